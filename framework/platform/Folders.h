@@ -1,0 +1,27 @@
+// Where the program and its per-user files live.
+#pragma once
+
+#include <string>
+
+namespace platform
+{
+
+// The folder that holds the running executable, ending in '/'.
+std::string ExecutableFolder();
+
+// Per-user data: $XDG_DATA_HOME (default ~/.local/share) / company / product, ending
+// in '/'. Saves, caches, screenshots and demos go here.
+std::string AppDataRoot(const std::string& company, const std::string& product);
+
+// Per-user settings: $XDG_CONFIG_HOME (default ~/.config) / company / product, ending
+// in '/'. The settings store keeps its file here.
+std::string SettingsRoot(const std::string& company, const std::string& product);
+
+// Private per-session folder for sockets and lock files: $XDG_RUNTIME_DIR, else the
+// temporary folder. Ends in '/'.
+std::string RuntimeFolder();
+
+// Creates the folder and every missing parent with mode 0700; true when it exists after.
+bool MakeFolders(const std::string& path);
+
+} // namespace platform

@@ -1,0 +1,127 @@
+#include "MessageBoxes.h"
+
+#include "DebugOutput.h"
+#include "Headless.h"
+#include "WinCodes.h"
+
+#include <SDL.h>
+#include <atomic>
+
+namespace platform
+{
+
+namespace
+{
+std::atomic<MessageBoxes*> gInstalled{nullptr};
+
+struct ButtonSet
+{
+    int answers[3];
+    const char* labels[3];
+    int count;
+};
+
+ButtonSet ButtonsFor(int type)
+{
+    using namespace BoxAnswer;
+    switch (type & BoxType::ButtonsMask)
+    {
+    case BoxType::OkCancel:
+        return {{Ok, Cancel}, {"OK", "Cancel"}, 2};
+    case BoxType::AbortRetryIgnore:
+        return {{Abort, Retry, Ignore}, {"Abort", "Retry", "Ignore"}, 3};
+    case BoxType::YesNoCancel:
+        return {{Yes, No, Cancel}, {"Yes", "No", "Cancel"}, 3};
+    case BoxType::YesNo:
+        return {{Yes, No}, {"Yes", "No"}, 2};
+    case BoxType::RetryCancel:
+        return {{Retry, Cancel}, {"Retry", "Cancel"}, 2};
+    default:
+        return {{Ok}, {"OK"}, 1};
+    }
+}
+} // namespace
+
+int DefaultAnswer(int type)
+{
+    return ButtonsFor(type).answers[0];
+}
+
+int DesktopMessageBoxes::Show(const std::string& text, const std::string& caption, int type)
+{
+    const ButtonSet set = ButtonsFor(type);
+    SDL_MessageBoxButtonData buttons[3];
+    for (int i = 0; i < set.count; ++i)
+    {
+        buttons[i].flags = i == 0 ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
+        if (set.answers[i] == BoxAnswer::Cancel || set.answers[i] == BoxAnswer::No)
+            buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        buttons[i].buttonid = set.answers[i];
+        buttons[i].text = set.labels[i];
+    }
+    const int icon = type & BoxType::IconMask;
+    SDL_MessageBoxData data{};
+    data.flags = icon == BoxType::IconError     ? SDL_MESSAGEBOX_ERROR
+                 : icon == BoxType::IconWarning ? SDL_MESSAGEBOX_WARNING
+                                                : SDL_MESSAGEBOX_INFORMATION;
+    data.title = caption.c_str();
+    data.message = text.c_str();
+    data.numbuttons = set.count;
+    data.buttons = buttons;
+    int answer = 0;
+    if (SDL_ShowMessageBox(&data, &answer) != 0)
+    {
+        DebugOutput("Message box failed (" + std::string(SDL_GetError()) + "): " + caption +
+                    ": " + text + "\n");
+        return DefaultAnswer(type);
+    }
+    // Closing the box without a button counts as its escape answer.
+    return answer < 0 ? set.answers[set.count - 1] : answer;
+}
+
+int HeadlessMessageBoxes::Show(const std::string& text, const std::string& caption, int type)
+{
+    int answer = DefaultAnswer(type);
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        mShown.push_back({text, caption, type});
+        if (!mScript.empty())
+        {
+            answer = mScript.front();
+            mScript.pop_front();
+        }
+    }
+    DebugOutput("[message box] " + caption + ": " + text + " -> " + std::to_string(answer) +
+                "\n");
+    return answer;
+}
+
+void HeadlessMessageBoxes::Script(int answer)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    mScript.push_back(answer);
+}
+
+std::vector<HeadlessMessageBoxes::Shown> HeadlessMessageBoxes::History() const
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    return mShown;
+}
+
+MessageBoxes& GetMessageBoxes()
+{
+    if (MessageBoxes* installed = gInstalled.load())
+        return *installed;
+    static DesktopMessageBoxes desktop;
+    static HeadlessMessageBoxes headless;
+    if (IsHeadless())
+        return headless;
+    return desktop;
+}
+
+void SetMessageBoxes(MessageBoxes* boxes)
+{
+    gInstalled.store(boxes);
+}
+
+} // namespace platform

@@ -1,0 +1,57 @@
+// System message boxes. On a desktop they are SDL's boxes and block until answered;
+// headless they are logged and answered from a script, and never block.
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform
+{
+
+class MessageBoxes
+{
+public:
+    virtual ~MessageBoxes() = default;
+    // Text and caption in UTF-8; type and answer use the numbers of BoxType and
+    // BoxAnswer (WinCodes.h).
+    virtual int Show(const std::string& text, const std::string& caption, int type) = 0;
+};
+
+class DesktopMessageBoxes : public MessageBoxes
+{
+public:
+    int Show(const std::string& text, const std::string& caption, int type) override;
+};
+
+class HeadlessMessageBoxes : public MessageBoxes
+{
+public:
+    struct Shown
+    {
+        std::string text;
+        std::string caption;
+        int type;
+    };
+
+    int Show(const std::string& text, const std::string& caption, int type) override;
+    // The next boxes take these answers in turn; unscripted boxes take their first button.
+    void Script(int answer);
+    std::vector<Shown> History() const;
+
+private:
+    mutable std::mutex mLock;
+    std::deque<int> mScript;
+    std::vector<Shown> mShown;
+};
+
+// The answer of the first button of a box type: what pressing Enter would give.
+int DefaultAnswer(int type);
+
+// The process-wide boxes: the desktop's, or the headless ones when IsHeadless().
+MessageBoxes& GetMessageBoxes();
+// Installs other boxes (not owned); null restores the default choice.
+void SetMessageBoxes(MessageBoxes* boxes);
+
+} // namespace platform

@@ -1,0 +1,30 @@
+# Debian packages that building, playing and testing need, and a check that installs
+# them when running as root (otherwise it names what is missing and stops).
+
+DUDI_PACKAGES=(
+    g++ cmake ninja-build pkg-config
+    zlib1g-dev libpng-dev libjpeg62-turbo-dev libtinyxml-dev libvorbisidec-dev
+    libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
+    libmpg123-0 libopenjp2-7
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth xdotool
+)
+
+ensure_packages() {
+    local missing=() package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: ${missing[*]}"
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    else
+        echo "These Debian packages are missing: ${missing[*]}" >&2
+        echo "Install them with: sudo apt-get install --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
+}
