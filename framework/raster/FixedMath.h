@@ -1,0 +1,84 @@
+// Wrapping and 16.16 fixed-point arithmetic shared by the software blitters and the
+// triangle rasteriser. Pixel formulas rely on 32-bit wrap-around, which is undefined
+// for signed types in C++, so every wrapping operation goes through unsigned types here.
+#pragma once
+
+#include <cstdint>
+
+namespace Dudi
+{
+namespace Fixed
+{
+
+constexpr int32_t kOne = 0x10000;
+
+// Signed 32-bit arithmetic that wraps like the hardware instead of overflowing.
+constexpr int32_t WrapAdd(int32_t a, int32_t b)
+{
+    return int32_t(uint32_t(a) + uint32_t(b));
+}
+constexpr int32_t WrapSub(int32_t a, int32_t b)
+{
+    return int32_t(uint32_t(a) - uint32_t(b));
+}
+constexpr int32_t WrapMul(int32_t a, int32_t b)
+{
+    return int32_t(uint32_t(a) * uint32_t(b));
+}
+constexpr int32_t WrapNeg(int32_t a)
+{
+    return int32_t(0u - uint32_t(a));
+}
+// Left shift of a signed value as the bits would move, without the undefined cases.
+constexpr int32_t ShiftLeft(int32_t a, unsigned bits)
+{
+    return int32_t(uint32_t(a) << bits);
+}
+
+// Arithmetic right shift (rounds towards minus infinity), defined for negative values
+// by C++20 and by every compiler we build with.
+constexpr int32_t ShiftRight(int32_t a, unsigned bits)
+{
+    return a >> bits;
+}
+
+// 16.16 conversions and operations.
+constexpr int32_t FromInt(int32_t value)
+{
+    return ShiftLeft(value, 16);
+}
+constexpr int32_t ToInt(int32_t fixed)
+{
+    return ShiftRight(fixed, 16);
+}
+// The float truncated toward zero after scaling, as a C cast does; the caller keeps
+// the value within range.
+constexpr int32_t FromFloat(double value)
+{
+    return int32_t(value * 65536.0);
+}
+// Product of two 16.16 values through 64 bits, truncated back to 32.
+constexpr int32_t Mul(int32_t a, int32_t b)
+{
+    return int32_t(uint32_t(uint64_t(int64_t(a) * int64_t(b)) >> 16));
+}
+// Smallest whole value at or above a, in 16.16 form.
+constexpr int32_t Ceil(int32_t a)
+{
+    return int32_t((uint32_t(a) + 0xFFFFu) & 0xFFFF0000u);
+}
+// Largest whole value at or below a, in 16.16 form (low 16 bits cleared).
+constexpr int32_t Floor(int32_t a)
+{
+    return int32_t(uint32_t(a) & 0xFFFF0000u);
+}
+
+static_assert(WrapAdd(0x7FFFFFFF, 1) == int32_t(0x80000000u), "adds wrap");
+static_assert(WrapMul(0x10000, 0x10000) == 0, "products wrap at 32 bits");
+static_assert(Mul(FromInt(3), kOne / 2) == 0x18000, "3 x 0.5 = 1.5");
+static_assert(Ceil(0x18000) == 0x20000 && Ceil(0x20000) == 0x20000, "ceiling");
+static_assert(Floor(-0x8000) == -0x10000, "floor of -0.5 is -1");
+static_assert(ToInt(-0x8000) == -1, "arithmetic shift rounds down");
+
+} // namespace Fixed
+} // namespace Dudi
