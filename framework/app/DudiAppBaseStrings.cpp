@@ -4,8 +4,7 @@
 namespace Dudi
 {
 
-std::wstring DudiAppBase::LookupString(const std::string& id,
-                                       const std::wstring& defaultText) const
+std::wstring DudiAppBase::LookupString(const std::string& id, const std::wstring& defaultText) const
 {
     const auto found = mStringTable.find(id);
     return found != mStringTable.end() ? found->second : defaultText;
