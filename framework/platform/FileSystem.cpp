@@ -1,8 +1,9 @@
 #include "FileSystem.h"
 
+#include "FileFind.h"
+
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,29 +50,6 @@ bool IsDotEntry(const char* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-bool WildcardMatch(const std::string& pattern, const std::string& name)
-{
-    // In a Windows name '[' is an ordinary character.
-    std::string translated;
-    for (char c : pattern)
-    {
-        if (c == '[')
-            translated += "[[]";
-        else
-            translated += c;
-    }
-    return fnmatch(translated.c_str(), name.c_str(), FNM_NOESCAPE | FNM_CASEFOLD) == 0;
-}
-
-bool Matches(const std::string& pattern, const std::string& name)
-{
-    if (WildcardMatch(pattern, name))
-        return true;
-    const size_t size = pattern.size();
-    return size >= 2 && pattern.compare(size - 2, 2, ".*") == 0 &&
-           name.find('.') == std::string::npos && WildcardMatch(pattern.substr(0, size - 2), name);
-}
-
 // What the entry at path is, following a link unless it leads nowhere.
 std::optional<FileInfo> Describe(const std::string& name, const std::string& path)
 {
@@ -98,7 +76,7 @@ std::optional<FileInfo> FindFile(const std::string& folder, const std::string& p
     std::optional<std::string> best;
     while (const dirent* entry = readdir(dir))
     {
-        if (IsDotEntry(entry->d_name) || !Matches(pattern, entry->d_name))
+        if (IsDotEntry(entry->d_name) || !MatchesWildcard(pattern, entry->d_name))
             continue;
         if (!best || *best > entry->d_name)
             best = entry->d_name;

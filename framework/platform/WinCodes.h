@@ -2,6 +2,8 @@
 // against. They cross the platform layer unchanged, so each is kept once, here.
 #pragma once
 
+#include <cstdint>
+
 namespace platform
 {
 
@@ -33,5 +35,20 @@ constexpr int Ignore = 5;
 constexpr int Yes = 6;
 constexpr int No = 7;
 } // namespace BoxAnswer
+
+// Types of settings values; they are recorded with the values and must not change.
+namespace RegType
+{
+constexpr uint32_t Sz = 1;     // text, usually with its terminating zero
+constexpr uint32_t Binary = 3; // raw bytes
+constexpr uint32_t Dword = 4;  // 32-bit little-endian number
+} // namespace RegType
+
+// Attribute bits of file search results.
+namespace FileAttribute
+{
+constexpr uint32_t Directory = 0x10;
+constexpr uint32_t Normal = 0x80; // a plain file with no other attribute
+} // namespace FileAttribute
 
 } // namespace platform

@@ -1,0 +1,270 @@
+#include "app/DudiAppBase.h"
+#include "platform/DebugOutput.h"
+#include "platform/Folders.h"
+#include "platform/WinCodes.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace
+{
+
+using Dudi::DudiAppBase;
+
+const char kKey[] = "Quillbrook\\Coralia";
+
+std::string SettingsFile(const std::string& company = "Quillbrook",
+                         const std::string& product = "Coralia")
+{
+    return platform::SettingsRoot(company, product) + "settings.cfg";
+}
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Each test starts as a first run on this machine.
+class RegistrySettingsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* company : {"Quillbrook", "Other"})
+            std::filesystem::remove_all(platform::SettingsRoot(company, ""));
+    }
+};
+
+TEST_F(RegistrySettingsTest, SettingsSurviveTheNextRunAndAnUncleanEndIsNoticed)
+{
+    {
+        DudiAppBase app;
+        app.mRegistryKey = kKey;
+        app.LoadRegistrySettings();
+        EXPECT_TRUE(app.mRegistryLoaded);
+        EXPECT_TRUE(app.mLastRunEndedCleanly);
+        EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);
+        EXPECT_TRUE(app.mWindowed);
+        int inProgress = 0;
+        ASSERT_TRUE(app.RegReadInt("InProgress", inProgress));
+        EXPECT_EQ(inProgress, 1);
+
+        app.mMusicVolume = 0.29;
+        app.mSfxVolume = 0.5;
+        app.mMuteCount = 2;
+        app.mAutoMuteCount = 1;
+        app.mWindowed = false;
+        app.mPreferredX = 120;
+        app.mPreferredY = -40;
+        app.mCustomCursors = true;
+        app.mWaitForVSync = true;
+        app.SaveRegistrySettings();
+        ASSERT_TRUE(app.RegReadInt("InProgress", inProgress));
+        EXPECT_EQ(inProgress, 0);
+    }
+    {
+        DudiAppBase app;
+        app.mRegistryKey = kKey;
+        app.LoadRegistrySettings();
+        EXPECT_TRUE(app.mLastRunEndedCleanly);
+        EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.28);
+        EXPECT_DOUBLE_EQ(app.mSfxVolume, 0.5);
+        EXPECT_EQ(app.mMuteCount, 1);
+        EXPECT_FALSE(app.mWindowed);
+        EXPECT_EQ(app.mPreferredX, 120);
+        EXPECT_EQ(app.mPreferredY, -40);
+        EXPECT_TRUE(app.mCustomCursors);
+        EXPECT_TRUE(app.mWaitForVSync);
+        // This run ends without saving.
+    }
+    DudiAppBase app;
+    app.mRegistryKey = kKey;
+    app.LoadRegistrySettings();
+    EXPECT_FALSE(app.mLastRunEndedCleanly);
+    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.28);
+}
+
+TEST_F(RegistrySettingsTest, StoredValuesLoadAsTheSettingsTableSays)
+{
+    {
+        DudiAppBase writer;
+        writer.mRegistryKey = kKey;
+        writer.RegWriteInt("MusicVolume", 50);
+        writer.RegWriteInt("SfxVolume", 100);
+        writer.RegWriteInt("Muted", 3);
+        writer.RegWriteInt("ScreenMode", 0);
+        writer.RegWriteInt("CustomCursors", 7);
+        writer.RegWriteText("WaitForVSync", "1"); // text where a number belongs
+    }
+    DudiAppBase app;
+    app.mRegistryKey = kKey;
+    app.mWindowed = false;
+    app.mPreferredX = 5;
+    app.mWaitForVSync = false;
+    app.LoadRegistrySettings();
+    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.5);
+    EXPECT_DOUBLE_EQ(app.mSfxVolume, 1.0);
+    EXPECT_EQ(app.mMuteCount, 3);
+    EXPECT_TRUE(app.mWindowed);
+    EXPECT_TRUE(app.mCustomCursors);
+    // Absent or unusable values keep what the application held.
+    EXPECT_EQ(app.mPreferredX, 5);
+    EXPECT_EQ(app.mPreferredY, -1);
+    EXPECT_FALSE(app.mWaitForVSync);
+    EXPECT_TRUE(app.mLastRunEndedCleanly);
+
+    // A silence of the application's own is not saved as the user's.
+    app.mAutoMuteCount = 3;
+    app.SaveRegistrySettings();
+    int muted = -1;
+    ASSERT_TRUE(app.RegReadInt("Muted", muted));
+    EXPECT_EQ(muted, 0);
+    app.mAutoMuteCount = 2;
+    app.SaveRegistrySettings();
+    ASSERT_TRUE(app.RegReadInt("Muted", muted));
+    EXPECT_EQ(muted, 1);
+    int screenMode = -1;
+    ASSERT_TRUE(app.RegReadInt("ScreenMode", screenMode));
+    EXPECT_EQ(screenMode, 0);
+}
+
+TEST_F(RegistrySettingsTest, SubKeysAreCreatedAndReadBack)
+{
+    {
+        DudiAppBase app;
+        app.mRegistryKey = "Quillbrook\\Coralia\\";
+        ASSERT_TRUE(DudiAppBase::RegWriteText("Test3D\\RuntimeError", "CreateDevice: failed"));
+        ASSERT_TRUE(app.RegWriteFlag("Test3D\\Deeper\\Flag", true));
+    }
+    EXPECT_NE(Slurp(SettingsFile()).find("\n[Test3D]\nRuntimeError=sz:"), std::string::npos);
+
+    DudiAppBase app;
+    app.mRegistryKey = kKey;
+    unsigned char buffer[64];
+    uint32_t type = 0;
+    uint32_t count = sizeof(buffer);
+    ASSERT_TRUE(app.RegReadValue("Test3D\\RuntimeError", type, buffer, count));
+    EXPECT_EQ(type, platform::RegType::Sz);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), count), "CreateDevice: failed");
+    bool flag = false;
+    EXPECT_TRUE(app.RegReadFlag("test3d\\deeper\\FLAG", flag));
+    EXPECT_TRUE(flag);
+    EXPECT_FALSE(app.RegReadFlag("RuntimeError", flag));
+
+    // A buffer too small for the value reads nothing.
+    count = 4;
+    EXPECT_FALSE(app.RegReadValue("Test3D\\RuntimeError", type, buffer, count));
+    // Text is not a number.
+    int number = 42;
+    EXPECT_FALSE(app.RegReadInt("Test3D\\RuntimeError", number));
+    EXPECT_EQ(number, 42);
+    const unsigned char twoBytes[2] = {1, 0};
+    ASSERT_TRUE(app.RegWriteValue("Short", platform::RegType::Dword, twoBytes, 2));
+    EXPECT_FALSE(app.RegReadInt("Short", number));
+    EXPECT_EQ(number, 42);
+}
+
+TEST_F(RegistrySettingsTest, DeletedEntriesAreGone)
+{
+    DudiAppBase app;
+    app.mRegistryKey = kKey;
+    ASSERT_TRUE(app.RegWriteFlag("Is3D", true));
+    ASSERT_TRUE(app.RegWriteFlag("Test3D\\Is3D", true));
+    app.RegDeleteEntry(L"is3d");
+    app.RegDeleteEntry(L"Never\\Written");
+    bool flag = false;
+    EXPECT_FALSE(app.RegReadFlag("Is3D", flag));
+    EXPECT_TRUE(app.RegReadFlag("Test3D\\Is3D", flag));
+    app.RegDeleteEntry(L"Test3D\\Is3D");
+    EXPECT_FALSE(app.RegReadFlag("Test3D\\Is3D", flag));
+}
+
+TEST_F(RegistrySettingsTest, WithoutARegistryKeyNothingIsStored)
+{
+    DudiAppBase app;
+    app.mWindowed = false;
+    app.LoadRegistrySettings();
+    EXPECT_TRUE(app.mRegistryLoaded);
+    EXPECT_FALSE(app.mWindowed);
+    EXPECT_FALSE(app.RegWriteInt("MusicVolume", 10));
+    int value = 0;
+    EXPECT_FALSE(app.RegReadInt("MusicVolume", value));
+    app.SaveRegistrySettings();
+    app.WriteDemoJumpTime("1:00");
+    EXPECT_EQ(app.ReadDemoJumpTime(), "");
+    app.mRegistryKey = "\\";
+    EXPECT_FALSE(app.RegWriteInt("MusicVolume", 10));
+    EXPECT_FALSE(std::filesystem::exists(platform::SettingsRoot("Quillbrook", "")));
+}
+
+TEST_F(RegistrySettingsTest, TheStringTableCanRedirectTheKey)
+{
+    DudiAppBase app;
+    app.mRegistryKey = kKey;
+    app.DefineString("RegistryKey", L"Other\\Place");
+    app.LoadRegistrySettings();
+    EXPECT_EQ(app.mRegistryKey, "Other\\Place");
+    app.SaveRegistrySettings();
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+    EXPECT_NE(Slurp(SettingsFile("Other", "Place")).find("InProgress=dword:0"), std::string::npos);
+}
+
+TEST_F(RegistrySettingsTest, AScreenSaverRunLeavesInProgressAlone)
+{
+    DudiAppBase app;
+    app.mRegistryKey = kKey;
+    app.mScreenSaverMode = true;
+    app.LoadRegistrySettings();
+    int value = 0;
+    EXPECT_FALSE(app.RegReadInt("InProgress", value));
+}
+
+TEST_F(RegistrySettingsTest, ADamagedFileGivesTheDefaultsAndTheNextSaveMendsIt)
+{
+    std::filesystem::create_directories(platform::SettingsRoot("Quillbrook", "Coralia"));
+    std::ofstream(SettingsFile()) << "MusicVolume=dword:10\nthis is not a setting\n";
+    std::string lines;
+    platform::SetDebugSink([&](const std::string& line) { lines += line; });
+    {
+        DudiAppBase app;
+        app.mRegistryKey = kKey;
+        app.LoadRegistrySettings();
+        EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);
+        app.mMusicVolume = 0.4;
+        app.SaveRegistrySettings();
+    }
+    platform::SetDebugSink(nullptr);
+    EXPECT_NE(lines.find("damaged"), std::string::npos) << lines;
+    EXPECT_EQ(Slurp(SettingsFile()).find("not a setting"), std::string::npos);
+
+    DudiAppBase app;
+    app.mRegistryKey = kKey;
+    app.LoadRegistrySettings();
+    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.4);
+    EXPECT_TRUE(app.mLastRunEndedCleanly);
+}
+
+TEST_F(RegistrySettingsTest, TheDemoJumpTimeKeepsItsTerminatingZero)
+{
+    DudiAppBase app;
+    app.mRegistryKey = kKey;
+    EXPECT_EQ(app.ReadDemoJumpTime(), "");
+    app.WriteDemoJumpTime("1:02:03");
+    EXPECT_EQ(app.ReadDemoJumpTime(), "1:02:03");
+    unsigned char buffer[16];
+    uint32_t type = 0;
+    uint32_t count = sizeof(buffer);
+    ASSERT_TRUE(app.RegReadValue("DemoJumpTime", type, buffer, count));
+    EXPECT_EQ(type, platform::RegType::Sz);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), count), std::string("1:02:03\0", 8));
+    // More than the 1000-byte box holds reads as nothing.
+    app.WriteDemoJumpTime(std::string(1000, '9'));
+    EXPECT_EQ(app.ReadDemoJumpTime(), "");
+}
+
+} // namespace
