@@ -16,6 +16,10 @@ constexpr int32_t SWTri_FixedFloor(int32_t value)
 {
     return Fixed::Floor(value);
 }
+static_assert(SWTri_FixedFloor(0x18000) == 0x10000 && SWTri_FixedFloor(0) == 0 &&
+                  SWTri_FixedFloor(-1) == -65536 && SWTri_FixedFloor(-65536) == -65536 &&
+                  SWTri_FixedFloor(0x28000) == 0x20000 && SWTri_FixedFloor(-0x8000) == -0x10000,
+              "the floor rounds negative values down as well");
 
 // The texel under (u, v): both coordinates taken unsigned, so a column at or past the
 // width reads into the next row and negative coordinates wrap far away.
