@@ -233,21 +233,36 @@ struct SWTriPixelOp32
             {
                 source = Modulate(source, f.alpha, f.alpha, f.alpha);
             }
-            sa = (f.alpha * (kAlpha ? texelAlpha : 255)) >> 8;
+            if constexpr (kAlpha)
+            {
+                sa = (f.alpha * texelAlpha) >> 8;
+            }
+            else
+            {
+                sa = (f.alpha * 255) >> 8;
+            }
         }
         if (sa >= 240)
         {
             pixel = kOpaque | (source & 0xFFFFFF);
             return;
         }
-        if constexpr (kDest == SWTriDest::ARGB)
+        // Filtered texels come premultiplied by their weight; point texels are straight.
+        if constexpr (kDest == SWTriDest::ARGB && kBilinear)
         {
-            pixel = kBilinear ? BlendArgbPremultiplied(pixel, source, sa)
-                              : BlendArgbStraight(pixel, source, sa);
+            pixel = BlendArgbPremultiplied(pixel, source, sa);
+        }
+        else if constexpr (kDest == SWTriDest::ARGB)
+        {
+            pixel = BlendArgbStraight(pixel, source, sa);
+        }
+        else if constexpr (kBilinear)
+        {
+            pixel = BlendXrgb(pixel, source, sa);
         }
         else
         {
-            pixel = kBilinear ? BlendXrgb(pixel, source, sa) : BlendXrgbStraight(pixel, source, sa);
+            pixel = BlendXrgbStraight(pixel, source, sa);
         }
     }
 };

@@ -29,7 +29,7 @@ void Count(Canvas& canvas, std::array<SWTriFixedVertex, 3> vertices)
     Count(canvas, vertices.data());
 }
 
-// The rows as pictures, for cases the design gives pixel by pixel.
+// The rows as pictures, for shapes whose pixels are known one by one.
 struct CoverageCase
 {
     const char* name;
@@ -146,6 +146,22 @@ TEST(Frame, GeneralTriangleRowsFollowTheEdges)
         row10 += int(canvas.At(x, 10));
     }
     EXPECT_GT(row10, 0);
+}
+
+TEST(Frame, SixteenBitRowsStepByHalfThePitch)
+{
+    // Ten 16-bit pixels a row: a pitch of 20 bytes.
+    uint16_t pixels[10 * 5] = {};
+    const SWTriFixedVertex vertices[3] = {At(0, 0), At(4, 0), At(0, 4)};
+    Dudi::SWTriFrame<uint16_t, 0>(vertices, pixels, 20,
+                                  [](uint16_t& pixel, const SWTriFixedVertex&) { ++pixel; });
+    for (int y = 0; y < 5; ++y)
+    {
+        for (int x = 0; x < 10; ++x)
+        {
+            EXPECT_EQ(pixels[y * 10 + x], x + y < 4 ? 1 : 0) << x << "," << y;
+        }
+    }
 }
 
 TEST(Frame, PaddedRowsStepByThePitch)

@@ -22,13 +22,11 @@ using RasterTest::Vertex;
 
 constexpr SWTriTint kWhite{255, 255, 255, 255};
 
-// Fills the whole canvas with two triangles. Pixel (x, y) reads texel (x, y); with a
-// half-texel offset the bilinear routines sample each texel at its centre.
+// Fills the whole canvas with two triangles. Pixel (x, y) reads texel (x, y) moved by the
+// offsets; with half a texel the bilinear routines sample each texel at its centre.
 void Fill(SWTriFunc routine, Canvas& canvas, const SWTriTexInfo& texInfo, const SWTriTint& tint,
-          uint32_t vertexColour, double offset, double vOffset = -1)
+          uint32_t vertexColour, double uOffset, double vOffset)
 {
-    const double uOffset = offset;
-    vOffset = vOffset < 0 ? offset : vOffset;
     const double w = canvas.Width();
     const double h = canvas.Height();
     const SWTriFixedVertex first[3] = {Vertex(0, 0, vertexColour, uOffset, vOffset),
@@ -42,7 +40,7 @@ void Fill(SWTriFunc routine, Canvas& canvas, const SWTriTexInfo& texInfo, const 
 }
 
 // One routine over a uniform 2 x 2 texture and a uniform destination: every pixel must come
-// out as the design's numbers say.
+// out as the expected golden value.
 struct PixelCase
 {
     const char* name;
@@ -58,7 +56,7 @@ class PixelRules : public testing::TestWithParam<PixelCase>
 {
 };
 
-TEST_P(PixelRules, GivePixelsAsTheDesignSays)
+TEST_P(PixelRules, GiveTheGoldenPixel)
 {
     const PixelCase& c = GetParam();
     const uint32_t texels[4] = {c.texel, c.texel, c.texel, c.texel};
@@ -67,7 +65,8 @@ TEST_P(PixelRules, GivePixelsAsTheDesignSays)
     const bool bilinear = c.routine == SWTri_ARGB8888_TexBilinear ||
                           c.routine == SWTri_ARGB8888_TexAlphaBilinear ||
                           c.routine == SWTri_XRGB8888_TexAlphaBilinear;
-    Fill(c.routine, canvas, texInfo, c.tint, c.vertexColour, bilinear ? 0.5 : 0.0);
+    const double offset = bilinear ? 0.5 : 0.0;
+    Fill(c.routine, canvas, texInfo, c.tint, c.vertexColour, offset, offset);
     for (int y = 0; y < 2; ++y)
     {
         for (int x = 0; x < 2; ++x)
@@ -168,7 +167,7 @@ TEST(TexelReads, PointSamplesRunIntoTheNextRowAndThenReadZero)
     const uint32_t texels[4] = {0xFF0000AA, 0xFF0000BB, 0xFF0000CC, 0xFF0000DD};
     const SWTriTexInfo texInfo{texels, 2, 4};
     Canvas opaque(4, 2, 0x12345678);
-    Fill(SWTri_ARGB8888_Tex, opaque, texInfo, kWhite, 0, 0);
+    Fill(SWTri_ARGB8888_Tex, opaque, texInfo, kWhite, 0, 0, 0);
     EXPECT_EQ(opaque.At(0, 0), 0xFF0000AAu);
     EXPECT_EQ(opaque.At(2, 0), 0xFF0000CCu);
     EXPECT_EQ(opaque.At(3, 0), 0xFF0000DDu);
@@ -177,7 +176,7 @@ TEST(TexelReads, PointSamplesRunIntoTheNextRowAndThenReadZero)
     EXPECT_EQ(opaque.At(3, 1), 0xFF000000u);
 
     Canvas blended(4, 2, 0x12345678);
-    Fill(SWTri_ARGB8888_TexAlpha, blended, texInfo, kWhite, 0, 0);
+    Fill(SWTri_ARGB8888_TexAlpha, blended, texInfo, kWhite, 0, 0, 0);
     EXPECT_EQ(blended.At(1, 1), 0xFF0000DDu);
     EXPECT_EQ(blended.At(2, 1), 0x12345678u); // transparent black is skipped
     EXPECT_EQ(blended.At(3, 1), 0x12345678u);
