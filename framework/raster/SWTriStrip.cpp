@@ -168,11 +168,12 @@ void SWTri_DrawStrip(const SWTriClipRect& clip, const SWTriTint& colour,
             continue;
         }
 
-        SWTriFixedVertex fixed[kListRoom] = {};
+        SWTriFixedVertex fixed[kListRoom];
         for (int i = 0; i < corners; ++i)
         {
             const SWTriVertex& vertex = *polygon[i];
             SWTriFixedVertex& out = fixed[i];
+            out = {};
             // Cut points of far-away vertices can land off the boundary by the float error of
             // their size; they are held to the clip rectangle so no pixel outside it is drawn.
             out.x = Fixed::TruncSaturated(double(Clamp(vertex.x, left, right)) * 65536.0);
