@@ -1,5 +1,5 @@
-#include "platform/MessageBoxes.h"
 #include "platform/Headless.h"
+#include "platform/MessageBoxes.h"
 #include "platform/WinCodes.h"
 
 #include <gtest/gtest.h>
