@@ -116,6 +116,38 @@ TEST_F(SdlDisplay, WindowedFrameAppearsInTheWindowPixelForPixel)
                     [&] { return mScreen.Read(client) == expected; }));
 }
 
+TEST_F(SdlDisplay, FramePresentedFromAnotherThreadWaitsForThePrimaryThread)
+{
+    constexpr int width = 64, height = 48;
+    auto window = platform::Window::Create("threaded frame", width, height, 300, 200, true);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(mDevice->SetCooperativeLevel(window.get(), platform::CooperativeLevel::Normal),
+              Result::Ok);
+    SurfacePtr primary, draw;
+    ASSERT_EQ(mDevice->CreateSurface({platform::SurfaceCaps::Primary, 0, 0, 0, {}}, primary),
+              Result::Ok);
+    ASSERT_EQ(
+        mDevice->CreateSurface({platform::SurfaceCaps::OffscreenPlain, width, height, 0, {}}, draw),
+        Result::Ok);
+    const Rect client{300, 200, width, height};
+    const auto solid = [&](uint32_t rgb) { return std::vector<uint32_t>(width * height, rgb); };
+    Paint(*draw, [](int, int) { return 0xFF102030u; });
+    ASSERT_TRUE(
+        ShowsWithin([&] { ASSERT_EQ(primary->Blt(&client, draw.get(), nullptr, 0), Result::Ok); },
+                    [&] { return mScreen.Read(client) == solid(0x102030); }));
+
+    // As the cursor thread does: a blit onto the primary off the primary thread.
+    Paint(*draw, [](int, int) { return 0xFFC0D0E0u; });
+    std::thread other([&]
+                      { EXPECT_EQ(primary->Blt(&client, draw.get(), nullptr, 0), Result::Ok); });
+    other.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(mScreen.Read(client), solid(0x102030));
+    mHost->ShowPending();
+    EXPECT_TRUE(ShowsWithin([&] { mHost->ShowPending(); },
+                            [&] { return mScreen.Read(client) == solid(0xC0D0E0); }));
+}
+
 TEST_F(SdlDisplay, FullScreenFlipIsScaledOntoTheWholeDesktop)
 {
     // Xvfb runs no window manager, and it is the window manager that makes a window

@@ -452,19 +452,27 @@ TEST_F(VideoMemoryTest, VideoSurfacesBeyondTheBudgetAreRefusedUntilMemoryIsFreed
     EXPECT_EQ(d->Caps() & (VideoMemory | SystemMemory), VideoMemory);
 }
 
-TEST_F(VideoMemoryTest, SurfaceSizesAreSummedInSixtyFourBits)
+TEST(VideoMemory, SurfaceSizesAreSummedInSixtyFourBits)
 {
-    // 32771 x 4 x 32768 bytes is 4 GiB and 393216 bytes: a 32-bit sum would see 393216.
+    platform::SurfaceDesc desc;
+    desc.caps = OffscreenPlain | VideoMemory;
+    desc.width = desc.height = 32768;
     SurfacePtr huge;
-    EXPECT_EQ(Try(OffscreenPlain | VideoMemory, huge, 32768), Result::OutOfVideoMemory);
+    // 32771 x 4 x 32768 bytes is 4 GiB and 393216 bytes: a 32-bit sum would see 393216.
+    platform::HeadlessDisplayHost small(Budget(uint64_t(64) << 20));
+    std::shared_ptr<platform::DisplayDevice> device;
+    ASSERT_EQ(platform::DisplayDevice::Create(small, device), Result::Ok);
+    EXPECT_EQ(device->CreateSurface(desc, huge), Result::OutOfVideoMemory);
 
     platform::HeadlessDisplayHost big(Budget(uint64_t(6) << 30));
-    std::shared_ptr<platform::DisplayDevice> device;
     ASSERT_EQ(platform::DisplayDevice::Create(big, device), Result::Ok);
     uint64_t total = 0, free = 0;
     ASSERT_EQ(device->GetAvailableVideoMemory(total, free), Result::Ok);
     EXPECT_EQ(total, uint64_t(6) << 30);
     EXPECT_EQ(free, uint64_t(6) << 30);
+    // Within the budget, but more than the stand-in will hold in ordinary memory.
+    EXPECT_EQ(device->CreateSurface(desc, huge), Result::OutOfMemory);
+    EXPECT_EQ(huge, nullptr);
 }
 
 } // namespace
