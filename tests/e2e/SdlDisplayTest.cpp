@@ -67,7 +67,15 @@ protected:
         ASSERT_EQ(platform::DisplayDevice::Create(*mHost, mDevice), Result::Ok);
     }
 
-    XScreen mScreen;
+    // One connection for the whole run: an X server resets when its last client leaves,
+    // and a test that connects during the reset finds no server.
+    static XScreen& SharedScreen()
+    {
+        static XScreen screen;
+        return screen;
+    }
+
+    XScreen& mScreen = SharedScreen();
     std::unique_ptr<platform::SdlDisplayHost> mHost;
     std::shared_ptr<platform::DisplayDevice> mDevice;
 };

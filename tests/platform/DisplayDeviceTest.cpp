@@ -318,6 +318,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 Result::InvalidMode, PixelFormat::Xrgb8888()}),
     [](const testing::TestParamInfo<DesktopCase>& info) { return std::string(info.param.name); });
 
+TEST(DisplayDevice, TestsGetTheHeadlessHost)
+{
+    const auto host = platform::CreateDisplayHost();
+    EXPECT_NE(dynamic_cast<platform::HeadlessDisplayHost*>(host.get()), nullptr);
+}
+
 TEST(DisplayDevice, CannotBeMadeWithoutADisplay)
 {
     platform::HeadlessDisplayHost::Settings settings;

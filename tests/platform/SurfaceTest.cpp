@@ -17,6 +17,7 @@ namespace Result = platform::DisplayResult;
 using platform::HResult;
 using platform::PixelFormat;
 using platform::Rect;
+using platform::SurfaceCaps::Device3D;
 using platform::SurfaceCaps::OffscreenPlain;
 using platform::SurfaceCaps::SystemMemory;
 using platform::SurfaceCaps::VideoMemory;
@@ -143,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SurfaceFormatTest, testing::ValuesIn(kFormats)
 TEST_F(SurfaceTest, OffscreenSurfacesTakeTheDisplayFormatUnlessGivenOne)
 {
     EXPECT_EQ(Make(4, 4)->Format(), PixelFormat::Xrgb8888());
+    const unsigned device3D = Make(4, 4, OffscreenPlain | VideoMemory | Device3D)->Caps();
+    EXPECT_EQ(device3D, OffscreenPlain | VideoMemory | Device3D);
     EXPECT_EQ(Make(4, 4, OffscreenPlain, PixelFormat::Rgb565())->Format(), PixelFormat::Rgb565());
     platform::SurfaceDesc desc;
     desc.caps = OffscreenPlain;
