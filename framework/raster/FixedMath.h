@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace Dudi
 {
@@ -73,12 +74,23 @@ constexpr int32_t Floor(int32_t a)
     return int32_t(uint32_t(a) & 0xFFFF0000u);
 }
 
+// A double truncated toward zero as the processor converts it: values beyond 32 bits and
+// NaN give 0x80000000 rather than undefined behaviour. Line drawing truncates end points
+// and slopes with it, whatever the caller passed.
+constexpr int32_t Trunc(double value)
+{
+    return value > -2147483649.0 && value < 2147483648.0 ? int32_t(value)
+                                                         : std::numeric_limits<int32_t>::min();
+}
+
 static_assert(WrapAdd(0x7FFFFFFF, 1) == int32_t(0x80000000u), "adds wrap");
 static_assert(WrapMul(0x10000, 0x10000) == 0, "products wrap at 32 bits");
 static_assert(Mul(FromInt(3), kOne / 2) == 0x18000, "3 x 0.5 = 1.5");
 static_assert(Ceil(0x18000) == 0x20000 && Ceil(0x20000) == 0x20000, "ceiling");
 static_assert(Floor(-0x8000) == -0x10000, "floor of -0.5 is -1");
 static_assert(ToInt(-0x8000) == -1, "arithmetic shift rounds down");
+static_assert(Trunc(-2.75) == -2 && Trunc(2.75) == 2, "truncation toward zero");
+static_assert(Trunc(4294967296.0) == int32_t(0x80000000u), "out of range gives 0x80000000");
 
 } // namespace Fixed
 } // namespace Dudi
