@@ -47,6 +47,10 @@ struct Weights
 };
 constexpr Weights WeightsFor(uint32_t destAlpha, uint32_t a)
 {
+    // An opaque destination stays opaque and the weight is a itself; saying so spares the
+    // division on the commonest destination.
+    if (destAlpha == 255)
+        return {255, a};
     const uint32_t alpha = destAlpha + (255 - destAlpha) * a / 255;
     return {alpha, alpha == 0 ? 0 : 255 * a / alpha};
 }
