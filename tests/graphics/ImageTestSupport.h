@@ -1,4 +1,4 @@
-// Shared pieces of the image tests: a scripted image host, display layouts, and helpers
+// What the image tests share: a scripted image host, display layouts, and helpers
 // that build small images from word lists and read them back.
 #pragma once
 
