@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace Dudi
 {
@@ -110,6 +111,15 @@ constexpr int32_t TruncSaturated(double value)
     return int32_t(value);
 }
 
+// A double truncated toward zero as the processor converts it: values beyond 32 bits and
+// NaN give 0x80000000 rather than undefined behaviour. Line drawing truncates end points
+// and slopes with it, whatever the caller passed.
+constexpr int32_t Trunc(double value)
+{
+    return value > -2147483649.0 && value < 2147483648.0 ? int32_t(value)
+                                                         : std::numeric_limits<int32_t>::min();
+}
+
 static_assert(WrapAdd(0x7FFFFFFF, 1) == int32_t(0x80000000u), "adds wrap");
 static_assert(WrapMul(0x10000, 0x10000) == 0, "products wrap at 32 bits");
 static_assert(Mul(FromInt(3), kOne / 2) == 0x18000, "3 x 0.5 = 1.5");
@@ -130,6 +140,8 @@ static_assert(Slope(0x7FFFFFFF, Recip(1)) == int32_t(0xFFFF0000u),
 static_assert(TruncSaturated(-1.75 * 65536.0) == -0x1C000 && TruncSaturated(1e12) == 0x7FFFFFFF &&
                   TruncSaturated(-1e12) == int32_t(0x80000000u),
               "truncation toward zero, saturating");
+static_assert(Trunc(-2.75) == -2 && Trunc(2.75) == 2, "truncation toward zero");
+static_assert(Trunc(4294967296.0) == int32_t(0x80000000u), "out of range gives 0x80000000");
 
 } // namespace Fixed
 } // namespace Dudi

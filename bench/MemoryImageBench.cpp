@@ -1,0 +1,141 @@
+// The memory image's hot blits at screen size and at sprite size, each beside a memcpy of
+// the same bytes timed in the same iterations: "memcpy_us" is the copy's time beside the
+// blit's and "x_memcpy" how many copies one blit costs.
+#include "graphics/DrawMode.h"
+#include "graphics/MemoryImage.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+using Dudi::Color;
+using Dudi::MemoryImage;
+using Dudi::Rect;
+
+enum class Source
+{
+    Opaque,      // alpha 255 everywhere
+    Alpha,       // an alpha ramp with transparent and opaque stretches
+    Transparent, // mostly alpha 0, an opaque block in the middle: a typical sprite
+};
+
+void FillSource(MemoryImage& image, int width, int height, Source kind)
+{
+    std::vector<uint32_t> words(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const uint32_t colour = uint32_t((x * 7 + y * 13) & 0xFFFFFF);
+            uint32_t alpha = 255;
+            if (kind == Source::Alpha)
+                alpha = uint32_t(x * 255 / (width - 1));
+            else if (kind == Source::Transparent)
+                alpha = x > width / 4 && x < width * 3 / 4 && y > height / 4 && y < height * 3 / 4
+                            ? 255
+                            : 0;
+            words[size_t(y) * size_t(width) + size_t(x)] = (alpha << 24) | colour;
+        }
+    image.SetBits(words.data(), width, height, true);
+}
+
+// Times `reps` blits and `reps` copies of the same bytes per iteration, interleaved, and
+// reports the blit as the iteration time.
+template <typename Blit>
+void RunBeside(benchmark::State& state, int width, int height, Blit blit)
+{
+    const size_t bytes = size_t(width) * size_t(height) * sizeof(uint32_t);
+    std::vector<uint32_t> from(bytes / 4, 0x12345678);
+    std::vector<uint32_t> to(bytes / 4);
+    const int reps = std::max(1, (1 << 18) / (width * height));
+    double blitSeconds = 0;
+    double copySeconds = 0;
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        for (int i = 0; i < reps; ++i)
+            blit();
+        const auto middle = Clock::now();
+        for (int i = 0; i < reps; ++i)
+        {
+            std::memcpy(to.data(), from.data(), bytes);
+            benchmark::ClobberMemory();
+        }
+        const auto end = Clock::now();
+        const double blitTime = std::chrono::duration<double>(middle - start).count() / reps;
+        state.SetIterationTime(blitTime);
+        blitSeconds += blitTime;
+        copySeconds += std::chrono::duration<double>(end - middle).count() / reps;
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+    state.counters["memcpy_us"] = copySeconds * 1e6 / double(state.iterations());
+    state.counters["x_memcpy"] = copySeconds > 0 ? blitSeconds / copySeconds : 0;
+}
+
+void Blit(benchmark::State& state, Source kind, bool opaqueDest, Color color, int mode)
+{
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    MemoryImage source(nullptr);
+    FillSource(source, width, height, kind);
+    MemoryImage dest(nullptr);
+    std::vector<uint32_t> background(size_t(width) * size_t(height),
+                                     opaqueDest ? 0xFF204060 : 0x80204060);
+    dest.SetBits(background.data(), width, height, true);
+    // An image known to be opaque says so, and its blits skip re-scanning it.
+    if (opaqueDest)
+        dest.SetImageMode(false, false);
+    const Rect all(0, 0, width, height);
+    RunBeside(state, width, height, [&] { dest.Blt(&source, 0, 0, all, color, mode); });
+}
+
+void OpaqueCopy(benchmark::State& state)
+{
+    Blit(state, Source::Opaque, true, Color::White, Dudi::DRAWMODE_NORMAL);
+}
+void SpriteOntoOpaque(benchmark::State& state)
+{
+    Blit(state, Source::Transparent, true, Color::White, Dudi::DRAWMODE_NORMAL);
+}
+void AlphaOntoOpaque(benchmark::State& state)
+{
+    Blit(state, Source::Alpha, true, Color::White, Dudi::DRAWMODE_NORMAL);
+}
+void AlphaOntoAlpha(benchmark::State& state)
+{
+    Blit(state, Source::Alpha, false, Color::White, Dudi::DRAWMODE_NORMAL);
+}
+void Additive(benchmark::State& state)
+{
+    Blit(state, Source::Alpha, true, Color::White, Dudi::DRAWMODE_ADDITIVE);
+}
+void Tinted(benchmark::State& state)
+{
+    Blit(state, Source::Alpha, true, Color(255, 160, 80, 200), Dudi::DRAWMODE_NORMAL);
+}
+void GreyTinted(benchmark::State& state)
+{
+    Blit(state, Source::Alpha, true, Color(128, 128, 128, 255), Dudi::DRAWMODE_NORMAL);
+}
+
+void Sizes(benchmark::internal::Benchmark* bench)
+{
+    bench->Args({1024, 768})->Args({64, 64})->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(OpaqueCopy)->Apply(Sizes);
+BENCHMARK(SpriteOntoOpaque)->Apply(Sizes);
+BENCHMARK(AlphaOntoOpaque)->Apply(Sizes);
+BENCHMARK(AlphaOntoAlpha)->Apply(Sizes);
+BENCHMARK(Additive)->Apply(Sizes);
+BENCHMARK(Tinted)->Apply(Sizes);
+BENCHMARK(GreyTinted)->Apply(Sizes);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,8 @@
+#include "graphics/ImageHost.h"
+
+namespace Dudi
+{
+
+ImageHost* gImageHost = nullptr;
+
+} // namespace Dudi

@@ -1,0 +1,130 @@
+// An image whose pixels live in memory: straight-alpha 0xAARRGGBB words followed by a
+// guard word, or a palette of at most 256 colours with one index byte per pixel. Around
+// the pixels it keeps the caches the blitters read (premultiplied pixels in the display's
+// layout, and run-length maps of alpha classes and of black pixels) and the transparency
+// flags, and rebuilds them only after the pixels changed. Every image registers with its
+// host (the application) so that display changes reach it.
+#pragma once
+
+#include "graphics/Image.h"
+#include "graphics/ImageHost.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace Dudi
+{
+
+class NativeDisplay;
+struct TextureData;
+
+class MemoryImage : public Image
+{
+public:
+    static constexpr uint32_t kGuardWord = 0x4BEEFADE;
+    // The largest image accepted: 8192 x 8192 pixels, 256 MiB of words.
+    static constexpr int64_t kMaxPixels = int64_t(1) << 26;
+
+    // Registers with the application of the process.
+    MemoryImage();
+    explicit MemoryImage(ImageHost* app);
+    MemoryImage(const MemoryImage& other);
+    MemoryImage& operator=(const MemoryImage&) = delete;
+    ~MemoryImage() override;
+
+    void FillRect(const Rect& rect, const Color& color, int drawMode) override;
+    void ClearRect(const Rect& rect) override;
+    void DrawLine(double startX, double startY, double endX, double endY, const Color& color,
+                  int drawMode) override;
+    void DrawLineAA(double startX, double startY, double endX, double endY, const Color& color,
+                    int drawMode) override;
+    void FillScanLinesWithCoverage(const Span spans[], int numSpans, const Color& color,
+                                   int drawMode, const uint8_t* coverage, int coverX, int coverY,
+                                   int coverWidth, int coverHeight) override;
+    void Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color,
+             int drawMode) override;
+
+    // Premultiplied pixels in the display's layout with the alpha in the top byte; indexed
+    // by palette index for a palettised image. Null without a display.
+    virtual uint32_t* GetNativeAlphaData(const NativeDisplay* display);
+    // Per pixel, the length of the run of its alpha class (0, 255, other) from it to the
+    // run's end within the row, capped at 255.
+    virtual uint8_t* GetRLAlphaData();
+    // The same for black and non-black native pixels. Null without a display.
+    virtual uint8_t* GetRLAdditiveData(const NativeDisplay* display);
+    // Lets the ARGB copy go: software drawing keeps the native cache instead, 3-D drawing
+    // the texture. GetBits brings the words back.
+    virtual void PurgeBits();
+    virtual void DeleteSWBuffers();
+    virtual void Delete3DBuffers();
+    virtual void DeleteExtraBuffers();
+    // Palettises and purges again after the display was re-created, when that was wanted.
+    virtual void ReInit();
+    // To be called after every change of the pixels: drops the caches.
+    virtual void BitsChanged();
+    // Recomputes the transparency flags after a change, unless SetImageMode forced them.
+    virtual void CommitBits();
+    virtual void DeleteNativeData();
+    virtual void Clear();
+    // Copies width x height words in. A size that is negative or too large is refused
+    // and leaves the image as it was.
+    virtual void SetBits(const uint32_t* bits, int width, int height, bool commitBits = true);
+    // Gives the image a size with all pixels transparent black; sizes are checked as by
+    // SetBits.
+    virtual void Create(int width, int height);
+    // The ARGB words with the guard word after them, restored from whichever form holds
+    // the pixels. Callers that write into them call BitsChanged afterwards.
+    virtual uint32_t* GetBits();
+    virtual void SetImageMode(bool hasTrans, bool hasAlpha);
+    virtual void SetVolatile(bool isVolatile);
+    // Replaces the words by a palette when the image has at most 256 colours.
+    virtual bool Palletize();
+
+    static bool IsValidSize(int width, int height)
+    {
+        return width >= 0 && height >= 0 && int64_t(width) * height <= kMaxPixels;
+    }
+    size_t PixelCount() const { return size_t(mWidth) * size_t(mHeight); }
+
+    std::unique_ptr<uint32_t[]> mBits;
+    int32_t mBitsChangedCount = 0;
+    TextureData* mD3DData = nullptr; // owned by the 3-D side
+    uint32_t mD3DFlags = 0;
+    std::unique_ptr<uint32_t[]> mColorTable;
+    std::unique_ptr<uint8_t[]> mColorIndices;
+    bool mForcedMode = false;
+    bool mHasTrans = false; // some pixel has alpha 0
+    bool mHasAlpha = false; // some pixel has an alpha strictly between 0 and 255
+    bool mIsVolatile = false;
+    bool mPurgeBits = false;
+    bool mWantPal = false;
+    std::unique_ptr<uint32_t[]> mNativeAlphaData;
+    std::unique_ptr<uint8_t[]> mRLAlphaData;
+    std::unique_ptr<uint8_t[]> mRLAdditiveData;
+    bool mBitsChanged = false;
+    ImageHost* mApp; // the application: image registry, display layout, textures
+
+protected:
+    void NormalBlt(MemoryImage* image, int x, int y, const Rect& srcRect, const Color& color);
+    void AdditiveBlt(MemoryImage* image, int x, int y, const Rect& srcRect, const Color& color);
+    void NormalDrawLine(double startX, double startY, double endX, double endY, const Color& color);
+    void AdditiveDrawLine(double startX, double startY, double endX, double endY,
+                          const Color& color);
+    void NormalDrawLineAA(double startX, double startY, double endX, double endY,
+                          const Color& color);
+
+private:
+    // Fills horizontal and vertical lines as rectangles; false for any other line.
+    bool FillStraightLine(double startX, double startY, double endX, double endY,
+                          const Color& color);
+    // Fresh ARGB words (with the guard word) for the current size, not yet filled.
+    void AllocateBits();
+};
+
+// Numbers the colours of the words in order of first appearance into the palette and
+// writes each pixel's index; false on a 257th colour. Entries beyond the colours found
+// are not written.
+bool BuildPalette(const uint32_t* bits, uint8_t* indices, int width, int height, uint32_t* palette);
+
+} // namespace Dudi

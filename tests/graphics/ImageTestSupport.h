@@ -1,0 +1,107 @@
+// What the image tests share: a scripted image host, display layouts, and helpers
+// that build small images from word lists and read them back.
+#pragma once
+
+#include "graphics/ImageHost.h"
+#include "graphics/MemoryImage.h"
+#include "graphics/NativeDisplay.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <vector>
+
+namespace imagetest
+{
+
+using Words = std::vector<uint32_t>;
+
+// Stands in for the application: keeps the set of live images and answers for the
+// display and the 3-D side as the test scripts it.
+class FakeImageHost : public Dudi::ImageHost
+{
+public:
+    void RegisterImage(Dudi::MemoryImage* image) override { mImages.insert(image); }
+    void UnregisterImage(Dudi::MemoryImage* image) override { mImages.erase(image); }
+    void ReleaseImage3D(Dudi::MemoryImage* image) override { mReleased3D.push_back(image); }
+    bool IsHardware3D() override { return mIs3D; }
+    const Dudi::NativeDisplay* GetNativeDisplay() override { return mDisplay; }
+    bool RecoverBits(Dudi::MemoryImage* image) override
+    {
+        ++mRecoverCalls;
+        return mRecover && mRecover(image);
+    }
+
+    std::set<Dudi::MemoryImage*> mImages;
+    std::vector<Dudi::MemoryImage*> mReleased3D;
+    bool mIs3D = false;
+    const Dudi::NativeDisplay* mDisplay = nullptr;
+    std::function<bool(Dudi::MemoryImage*)> mRecover;
+    int mRecoverCalls = 0;
+};
+
+inline Dudi::NativeDisplay LayoutXrgb8888()
+{
+    Dudi::NativeDisplay display;
+    display.mRGBBits = 32;
+    display.mRedMask = 0xFF0000;
+    display.mGreenMask = 0xFF00;
+    display.mBlueMask = 0xFF;
+    display.mRedBits = display.mGreenBits = display.mBlueBits = 8;
+    display.mRedShift = 16;
+    display.mGreenShift = 8;
+    display.mBlueShift = 0;
+    return display;
+}
+
+inline Dudi::NativeDisplay LayoutRgb565()
+{
+    Dudi::NativeDisplay display;
+    display.mRGBBits = 16;
+    display.mRedMask = 0xF800;
+    display.mGreenMask = 0x07E0;
+    display.mBlueMask = 0x001F;
+    display.mRedBits = 5;
+    display.mGreenBits = 6;
+    display.mBlueBits = 5;
+    display.mRedShift = 11;
+    display.mGreenShift = 5;
+    display.mBlueShift = 0;
+    return display;
+}
+
+// Sets the image to width x height words (row after row), committing the flags.
+inline void Fill(Dudi::MemoryImage& image, int width, const Words& words)
+{
+    image.SetBits(words.data(), width, int(words.size()) / width, true);
+}
+
+inline void FillWith(Dudi::MemoryImage& image, int width, int height, uint32_t word)
+{
+    Fill(image, width, Words(size_t(width) * size_t(height), word));
+}
+
+// The pixels as the image gives them out, without the guard word.
+inline Words Pixels(Dudi::MemoryImage& image)
+{
+    const uint32_t* bits = image.GetBits();
+    return Words(bits, bits + image.PixelCount());
+}
+
+inline uint32_t PixelAt(Dudi::MemoryImage& image, int x, int y)
+{
+    return image.GetBits()[size_t(y) * size_t(image.mWidth) + size_t(x)];
+}
+
+// The word after the last pixel must survive every operation.
+inline ::testing::AssertionResult GuardIntact(const Dudi::MemoryImage& image)
+{
+    if (!image.mBits)
+        return ::testing::AssertionFailure() << "the image has no ARGB words";
+    const uint32_t guard = image.mBits[image.PixelCount()];
+    if (guard == Dudi::MemoryImage::kGuardWord)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "guard word is " << std::hex << guard;
+}
+
+} // namespace imagetest
