@@ -39,15 +39,15 @@ struct Layout<SWTriDest::RGB555>
     static constexpr uint32_t kGreen = 0x03E0;
 };
 
-// A colour 0x00RRGGBB with each channel cut to its field's width.
+// A colour 0x00RRGGBB with each channel cut to its field's width: the top bits of each byte
+// shifted straight into their field.
 template <SWTriDest kDest>
 constexpr uint16_t Pack(uint32_t rgb)
 {
     using L = Layout<kDest>;
-    const uint32_t red = (rgb >> 16) & 0xFF;
-    const uint32_t green = (rgb >> 8) & 0xFF;
-    const uint32_t blue = rgb & 0xFF;
-    return uint16_t((red >> 3) << L::kRedShift | (green >> (8 - L::kGreenBits)) << 5 | blue >> 3);
+    constexpr unsigned kGreenDrop = 8 - L::kGreenBits;
+    return uint16_t(((rgb >> (19 - L::kRedShift)) & (0x1Fu << L::kRedShift)) |
+                    ((rgb >> (3 + kGreenDrop)) & L::kGreen) | ((rgb >> 3) & 0x1F));
 }
 
 // A colour that already carries its weight over the destination: each field of the
