@@ -1,6 +1,7 @@
 // Speed of the software triangle rasteriser: the fill rate of a full-screen textured quad in
-// the main texture modes on both 32-bit layouts, and the set-up cost per triangle of
-// particle-sized quads. Each figure has a memcpy of the same bytes beside it as a baseline.
+// the main texture modes on both 32-bit layouts and on RGB565, and the set-up cost per
+// triangle of particle-sized quads. Each figure has a memcpy of the same bytes beside it as a
+// baseline.
 #include "raster/SWTriStrip.h"
 #include "raster/SWTriTable.h"
 
@@ -17,14 +18,22 @@ using namespace Dudi;
 
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
-constexpr size_t kScreenBytes = size_t(kScreenWidth) * kScreenHeight * 4;
+constexpr size_t kScreenPixels = size_t(kScreenWidth) * kScreenHeight;
+constexpr size_t kScreenBytes = kScreenPixels * 4;
+constexpr size_t kScreen16Bytes = kScreenPixels * 2;
 constexpr int kParticleQuads = 10000;
 constexpr int kParticleSize = 8;
 constexpr size_t kParticleBytes = size_t(kParticleQuads) * kParticleSize * kParticleSize * 4;
 
+bool IsSixteenBit(int format)
+{
+    return format == SWTRI_FORMAT_RGB565 || format == SWTRI_FORMAT_RGB555;
+}
+
 struct Scene
 {
-    std::vector<uint32_t> screen = std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight);
+    std::vector<uint32_t> screen = std::vector<uint32_t>(kScreenPixels);
+    std::vector<uint16_t> screen16 = std::vector<uint16_t>(kScreenPixels);
     std::vector<uint32_t> texels;
     SWTriTexture texture;
 
@@ -40,6 +49,7 @@ struct Scene
         for (size_t i = 0; i < screen.size(); ++i)
         {
             screen[i] = 0xFF000000 | uint32_t(i * 40503u);
+            screen16[i] = uint16_t(i * 40503u);
         }
     }
 
@@ -47,8 +57,10 @@ struct Scene
     {
         const SWTriVertex quad[4] = {
             {x, y, 0, 0, 0}, {x + w, y, 1, 0, 0}, {x, y + h, 0, 1, 0}, {x + w, y + h, 1, 1, 0}};
-        SWTri_DrawStrip({0, 0, kScreenWidth, kScreenHeight}, tint, quad, 4, &texture, screen.data(),
-                        kScreenWidth * 4, format, linear, false);
+        const bool sixteenBit = IsSixteenBit(format);
+        void* bits = sixteenBit ? static_cast<void*>(screen16.data()) : screen.data();
+        SWTri_DrawStrip({0, 0, kScreenWidth, kScreenHeight}, tint, quad, 4, &texture, bits,
+                        kScreenWidth * (sixteenBit ? 2 : 4), format, linear, false);
     }
 };
 
@@ -66,6 +78,7 @@ void Baseline(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 BENCHMARK(Baseline)->Name("memcpy/screen")->Arg(int64_t(kScreenBytes));
+BENCHMARK(Baseline)->Name("memcpy/screen16")->Arg(int64_t(kScreen16Bytes));
 BENCHMARK(Baseline)->Name("memcpy/particles")->Arg(int64_t(kParticleBytes));
 
 // state.range: format code, whether the texture has alpha and is tinted, linear blending.
@@ -83,7 +96,8 @@ void FullScreenQuad(benchmark::State& state)
         scene.Quad(0, 0, kScreenWidth, kScreenHeight, tint, format, linear);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kScreenBytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) *
+                            int64_t(IsSixteenBit(format) ? kScreen16Bytes : kScreenBytes));
 }
 BENCHMARK(FullScreenQuad)->Name("fill/ARGB/Tex")->Args({SWTRI_FORMAT_ARGB8888, 0, 0});
 BENCHMARK(FullScreenQuad)->Name("fill/XRGB/Tex")->Args({SWTRI_FORMAT_XRGB8888, 0, 0});
@@ -95,6 +109,11 @@ BENCHMARK(FullScreenQuad)
 BENCHMARK(FullScreenQuad)
     ->Name("fill/XRGB/TexAlphaTintBilinear")
     ->Args({SWTRI_FORMAT_XRGB8888, 1, 1});
+BENCHMARK(FullScreenQuad)->Name("fill/RGB565/Tex")->Args({SWTRI_FORMAT_RGB565, 0, 0});
+BENCHMARK(FullScreenQuad)->Name("fill/RGB565/TexAlphaTint")->Args({SWTRI_FORMAT_RGB565, 1, 0});
+BENCHMARK(FullScreenQuad)
+    ->Name("fill/RGB565/TexAlphaTintBilinear")
+    ->Args({SWTRI_FORMAT_RGB565, 1, 1});
 
 // Ten thousand 8 x 8 quads spread over the screen, drawn as particles are: tinted, with an
 // alpha texture. The per-triangle time is dominated by clipping and set-up.

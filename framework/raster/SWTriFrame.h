@@ -201,4 +201,30 @@ inline void SWTri_TintVertices(SWTriFixedVertex* vertices, const SWTriTint& tint
     }
 }
 
+// Runs the frame for a routine of the given mode flags: texel coordinates when textured (lowered
+// by half a texel when also filtered), the vertex colour when Gouraud, and for Gouraud-tint
+// modes a tinted copy of the vertices.
+template <typename Pixel, unsigned kMode, typename PixelOp>
+inline void SWTriFrameForMode(const SWTriFixedVertex* vertices, void* bits, uint32_t pitch,
+                              const SWTriTint* tint, PixelOp&& op)
+{
+    constexpr bool kTex = (kMode & SWTRI_TEX) != 0;
+    constexpr bool kGouraud = (kMode & SWTRI_GOURAUD) != 0;
+    static_assert(kTex || (kGouraud && (kMode & (SWTRI_ALPHA | SWTRI_BILINEAR)) == 0),
+                  "untextured routines are Gouraud ones and ignore alpha and filtering");
+    constexpr unsigned kAttrs =
+        (kTex ? SWTRI_ATTR_TEXCOORD : 0u) | (kGouraud ? SWTRI_ATTR_COLOUR : 0u) |
+        (kTex && (kMode & SWTRI_BILINEAR) != 0 ? SWTRI_ATTR_HALF_TEXEL : 0u);
+    if constexpr (kGouraud && (kMode & SWTRI_TINT) != 0)
+    {
+        SWTriFixedVertex tinted[3] = {vertices[0], vertices[1], vertices[2]};
+        SWTri_TintVertices(tinted, *tint);
+        SWTriFrame<Pixel, kAttrs>(tinted, bits, pitch, op);
+    }
+    else
+    {
+        SWTriFrame<Pixel, kAttrs>(vertices, bits, pitch, op);
+    }
+}
+
 } // namespace Dudi

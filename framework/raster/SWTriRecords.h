@@ -53,6 +53,16 @@ constexpr unsigned SWTRI_GOURAUD = 4;
 constexpr unsigned SWTRI_ALPHA = 8;
 constexpr unsigned SWTRI_TEX = 16;
 
+// The destination pixel layouts of the span routines: 32-bit with an alpha channel, 32-bit
+// whose top byte is not alpha, and the two 16-bit layouts.
+enum class SWTriDest
+{
+    ARGB,
+    XRGB,
+    RGB565,
+    RGB555
+};
+
 // Destination format codes. Any code that is none of the last three draws as ARGB8888.
 constexpr int SWTRI_FORMAT_ARGB8888 = 0x8888;
 constexpr int SWTRI_FORMAT_XRGB8888 = 0x888;

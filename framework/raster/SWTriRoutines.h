@@ -3,6 +3,7 @@
 #pragma once
 
 #include "raster/SWTriRecords.h"
+#include "raster/SWTriSpans16.h"
 #include "raster/SWTriSpans32.h"
 
 namespace Dudi
@@ -78,6 +79,80 @@ inline constexpr SWTriFunc SWTri_XRGB8888_TexAlphaGouraudTint =
     &SWTriSpan32<SWTriDest::XRGB, SWTRI_TEX | SWTRI_ALPHA | SWTRI_GOURAUD | SWTRI_TINT>;
 inline constexpr SWTriFunc SWTri_XRGB8888_TexAlphaGouraudTintBilinear =
     &SWTriSpan32<SWTriDest::XRGB,
+                 SWTRI_TEX | SWTRI_ALPHA | SWTRI_GOURAUD | SWTRI_TINT | SWTRI_BILINEAR>;
+
+// 16-bit destinations, red 5 bits, green 6, blue 5.
+inline constexpr SWTriFunc SWTri_RGB565_Gouraud = &SWTriSpan16<SWTriDest::RGB565, SWTRI_GOURAUD>;
+inline constexpr SWTriFunc SWTri_RGB565_GouraudTint =
+    &SWTriSpan16<SWTriDest::RGB565, SWTRI_GOURAUD | SWTRI_TINT>;
+inline constexpr SWTriFunc SWTri_RGB565_Tex = &SWTriSpan16<SWTriDest::RGB565, SWTRI_TEX>;
+inline constexpr SWTriFunc SWTri_RGB565_TexBilinear =
+    &SWTriSpan16<SWTriDest::RGB565, SWTRI_TEX | SWTRI_BILINEAR>;
+inline constexpr SWTriFunc SWTri_RGB565_TexTint =
+    &SWTriSpan16<SWTriDest::RGB565, SWTRI_TEX | SWTRI_TINT>;
+inline constexpr SWTriFunc SWTri_RGB565_TexTintBilinear =
+    &SWTriSpan16<SWTriDest::RGB565, SWTRI_TEX | SWTRI_TINT | SWTRI_BILINEAR>;
+inline constexpr SWTriFunc SWTri_RGB565_TexGouraud =
+    &SWTriSpan16<SWTriDest::RGB565, SWTRI_TEX | SWTRI_GOURAUD>;
+inline constexpr SWTriFunc SWTri_RGB565_TexGouraudBilinear =
+    &SWTriSpan16<SWTriDest::RGB565, SWTRI_TEX | SWTRI_GOURAUD | SWTRI_BILINEAR>;
+inline constexpr SWTriFunc SWTri_RGB565_TexGouraudTint =
+    &SWTriSpan16<SWTriDest::RGB565, SWTRI_TEX | SWTRI_GOURAUD | SWTRI_TINT>;
+inline constexpr SWTriFunc SWTri_RGB565_TexGouraudTintBilinear =
+    &SWTriSpan16<SWTriDest::RGB565, SWTRI_TEX | SWTRI_GOURAUD | SWTRI_TINT | SWTRI_BILINEAR>;
+inline constexpr SWTriFunc SWTri_RGB565_TexAlpha =
+    &SWTriSpan16<SWTriDest::RGB565, SWTRI_TEX | SWTRI_ALPHA>;
+inline constexpr SWTriFunc SWTri_RGB565_TexAlphaBilinear =
+    &SWTriSpan16<SWTriDest::RGB565, SWTRI_TEX | SWTRI_ALPHA | SWTRI_BILINEAR>;
+inline constexpr SWTriFunc SWTri_RGB565_TexAlphaTint =
+    &SWTriSpan16<SWTriDest::RGB565, SWTRI_TEX | SWTRI_ALPHA | SWTRI_TINT>;
+inline constexpr SWTriFunc SWTri_RGB565_TexAlphaTintBilinear =
+    &SWTriSpan16<SWTriDest::RGB565, SWTRI_TEX | SWTRI_ALPHA | SWTRI_TINT | SWTRI_BILINEAR>;
+inline constexpr SWTriFunc SWTri_RGB565_TexAlphaGouraud =
+    &SWTriSpan16<SWTriDest::RGB565, SWTRI_TEX | SWTRI_ALPHA | SWTRI_GOURAUD>;
+inline constexpr SWTriFunc SWTri_RGB565_TexAlphaGouraudBilinear =
+    &SWTriSpan16<SWTriDest::RGB565, SWTRI_TEX | SWTRI_ALPHA | SWTRI_GOURAUD | SWTRI_BILINEAR>;
+inline constexpr SWTriFunc SWTri_RGB565_TexAlphaGouraudTint =
+    &SWTriSpan16<SWTriDest::RGB565, SWTRI_TEX | SWTRI_ALPHA | SWTRI_GOURAUD | SWTRI_TINT>;
+inline constexpr SWTriFunc SWTri_RGB565_TexAlphaGouraudTintBilinear =
+    &SWTriSpan16<SWTriDest::RGB565,
+                 SWTRI_TEX | SWTRI_ALPHA | SWTRI_GOURAUD | SWTRI_TINT | SWTRI_BILINEAR>;
+
+// 16-bit destinations, 5 bits for each channel and bit 15 always clear.
+inline constexpr SWTriFunc SWTri_RGB555_Gouraud = &SWTriSpan16<SWTriDest::RGB555, SWTRI_GOURAUD>;
+inline constexpr SWTriFunc SWTri_RGB555_GouraudTint =
+    &SWTriSpan16<SWTriDest::RGB555, SWTRI_GOURAUD | SWTRI_TINT>;
+inline constexpr SWTriFunc SWTri_RGB555_Tex = &SWTriSpan16<SWTriDest::RGB555, SWTRI_TEX>;
+inline constexpr SWTriFunc SWTri_RGB555_TexBilinear =
+    &SWTriSpan16<SWTriDest::RGB555, SWTRI_TEX | SWTRI_BILINEAR>;
+inline constexpr SWTriFunc SWTri_RGB555_TexTint =
+    &SWTriSpan16<SWTriDest::RGB555, SWTRI_TEX | SWTRI_TINT>;
+inline constexpr SWTriFunc SWTri_RGB555_TexTintBilinear =
+    &SWTriSpan16<SWTriDest::RGB555, SWTRI_TEX | SWTRI_TINT | SWTRI_BILINEAR>;
+inline constexpr SWTriFunc SWTri_RGB555_TexGouraud =
+    &SWTriSpan16<SWTriDest::RGB555, SWTRI_TEX | SWTRI_GOURAUD>;
+inline constexpr SWTriFunc SWTri_RGB555_TexGouraudBilinear =
+    &SWTriSpan16<SWTriDest::RGB555, SWTRI_TEX | SWTRI_GOURAUD | SWTRI_BILINEAR>;
+inline constexpr SWTriFunc SWTri_RGB555_TexGouraudTint =
+    &SWTriSpan16<SWTriDest::RGB555, SWTRI_TEX | SWTRI_GOURAUD | SWTRI_TINT>;
+inline constexpr SWTriFunc SWTri_RGB555_TexGouraudTintBilinear =
+    &SWTriSpan16<SWTriDest::RGB555, SWTRI_TEX | SWTRI_GOURAUD | SWTRI_TINT | SWTRI_BILINEAR>;
+inline constexpr SWTriFunc SWTri_RGB555_TexAlpha =
+    &SWTriSpan16<SWTriDest::RGB555, SWTRI_TEX | SWTRI_ALPHA>;
+inline constexpr SWTriFunc SWTri_RGB555_TexAlphaBilinear =
+    &SWTriSpan16<SWTriDest::RGB555, SWTRI_TEX | SWTRI_ALPHA | SWTRI_BILINEAR>;
+inline constexpr SWTriFunc SWTri_RGB555_TexAlphaTint =
+    &SWTriSpan16<SWTriDest::RGB555, SWTRI_TEX | SWTRI_ALPHA | SWTRI_TINT>;
+inline constexpr SWTriFunc SWTri_RGB555_TexAlphaTintBilinear =
+    &SWTriSpan16<SWTriDest::RGB555, SWTRI_TEX | SWTRI_ALPHA | SWTRI_TINT | SWTRI_BILINEAR>;
+inline constexpr SWTriFunc SWTri_RGB555_TexAlphaGouraud =
+    &SWTriSpan16<SWTriDest::RGB555, SWTRI_TEX | SWTRI_ALPHA | SWTRI_GOURAUD>;
+inline constexpr SWTriFunc SWTri_RGB555_TexAlphaGouraudBilinear =
+    &SWTriSpan16<SWTriDest::RGB555, SWTRI_TEX | SWTRI_ALPHA | SWTRI_GOURAUD | SWTRI_BILINEAR>;
+inline constexpr SWTriFunc SWTri_RGB555_TexAlphaGouraudTint =
+    &SWTriSpan16<SWTriDest::RGB555, SWTRI_TEX | SWTRI_ALPHA | SWTRI_GOURAUD | SWTRI_TINT>;
+inline constexpr SWTriFunc SWTri_RGB555_TexAlphaGouraudTintBilinear =
+    &SWTriSpan16<SWTriDest::RGB555,
                  SWTRI_TEX | SWTRI_ALPHA | SWTRI_GOURAUD | SWTRI_TINT | SWTRI_BILINEAR>;
 
 } // namespace Dudi

@@ -7,38 +7,17 @@
 
 #include "raster/SWTriFrame.h"
 #include "raster/SWTriRecords.h"
-#include "raster/SWTriTexels.h"
+#include "raster/SWTriTexelShader.h"
 
 #include <cstdint>
 
 namespace Dudi
 {
 
-enum class SWTriDest
-{
-    ARGB,
-    XRGB
-};
-
 namespace SWTriPixel32
 {
 
 constexpr uint32_t kOpaque = 0xFF000000u;
-
-// (c * m) >> 8 modulo 256 for one channel value.
-constexpr uint32_t Scale(uint32_t c, uint32_t m)
-{
-    return ((c * m) >> 8) & 0xFF;
-}
-
-// Red, green and blue each scaled by its own factor in its own byte (the products wrap at
-// 32 bits); the alpha byte comes out as 0.
-constexpr uint32_t Modulate(uint32_t colour, uint32_t red, uint32_t green, uint32_t blue)
-{
-    return ((((colour & 0xFF0000) * red) & 0xFF000000) | (((colour & 0xFF00) * green) & 0xFF0000) |
-            (((colour & 0xFF) * blue) & 0xFF00)) >>
-           8;
-}
 
 // Over an ARGB pixel with its own alpha: the result alpha is L - 1 with
 // L = 256 - (256 - da)(256 - sa) / 256, and each channel the weighted sum divided by L.
@@ -81,7 +60,7 @@ constexpr uint32_t BlendXrgb(uint32_t dest, uint32_t weightedSource, uint32_t w)
     for (unsigned shift = 0; shift < 24; shift += 8)
     {
         const uint32_t sum =
-            ((weightedSource >> shift) & 0xFF) + Scale((dest >> shift) & 0xFF, 255 - w);
+            ((weightedSource >> shift) & 0xFF) + SWTri_Modulate((dest >> shift) & 0xFF, 255 - w);
         result |= (sum & 0xFF) << shift;
     }
     return result;
@@ -89,7 +68,7 @@ constexpr uint32_t BlendXrgb(uint32_t dest, uint32_t weightedSource, uint32_t w)
 
 constexpr uint32_t BlendXrgbStraight(uint32_t dest, uint32_t source, uint32_t w)
 {
-    return BlendXrgb(dest, Modulate(source, w, w, w), w);
+    return BlendXrgb(dest, SWTri_ModulateRgb(source, w, w, w), w);
 }
 
 static_assert(BlendArgbStraight(0xFF0000FF, 0x80FF0000, 128) == 0xFF7F007F,
@@ -107,20 +86,14 @@ static_assert(BlendXrgbStraight(0x00FFFFFF, 0xFFFFFFFF, 0) == 0xFFFEFEFE,
 } // namespace SWTriPixel32
 
 // The pixel operation of one 32-bit routine. Untextured routines apply the Gouraud rule;
-// textured ones read a texel (or a filtered one), modulate it by the mode's factors and
-// write it opaque from weight 240 up or blend it below.
+// textured ones write the shade of their mode opaque from weight 240 up or blend it below.
 template <SWTriDest kDest, unsigned kMode>
 struct SWTriPixelOp32
 {
+    static_assert(kDest == SWTriDest::ARGB || kDest == SWTriDest::XRGB, "32-bit layouts only");
     static constexpr bool kTex = (kMode & SWTRI_TEX) != 0;
-    static constexpr bool kAlpha = (kMode & SWTRI_ALPHA) != 0;
-    static constexpr bool kGouraud = (kMode & SWTRI_GOURAUD) != 0;
-    static constexpr bool kTint = (kMode & SWTRI_TINT) != 0;
-    static constexpr bool kBilinear = (kMode & SWTRI_BILINEAR) != 0;
-    static constexpr bool kFactors = kGouraud || kTint;
 
-    const SWTriTexInfo* texInfo;
-    const SWTriTint* tint;
+    SWTriTexelShader<kMode> shader;
 
     void operator()(uint32_t& pixel, const SWTriFixedVertex& q) const
     {
@@ -161,137 +134,59 @@ struct SWTriPixelOp32
         }
         else
         {
-            const uint32_t weighted =
-                Scale(r >> 16, sa) << 16 | Scale(g >> 16, sa) << 8 | Scale(b >> 16, sa);
+            const uint32_t weighted = SWTri_Modulate(r >> 16, sa) << 16 |
+                                      SWTri_Modulate(g >> 16, sa) << 8 |
+                                      SWTri_Modulate(b >> 16, sa);
             pixel = BlendXrgb(pixel, weighted, sa);
-        }
-    }
-
-    struct Factors
-    {
-        uint32_t red;
-        uint32_t green;
-        uint32_t blue;
-        uint32_t alpha;
-    };
-
-    // The tint, the interpolated vertex colour, or both multiplied together (which on top
-    // of the tinted vertices makes the tint count twice).
-    Factors FactorsAt(const SWTriFixedVertex& q) const
-    {
-        if constexpr (kGouraud && kTint)
-        {
-            auto tinted = [](int32_t channel, int32_t value)
-            { return (uint32_t(channel) * uint32_t(value)) >> 24; };
-            return {tinted(tint->red, q.r), tinted(tint->green, q.g), tinted(tint->blue, q.b),
-                    tinted(tint->alpha, q.a)};
-        }
-        else if constexpr (kGouraud)
-        {
-            return {uint32_t(q.r) >> 16, uint32_t(q.g) >> 16, uint32_t(q.b) >> 16,
-                    uint32_t(q.a) >> 16};
-        }
-        else
-        {
-            return {uint32_t(tint->red), uint32_t(tint->green), uint32_t(tint->blue),
-                    uint32_t(tint->alpha)};
         }
     }
 
     void Textured(uint32_t& pixel, const SWTriFixedVertex& q) const
     {
         using namespace SWTriPixel32;
-        uint32_t texel;
-        if constexpr (kBilinear)
+        SWTriShade shade;
+        if (!shader(q, shade))
         {
-            texel = SWTri_FetchBilinear(*texInfo, q.u, q.v);
-        }
-        else
-        {
-            texel = SWTri_FetchTexel(*texInfo, q.u, q.v);
-        }
-        if constexpr (!kAlpha && !kFactors)
-        {
-            pixel = texel | kOpaque;
             return;
         }
-        const uint32_t texelAlpha = texel >> 24;
-        if constexpr (kAlpha)
+        if (shade.weight >= 240)
         {
-            if (texelAlpha <= 8)
-            {
-                return;
-            }
-        }
-        uint32_t source = texel;
-        uint32_t sa = texelAlpha;
-        if constexpr (kFactors)
-        {
-            const Factors f = FactorsAt(q);
-            source = Modulate(texel, f.red, f.green, f.blue);
-            if constexpr (kBilinear)
-            {
-                source = Modulate(source, f.alpha, f.alpha, f.alpha);
-            }
-            if constexpr (kAlpha)
-            {
-                sa = (f.alpha * texelAlpha) >> 8;
-            }
-            else
-            {
-                sa = (f.alpha * 255) >> 8;
-            }
-        }
-        if (sa >= 240)
-        {
-            pixel = kOpaque | (source & 0xFFFFFF);
+            pixel = kOpaque | shade.colour;
             return;
         }
         // Filtered texels come premultiplied by their weight; point texels are straight.
+        constexpr bool kBilinear = SWTriTexelShader<kMode>::kBilinear;
         if constexpr (kDest == SWTriDest::ARGB && kBilinear)
         {
-            pixel = BlendArgbPremultiplied(pixel, source, sa);
+            pixel = BlendArgbPremultiplied(pixel, shade.colour, shade.weight);
         }
         else if constexpr (kDest == SWTriDest::ARGB)
         {
-            pixel = BlendArgbStraight(pixel, source, sa);
+            pixel = BlendArgbStraight(pixel, shade.colour, shade.weight);
         }
         else if constexpr (kBilinear)
         {
-            pixel = BlendXrgb(pixel, source, sa);
+            pixel = BlendXrgb(pixel, shade.colour, shade.weight);
         }
         else
         {
-            pixel = BlendXrgbStraight(pixel, source, sa);
+            pixel = BlendXrgbStraight(pixel, shade.colour, shade.weight);
         }
     }
 };
 
 // One 32-bit span routine: the frame with the attributes the mode needs and the mode's
-// pixel operation. Gouraud-tint modes tint a copy of the vertices first.
+// pixel operation.
 template <SWTriDest kDest, unsigned kMode>
 void SWTriSpan32(const SWTriFixedVertex* vertices, void* bits, uint32_t pitch,
                  const SWTriTexInfo* texInfo, const SWTriTint* tint)
 {
-    using Op = SWTriPixelOp32<kDest, kMode>;
-    static_assert(Op::kTex || (Op::kGouraud && !Op::kAlpha && !Op::kBilinear),
-                  "untextured routines are Gouraud ones and ignore alpha and filtering");
-    static_assert(kDest == SWTriDest::ARGB || !Op::kTex || Op::kAlpha || Op::kFactors,
+    using Shader = SWTriTexelShader<kMode>;
+    static_assert(kDest == SWTriDest::ARGB || (kMode & SWTRI_TEX) == 0 || Shader::kAlpha ||
+                      Shader::kFactors,
                   "XRGB destinations use the ARGB routines for opaque texture copies");
-    constexpr unsigned kAttrs = (Op::kTex ? SWTRI_ATTR_TEXCOORD : 0u) |
-                                (Op::kGouraud ? SWTRI_ATTR_COLOUR : 0u) |
-                                (Op::kTex && Op::kBilinear ? SWTRI_ATTR_HALF_TEXEL : 0u);
-    const Op op{texInfo, tint};
-    if constexpr (Op::kGouraud && Op::kTint)
-    {
-        SWTriFixedVertex tinted[3] = {vertices[0], vertices[1], vertices[2]};
-        SWTri_TintVertices(tinted, *tint);
-        SWTriFrame<uint32_t, kAttrs>(tinted, bits, pitch, op);
-    }
-    else
-    {
-        SWTriFrame<uint32_t, kAttrs>(vertices, bits, pitch, op);
-    }
+    SWTriFrameForMode<uint32_t, kMode>(vertices, bits, pitch, tint,
+                                       SWTriPixelOp32<kDest, kMode>{{texInfo, tint}});
 }
 
 } // namespace Dudi

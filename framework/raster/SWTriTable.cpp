@@ -53,14 +53,29 @@ constexpr Group kXrgbGroup = MakeGroup(
      SWTri_XRGB8888_TexAlphaGouraudBilinear, SWTri_XRGB8888_TexAlphaGouraudTint,
      SWTri_XRGB8888_TexAlphaGouraudTintBilinear});
 
-// The 16-bit groups have no drawing routines yet: only their null entries are set.
-constexpr Group kSixteenBitGroup = MakeGroup(nullptr, nullptr, {});
+constexpr Group kRgb565Group = MakeGroup(
+    SWTri_RGB565_Gouraud, SWTri_RGB565_GouraudTint,
+    {SWTri_RGB565_Tex, SWTri_RGB565_TexBilinear, SWTri_RGB565_TexTint, SWTri_RGB565_TexTintBilinear,
+     SWTri_RGB565_TexGouraud, SWTri_RGB565_TexGouraudBilinear, SWTri_RGB565_TexGouraudTint,
+     SWTri_RGB565_TexGouraudTintBilinear, SWTri_RGB565_TexAlpha, SWTri_RGB565_TexAlphaBilinear,
+     SWTri_RGB565_TexAlphaTint, SWTri_RGB565_TexAlphaTintBilinear, SWTri_RGB565_TexAlphaGouraud,
+     SWTri_RGB565_TexAlphaGouraudBilinear, SWTri_RGB565_TexAlphaGouraudTint,
+     SWTri_RGB565_TexAlphaGouraudTintBilinear});
+
+constexpr Group kRgb555Group = MakeGroup(
+    SWTri_RGB555_Gouraud, SWTri_RGB555_GouraudTint,
+    {SWTri_RGB555_Tex, SWTri_RGB555_TexBilinear, SWTri_RGB555_TexTint, SWTri_RGB555_TexTintBilinear,
+     SWTri_RGB555_TexGouraud, SWTri_RGB555_TexGouraudBilinear, SWTri_RGB555_TexGouraudTint,
+     SWTri_RGB555_TexGouraudTintBilinear, SWTri_RGB555_TexAlpha, SWTri_RGB555_TexAlphaBilinear,
+     SWTri_RGB555_TexAlphaTint, SWTri_RGB555_TexAlphaTintBilinear, SWTri_RGB555_TexAlphaGouraud,
+     SWTri_RGB555_TexAlphaGouraudBilinear, SWTri_RGB555_TexAlphaGouraudTint,
+     SWTri_RGB555_TexAlphaGouraudTintBilinear});
 
 } // namespace
 
 void SWTri_InitTable()
 {
-    const Group* groups[4] = {&kArgbGroup, &kXrgbGroup, &kSixteenBitGroup, &kSixteenBitGroup};
+    const Group* groups[4] = {&kArgbGroup, &kXrgbGroup, &kRgb565Group, &kRgb555Group};
     for (int group = 0; group < 4; ++group)
     {
         for (int mode = 0; mode < 32; ++mode)

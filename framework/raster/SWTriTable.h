@@ -36,8 +36,7 @@ void SWTri_Null(const SWTriFixedVertex* vertices, void* bits, uint32_t pitch,
                 const SWTriTexInfo* texInfo, const SWTriTint* tint);
 
 // Fills every entry: untextured entries without Gouraud hold SWTri_Null in every group, the
-// 32-bit groups hold their span routines, and the 16-bit groups' drawing entries stay empty
-// until routines for them exist.
+// others the span routines of their group's format.
 void SWTri_InitTable();
 
 // Stores a routine at the entry of that mode and format and returns the entry's index.

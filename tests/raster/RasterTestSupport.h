@@ -1,13 +1,17 @@
-// Helpers shared by the rasteriser tests: a destination of 32-bit pixels with a padded pitch
-// and a guard border, and fixed-point vertices from plain numbers.
+// Helpers shared by the rasteriser tests: destinations of 32-bit or 16-bit pixels with a
+// padded pitch and a guard border, fixed-point vertices from plain numbers, the routine calls
+// that fill a whole destination, and the check that a routine draws only inside its triangle.
 #pragma once
 
 #include "raster/SWTriFrame.h"
 #include "raster/SWTriRecords.h"
 #include "raster/SWTriTable.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,29 +19,30 @@
 namespace RasterTest
 {
 
-// Pixels with a one-row and one-column guard all round and rows padded by three more words,
+// Pixels with a one-row and one-column guard all round and rows padded by three more pixels,
 // so that a routine writing outside the drawable area shows up in the guard.
-class Canvas
+template <typename Pixel>
+class BasicCanvas
 {
 public:
-    Canvas(int width, int height, uint32_t fill = 0)
+    BasicCanvas(int width, int height, Pixel fill = 0)
         : mWidth(width), mHeight(height), mStride(width + 2 + 3),
-          mWords(size_t(mStride) * size_t(height + 2), fill)
+          mPixels(size_t(mStride) * size_t(height + 2), fill)
     {
     }
 
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
-    uint32_t Pitch() const { return uint32_t(mStride) * 4u; }
-    void* Bits() { return &mWords[size_t(mStride) + 1]; }
-    uint32_t& At(int x, int y) { return mWords[size_t(mStride) * size_t(y + 1) + size_t(x + 1)]; }
-    uint32_t At(int x, int y) const
+    uint32_t Pitch() const { return uint32_t(mStride) * uint32_t(sizeof(Pixel)); }
+    void* Bits() { return &mPixels[size_t(mStride) + 1]; }
+    Pixel& At(int x, int y) { return mPixels[size_t(mStride) * size_t(y + 1) + size_t(x + 1)]; }
+    Pixel At(int x, int y) const
     {
-        return mWords[size_t(mStride) * size_t(y + 1) + size_t(x + 1)];
+        return mPixels[size_t(mStride) * size_t(y + 1) + size_t(x + 1)];
     }
 
-    // The guard and padding words that differ from the fill.
-    int GuardTouched(uint32_t fill) const
+    // The guard and padding pixels that differ from the fill.
+    int GuardTouched(Pixel fill) const
     {
         int touched = 0;
         for (int row = 0; row < mHeight + 2; ++row)
@@ -45,7 +50,7 @@ public:
             for (int column = 0; column < mStride; ++column)
             {
                 const bool inside = row >= 1 && row <= mHeight && column >= 1 && column <= mWidth;
-                if (!inside && mWords[size_t(mStride) * size_t(row) + size_t(column)] != fill)
+                if (!inside && mPixels[size_t(mStride) * size_t(row) + size_t(column)] != fill)
                 {
                     ++touched;
                 }
@@ -63,7 +68,7 @@ public:
         {
             for (int x = 0; x < mWidth; ++x)
             {
-                const uint32_t value = At(x, y);
+                const Pixel value = At(x, y);
                 picture += value == 0 ? '.' : value < 10 ? char('0' + value) : '#';
             }
             picture += '\n';
@@ -75,8 +80,11 @@ private:
     int mWidth;
     int mHeight;
     int mStride;
-    std::vector<uint32_t> mWords;
+    std::vector<Pixel> mPixels;
 };
+
+using Canvas = BasicCanvas<uint32_t>;
+using Canvas16 = BasicCanvas<uint16_t>;
 
 inline int32_t Fix(double value)
 {
@@ -101,12 +109,83 @@ inline Dudi::SWTriFixedVertex Vertex(double x, double y, uint32_t argb, double u
             Fix(v)};
 }
 
+// Fills the whole canvas with two triangles. Pixel (x, y) reads texel (x, y) moved by the
+// offsets; with half a texel the bilinear routines sample each texel at its centre.
+template <typename Pixel>
+void Fill(Dudi::SWTriFunc routine, BasicCanvas<Pixel>& canvas, const Dudi::SWTriTexInfo& texInfo,
+          const Dudi::SWTriTint& tint, uint32_t vertexColour, double uOffset, double vOffset)
+{
+    const double w = canvas.Width();
+    const double h = canvas.Height();
+    const Dudi::SWTriFixedVertex first[3] = {Vertex(0, 0, vertexColour, uOffset, vOffset),
+                                             Vertex(w, 0, vertexColour, w + uOffset, vOffset),
+                                             Vertex(0, h, vertexColour, uOffset, h + vOffset)};
+    const Dudi::SWTriFixedVertex second[3] = {Vertex(w, 0, vertexColour, w + uOffset, vOffset),
+                                              Vertex(w, h, vertexColour, w + uOffset, h + vOffset),
+                                              Vertex(0, h, vertexColour, uOffset, h + vOffset)};
+    routine(first, canvas.Bits(), canvas.Pitch(), &texInfo, &tint);
+    routine(second, canvas.Bits(), canvas.Pitch(), &texInfo, &tint);
+}
+
 // A routine that counts how often the frame visits each pixel.
 inline void CountPixels(const Dudi::SWTriFixedVertex* vertices, void* bits, uint32_t pitch,
                         const Dudi::SWTriTexInfo*, const Dudi::SWTriTint*)
 {
     Dudi::SWTriFrame<uint32_t, 0>(vertices, bits, pitch,
                                   [](uint32_t& pixel, const Dudi::SWTriFixedVertex&) { ++pixel; });
+}
+
+// Triangles that try a routine's limits on a 24 x 16 destination: texture coordinates far past
+// the texture and below zero, a sliver narrower than a pixel at its middle row, and
+// coordinates just inside the destination's corners.
+inline const Dudi::SWTriFixedVertex kAwkwardTriangles[3][3] = {
+    {Vertex(1.5, 0.25, 0xFF20C040, -7, -3), Vertex(21.75, 6.5, 0x80FF8000, 19, 2),
+     Vertex(4.25, 13.75, 0x10FFFFFF, 3, 40)},
+    {Vertex(3, 1, 0xFFFFFFFF, 0, 0), Vertex(3.01, 7.5, 0xFF000000, 5, 3),
+     Vertex(3.5, 14, 0xFFFFFFFF, 0, 3)},
+    {Vertex(23.9, 15.9, 0x9010F0F0, 30, -2), Vertex(0.1, 9.3, 0xFFFFFFFF, -1, 9),
+     Vertex(17.2, 0.6, 0x20000000, 6.5, 6.5)},
+};
+
+// Draws the awkward triangles with a routine over a 5 x 3 texture of varied alpha, which the
+// sanitizer watches for reads outside it. Every pixel written must lie in the frame's coverage,
+// with the bits of mustSet set and those of mustClear clear; the guard stays untouched and the
+// vertices as they were.
+template <typename Pixel>
+void ExpectDrawsOnlyInside(Dudi::SWTriFunc routine, Pixel fill, Pixel mustSet, Pixel mustClear)
+{
+    std::vector<uint32_t> texels(5 * 3);
+    for (size_t i = 0; i < texels.size(); ++i)
+    {
+        texels[i] = uint32_t(i * 0x11) << 24 | uint32_t(0x00345678 + i * 0x010203);
+    }
+    const Dudi::SWTriTexInfo texInfo{texels.data(), 5, uint32_t(texels.size())};
+    const Dudi::SWTriTint tint{200, 100, 150, 250};
+    for (const auto& triangle : kAwkwardTriangles)
+    {
+        BasicCanvas<uint32_t> coverage(24, 16);
+        CountPixels(triangle, coverage.Bits(), coverage.Pitch(), nullptr, nullptr);
+        BasicCanvas<Pixel> canvas(24, 16, fill);
+        Dudi::SWTriFixedVertex given[3];
+        std::memcpy(given, triangle, sizeof(given));
+        routine(given, canvas.Bits(), canvas.Pitch(), &texInfo, &tint);
+        EXPECT_EQ(std::memcmp(given, triangle, sizeof(given)), 0);
+        for (int y = 0; y < 16; ++y)
+        {
+            for (int x = 0; x < 24; ++x)
+            {
+                const Pixel pixel = canvas.At(x, y);
+                if (pixel == fill)
+                {
+                    continue;
+                }
+                EXPECT_EQ(coverage.At(x, y), 1u) << x << "," << y;
+                EXPECT_EQ(pixel & mustSet, mustSet) << x << "," << y;
+                EXPECT_EQ(pixel & mustClear, 0) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(canvas.GuardTouched(fill), 0);
+    }
 }
 
 // One recording routine per table entry, so that a call shows which entry it came from and

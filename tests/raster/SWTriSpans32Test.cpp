@@ -2,42 +2,23 @@
 // bilinear reads at the texture's edges, and what every routine must keep: its pixels within
 // the frame's coverage, its reads within the texture and its vertices unchanged.
 #include "raster/SWTriRoutines.h"
-#include "raster/SWTriStrip.h"
-#include "raster/SWTriTable.h"
 #include "raster/SWTriTexels.h"
 
 #include "RasterTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <vector>
+#include <utility>
 
 namespace
 {
 
 using namespace Dudi;
 using RasterTest::Canvas;
+using RasterTest::Fill;
 using RasterTest::Vertex;
 
 constexpr SWTriTint kWhite{255, 255, 255, 255};
-
-// Fills the whole canvas with two triangles. Pixel (x, y) reads texel (x, y) moved by the
-// offsets; with half a texel the bilinear routines sample each texel at its centre.
-void Fill(SWTriFunc routine, Canvas& canvas, const SWTriTexInfo& texInfo, const SWTriTint& tint,
-          uint32_t vertexColour, double uOffset, double vOffset)
-{
-    const double w = canvas.Width();
-    const double h = canvas.Height();
-    const SWTriFixedVertex first[3] = {Vertex(0, 0, vertexColour, uOffset, vOffset),
-                                       Vertex(w, 0, vertexColour, w + uOffset, vOffset),
-                                       Vertex(0, h, vertexColour, uOffset, h + vOffset)};
-    const SWTriFixedVertex second[3] = {Vertex(w, 0, vertexColour, w + uOffset, vOffset),
-                                        Vertex(w, h, vertexColour, w + uOffset, h + vOffset),
-                                        Vertex(0, h, vertexColour, uOffset, h + vOffset)};
-    routine(first, canvas.Bits(), canvas.Pitch(), &texInfo, &tint);
-    routine(second, canvas.Bits(), canvas.Pitch(), &texInfo, &tint);
-}
 
 // One routine over a uniform 2 x 2 texture and a uniform destination: every pixel must come
 // out as the expected golden value.
@@ -241,48 +222,7 @@ class EveryRoutine : public testing::TestWithParam<RoutineCase>
 TEST_P(EveryRoutine, DrawsOnlyInsideItsTriangleAndChangesNoVertex)
 {
     const RoutineCase& c = GetParam();
-    std::vector<uint32_t> texels(5 * 3);
-    for (size_t i = 0; i < texels.size(); ++i)
-    {
-        texels[i] = uint32_t(i * 0x11) << 24 | uint32_t(0x00345678 + i * 0x010203);
-    }
-    const SWTriTexInfo texInfo{texels.data(), 5, uint32_t(texels.size())};
-    const SWTriTint tint{200, 100, 150, 250};
-    const SWTriFixedVertex triangles[][3] = {
-        // Texture coordinates running far past the texture and below zero.
-        {Vertex(1.5, 0.25, 0xFF20C040, -7, -3), Vertex(21.75, 6.5, 0x80FF8000, 19, 2),
-         Vertex(4.25, 13.75, 0x10FFFFFF, 3, 40)},
-        // A sliver narrower than a pixel at its middle row.
-        {Vertex(3, 1, 0xFFFFFFFF, 0, 0), Vertex(3.01, 7.5, 0xFF000000, 5, 3),
-         Vertex(3.5, 14, 0xFFFFFFFF, 0, 3)},
-    };
-    for (const auto& triangle : triangles)
-    {
-        Canvas coverage(24, 16);
-        RasterTest::CountPixels(triangle, coverage.Bits(), coverage.Pitch(), nullptr, nullptr);
-        Canvas canvas(24, 16, 0x40302010);
-        SWTriFixedVertex given[3];
-        std::memcpy(given, triangle, sizeof(given));
-        c.routine(given, canvas.Bits(), canvas.Pitch(), &texInfo, &tint);
-        EXPECT_EQ(std::memcmp(given, triangle, sizeof(given)), 0);
-        for (int y = 0; y < 16; ++y)
-        {
-            for (int x = 0; x < 24; ++x)
-            {
-                const uint32_t pixel = canvas.At(x, y);
-                if (pixel == 0x40302010)
-                {
-                    continue;
-                }
-                EXPECT_EQ(coverage.At(x, y), 1u) << x << "," << y;
-                if (c.xrgb)
-                {
-                    EXPECT_EQ(pixel >> 24, 0xFFu) << x << "," << y;
-                }
-            }
-        }
-        EXPECT_EQ(canvas.GuardTouched(0x40302010), 0);
-    }
+    RasterTest::ExpectDrawsOnlyInside<uint32_t>(c.routine, 0x40302010, c.xrgb ? 0xFF000000 : 0, 0);
 }
 
 #define ROUTINE(routine, xrgb)                                                                     \
@@ -321,35 +261,5 @@ INSTANTIATE_TEST_SUITE_P(
         ROUTINE(SWTri_XRGB8888_TexAlphaGouraudTint, true),
         ROUTINE(SWTri_XRGB8888_TexAlphaGouraudTintBilinear, true)),
     [](const testing::TestParamInfo<RoutineCase>& info) { return info.param.name; });
-
-// A clipped triangle is drawn as a fan from one window of records; the Gouraud-tint routines
-// tint their own copy, so every fan triangle shows the same colour.
-TEST(GouraudTintFan, EveryFanTriangleIsTintedAlike)
-{
-    SWTri_InitTable();
-    const SWTriVertex triangle[] = {
-        {4, -4, 0, 0, 0xFFFFFFFF}, {10, 8, 0, 0, 0xFFFFFFFF}, {-6, 16, 0, 0, 0xFFFFFFFF}};
-    const SWTriTint tint{128, 128, 128, 128};
-    for (const auto& [format, expected] : {std::pair{SWTRI_FORMAT_ARGB8888, 0xFF3F3F3Fu},
-                                           std::pair{SWTRI_FORMAT_XRGB8888, 0xFF3F3F3Fu}})
-    {
-        Canvas canvas(10, 10, 0xFF000000);
-        SWTri_DrawStrip({0, 0, 10, 10}, tint, triangle, 3, nullptr, canvas.Bits(),
-                        int32_t(canvas.Pitch()), format, false, true);
-        int drawn = 0;
-        for (int y = 0; y < 10; ++y)
-        {
-            for (int x = 0; x < 10; ++x)
-            {
-                if (canvas.At(x, y) != 0xFF000000)
-                {
-                    EXPECT_EQ(canvas.At(x, y), expected) << x << "," << y;
-                    ++drawn;
-                }
-            }
-        }
-        EXPECT_GT(drawn, 60) << std::hex << format;
-    }
-}
 
 } // namespace

@@ -2,6 +2,7 @@
 // to fixed point, clipping at every edge of the clip rectangle and the fan it dispatches.
 #include "raster/SWTriStrip.h"
 
+#include "raster/SWTriSpans16.h"
 #include "raster/SWTriTable.h"
 
 #include "RasterTestSupport.h"
@@ -302,6 +303,42 @@ INSTANTIATE_TEST_SUITE_P(
                     EdgeCase{"Top", {0, 5, 32, 19}}, EdgeCase{"Bottom", {0, 0, 32, 17}},
                     EdgeCase{"AllFour", {6, 5, 15, 12}}),
     [](const testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
+
+// A clipped triangle is drawn as a fan from one window of records; the Gouraud-tint routines
+// tint their own copy, so every fan triangle shows the same colour: vertex colours tinted to
+// 127.5 and blended by 127 over black.
+template <typename Pixel>
+void ExpectOneTintedColour(int format, Pixel black, Pixel expected)
+{
+    const SWTriVertex triangle[] = {
+        {4, -4, 0, 0, 0xFFFFFFFF}, {10, 8, 0, 0, 0xFFFFFFFF}, {-6, 16, 0, 0, 0xFFFFFFFF}};
+    const SWTriTint tint{128, 128, 128, 128};
+    RasterTest::BasicCanvas<Pixel> canvas(10, 10, black);
+    SWTri_DrawStrip({0, 0, 10, 10}, tint, triangle, 3, nullptr, canvas.Bits(),
+                    int32_t(canvas.Pitch()), format, false, true);
+    int drawn = 0;
+    for (int y = 0; y < 10; ++y)
+    {
+        for (int x = 0; x < 10; ++x)
+        {
+            if (canvas.At(x, y) != black)
+            {
+                EXPECT_EQ(canvas.At(x, y), expected) << x << "," << y;
+                ++drawn;
+            }
+        }
+    }
+    EXPECT_GT(drawn, 60) << std::hex << format;
+    EXPECT_EQ(canvas.GuardTouched(black), 0);
+}
+
+TEST_F(Strip, EveryFanTriangleIsTintedAlikeInEveryFormat)
+{
+    ExpectOneTintedColour<uint32_t>(SWTRI_FORMAT_ARGB8888, 0xFF000000, 0xFF3F3F3F);
+    ExpectOneTintedColour<uint32_t>(SWTRI_FORMAT_XRGB8888, 0xFF000000, 0xFF3F3F3F);
+    ExpectOneTintedColour<uint16_t>(SWTRI_FORMAT_RGB565, 0, SWTriPixel16::Rgb565(7, 15, 7));
+    ExpectOneTintedColour<uint16_t>(SWTRI_FORMAT_RGB555, 0, SWTriPixel16::Rgb555(7, 7, 7));
+}
 
 TEST_F(Strip, ATriangleCrossingAllFourEdgesIsDrawnAsAFanOfFive)
 {

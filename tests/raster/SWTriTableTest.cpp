@@ -35,7 +35,7 @@ struct NamedEntry
         index, routine, #routine                                                                   \
     }
 
-TEST_F(RoutineTable, HoldsTheThirtyTwoBitRoutinesByName)
+TEST_F(RoutineTable, HoldsEveryRoutineByName)
 {
     const NamedEntry entries[] = {
         ENTRY(4, SWTri_ARGB8888_Gouraud),
@@ -86,6 +86,54 @@ TEST_F(RoutineTable, HoldsTheThirtyTwoBitRoutinesByName)
         ENTRY(61, SWTri_XRGB8888_TexAlphaGouraudBilinear),
         ENTRY(62, SWTri_XRGB8888_TexAlphaGouraudTint),
         ENTRY(63, SWTri_XRGB8888_TexAlphaGouraudTintBilinear),
+        ENTRY(68, SWTri_RGB565_Gouraud),
+        ENTRY(69, SWTri_RGB565_Gouraud),
+        ENTRY(76, SWTri_RGB565_Gouraud),
+        ENTRY(77, SWTri_RGB565_Gouraud),
+        ENTRY(70, SWTri_RGB565_GouraudTint),
+        ENTRY(71, SWTri_RGB565_GouraudTint),
+        ENTRY(78, SWTri_RGB565_GouraudTint),
+        ENTRY(79, SWTri_RGB565_GouraudTint),
+        ENTRY(80, SWTri_RGB565_Tex),
+        ENTRY(81, SWTri_RGB565_TexBilinear),
+        ENTRY(82, SWTri_RGB565_TexTint),
+        ENTRY(83, SWTri_RGB565_TexTintBilinear),
+        ENTRY(84, SWTri_RGB565_TexGouraud),
+        ENTRY(85, SWTri_RGB565_TexGouraudBilinear),
+        ENTRY(86, SWTri_RGB565_TexGouraudTint),
+        ENTRY(87, SWTri_RGB565_TexGouraudTintBilinear),
+        ENTRY(88, SWTri_RGB565_TexAlpha),
+        ENTRY(89, SWTri_RGB565_TexAlphaBilinear),
+        ENTRY(90, SWTri_RGB565_TexAlphaTint),
+        ENTRY(91, SWTri_RGB565_TexAlphaTintBilinear),
+        ENTRY(92, SWTri_RGB565_TexAlphaGouraud),
+        ENTRY(93, SWTri_RGB565_TexAlphaGouraudBilinear),
+        ENTRY(94, SWTri_RGB565_TexAlphaGouraudTint),
+        ENTRY(95, SWTri_RGB565_TexAlphaGouraudTintBilinear),
+        ENTRY(100, SWTri_RGB555_Gouraud),
+        ENTRY(101, SWTri_RGB555_Gouraud),
+        ENTRY(108, SWTri_RGB555_Gouraud),
+        ENTRY(109, SWTri_RGB555_Gouraud),
+        ENTRY(102, SWTri_RGB555_GouraudTint),
+        ENTRY(103, SWTri_RGB555_GouraudTint),
+        ENTRY(110, SWTri_RGB555_GouraudTint),
+        ENTRY(111, SWTri_RGB555_GouraudTint),
+        ENTRY(112, SWTri_RGB555_Tex),
+        ENTRY(113, SWTri_RGB555_TexBilinear),
+        ENTRY(114, SWTri_RGB555_TexTint),
+        ENTRY(115, SWTri_RGB555_TexTintBilinear),
+        ENTRY(116, SWTri_RGB555_TexGouraud),
+        ENTRY(117, SWTri_RGB555_TexGouraudBilinear),
+        ENTRY(118, SWTri_RGB555_TexGouraudTint),
+        ENTRY(119, SWTri_RGB555_TexGouraudTintBilinear),
+        ENTRY(120, SWTri_RGB555_TexAlpha),
+        ENTRY(121, SWTri_RGB555_TexAlphaBilinear),
+        ENTRY(122, SWTri_RGB555_TexAlphaTint),
+        ENTRY(123, SWTri_RGB555_TexAlphaTintBilinear),
+        ENTRY(124, SWTri_RGB555_TexAlphaGouraud),
+        ENTRY(125, SWTri_RGB555_TexAlphaGouraudBilinear),
+        ENTRY(126, SWTri_RGB555_TexAlphaGouraudTint),
+        ENTRY(127, SWTri_RGB555_TexAlphaGouraudTintBilinear),
     };
     for (const NamedEntry& entry : entries)
     {
@@ -103,17 +151,14 @@ TEST_F(RoutineTable, UntexturedEntriesWithoutGouraudDrawNothingInEveryGroup)
             EXPECT_EQ(gSWTriFuncs[group * 32 + mode], &SWTri_Null) << group * 32 + mode;
         }
     }
-    // The 16-bit groups have no drawing routines yet: their other entries are empty.
-    for (int group = 2; group < 4; ++group)
+    // No entry is left empty, and SWTri_Null is in those eight modes of each group only.
+    int nulls = 0;
+    for (SWTriFunc entry : gSWTriFuncs)
     {
-        for (int mode = 0; mode < 32; ++mode)
-        {
-            if ((mode & SWTRI_TEX) != 0 || (mode & SWTRI_GOURAUD) != 0)
-            {
-                EXPECT_EQ(gSWTriFuncs[group * 32 + mode], nullptr) << group * 32 + mode;
-            }
-        }
+        EXPECT_NE(entry, nullptr);
+        nulls += entry == &SWTri_Null ? 1 : 0;
     }
+    EXPECT_EQ(nulls, 32);
 }
 
 TEST_F(RoutineTable, RegisteringReturnsTheIndexOfTheFormatGroup)
