@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/SettingsStore.h"
+#include "sound/MusicInterface.h"
+#include "sound/SoundManager.h"
 
 #include <cstdint>
 #include <map>
@@ -50,7 +52,27 @@ public:
     std::string ReadDemoJumpTime();
     void WriteDemoJumpTime(const std::string& text);
 
+    // Sound effects by id and the volume levels (DudiAppBaseSound.cpp). Effects play
+    // once, released when they end; without a sound manager or a free channel nothing
+    // plays. Every silence counts in mMuteCount, so overlapping reasons for silence
+    // (the user's mute, a minimised window, a demo fast-forward) undo one at a time.
+    virtual void PlayEffect(int soundId, int pan);
+    virtual void PlayEffect(int soundId);
+    virtual double GetSystemVolume();
+    virtual double GetMusicLevel();
+    virtual double GetEffectsLevel();
+    virtual bool IsSilenced();
+    // Stores the level as the effects level without applying it, and sets the program's
+    // wave-output volume.
+    virtual void SetSystemVolume(double volume);
+    virtual void SetMusicLevel(double volume);
+    virtual void SetEffectsLevel(double volume);
+    virtual void Silence(bool automatic);
+    virtual void Unsilence(bool automatic);
+
     std::map<std::string, std::wstring> mStringTable;
+    std::unique_ptr<SoundManager> mSoundManager;
+    std::unique_ptr<MusicInterface> mMusicInterface;
 
     std::string mRegistryKey; // "Company\Product"; empty: no settings storage
     int mPreferredX = -1;     // windowed position, -1 for centred

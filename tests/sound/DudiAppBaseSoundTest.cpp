@@ -1,0 +1,119 @@
+#include "SoundManagerTestBase.h"
+#include "app/DudiAppBase.h"
+#include "sound/AudiereMusicInterface.h"
+
+namespace
+{
+
+using namespace sound_testing;
+
+// The application's effects and levels over a real manager and music player.
+class DudiAppBaseSoundTest : public SoundManagerTestBase
+{
+protected:
+    void SetUp() override
+    {
+        SoundManagerTestBase::SetUp();
+        auto manager = std::make_unique<Dudi::DSoundManager>(mDevice, nullptr);
+        auto music = std::make_unique<Dudi::AudiereMusicInterface>(mDevice);
+        mAppManager = manager.get();
+        mMusic = music.get();
+        ASSERT_TRUE(mMusic->LoadMusic(1, FixturePath("music.ogg")));
+        mMusic->SetSongVolume(1, 1.0);
+        mMusic->PlayMusic(1, 0, false);
+        mApp.mSoundManager = std::move(manager);
+        mApp.mMusicInterface = std::move(music);
+        mApp.mMusicVolume = 0.8;
+        mApp.mSfxVolume = 0.6;
+    }
+
+    double MusicVolume() { return mMusic->mVolume; }
+
+    Dudi::DudiAppBase mApp;
+    Dudi::DSoundManager* mAppManager = nullptr;
+    Dudi::AudiereMusicInterface* mMusic = nullptr;
+};
+
+TEST_F(DudiAppBaseSoundTest, SilencesCountAndUndoOneAtATime)
+{
+    mApp.Silence(false);
+    mApp.Silence(true);
+    EXPECT_TRUE(mApp.IsSilenced());
+    EXPECT_EQ(mAppManager->mVolume, 0.0);
+    EXPECT_EQ(MusicVolume(), 0.0);
+    EXPECT_EQ(mApp.mAutoMuteCount, 1);
+    mApp.Unsilence(true);
+    EXPECT_TRUE(mApp.IsSilenced());
+    EXPECT_EQ(mAppManager->mVolume, 0.0);
+    EXPECT_EQ(MusicVolume(), 0.0);
+    mApp.Unsilence(false);
+    EXPECT_FALSE(mApp.IsSilenced());
+    EXPECT_EQ(mAppManager->mVolume, 0.6);
+    EXPECT_EQ(MusicVolume(), 0.8f);
+    EXPECT_EQ(mApp.mMuteCount, 0);
+    EXPECT_EQ(mApp.mAutoMuteCount, 0);
+}
+
+TEST_F(DudiAppBaseSoundTest, LevelsSetWhileSilencedWaitForTheLastUnsilence)
+{
+    mApp.Silence(false);
+    mApp.SetMusicLevel(0.5);
+    mApp.SetEffectsLevel(0.4);
+    EXPECT_EQ(mApp.GetMusicLevel(), 0.5);
+    EXPECT_EQ(mApp.GetEffectsLevel(), 0.4);
+    EXPECT_EQ(MusicVolume(), 0.0);
+    EXPECT_EQ(mAppManager->mVolume, 0.0);
+    mApp.Unsilence(false);
+    EXPECT_EQ(MusicVolume(), 0.5f);
+    EXPECT_EQ(mAppManager->mVolume, 0.4);
+}
+
+TEST_F(DudiAppBaseSoundTest, UnsilenceWithoutASilenceReappliesTheLevels)
+{
+    mApp.Unsilence(true);
+    EXPECT_EQ(mApp.mMuteCount, 0);
+    EXPECT_EQ(mApp.mAutoMuteCount, 0);
+    EXPECT_EQ(MusicVolume(), 0.8f);
+    EXPECT_EQ(mAppManager->mVolume, 0.6);
+}
+
+TEST_F(DudiAppBaseSoundTest, TheSystemVolumeIsStoredAsTheEffectsLevelOnly)
+{
+    mApp.SetSystemVolume(0.5);
+    EXPECT_EQ(mApp.GetEffectsLevel(), 0.5);
+    EXPECT_EQ(mAppManager->mVolume, 1.0);
+    EXPECT_DOUBLE_EQ(mApp.GetSystemVolume(), 32767 / 65535.0);
+}
+
+TEST_F(DudiAppBaseSoundTest, AnEffectPlaysOnceWithItsPanAndIsReclaimed)
+{
+    mFolder.Write("tone.wav", Wav(1, 44100, 16, Pcm16(std::vector<int16_t>(10, 1000))));
+    ASSERT_TRUE(mAppManager->LoadSound(5, "tone"));
+    mApp.PlayEffect(5, -10000);
+    auto* instance = mAppManager->mPlayingSounds[0].get();
+    ASSERT_TRUE(instance);
+    EXPECT_TRUE(instance->IsPlaying());
+    EXPECT_EQ(instance->mSoundBuffer->GetPan(), -10000);
+    EXPECT_TRUE(instance->mAutoRelease);
+    EXPECT_FALSE(instance->mSoundBuffer->IsLooping());
+    mApp.PlayEffect(5);
+    EXPECT_EQ(mAppManager->mPlayingSounds[1]->mSoundBuffer->GetPan(), 0);
+    MixLeft(20);
+    EXPECT_TRUE(mAppManager->mPlayingSounds[0]->IsReleased());
+    mApp.PlayEffect(77); // an empty slot: nothing plays
+    EXPECT_FALSE(mAppManager->mPlayingSounds[2]);
+}
+
+TEST(DudiAppBaseWithoutSoundTest, NothingHappensWithoutAManagerOrPlayer)
+{
+    Dudi::DudiAppBase app;
+    app.PlayEffect(0, 100);
+    app.PlayEffect(0);
+    app.Silence(true);
+    app.SetMusicLevel(0.3);
+    EXPECT_TRUE(app.IsSilenced());
+    EXPECT_EQ(app.GetMusicLevel(), 0.3);
+    EXPECT_EQ(app.GetSystemVolume(), 0.0);
+}
+
+} // namespace
