@@ -55,13 +55,8 @@ void Mixer::Mix(int16_t* out, size_t frames)
 {
     std::lock_guard<std::mutex> hold(mLock);
     mSum.assign(frames * 2, 0);
-    // A voice that ends leaves its list; walk copies so that the lists can change.
-    for (SoundBuffer* buffer : std::vector<SoundBuffer*>(mPlayingBuffers))
-        if (!buffer->MixInto(mSum.data(), frames))
-            RemoveVoice(buffer);
-    for (SoundStream* stream : std::vector<SoundStream*>(mPlayingStreams))
-        if (!stream->MixInto(mSum.data(), frames))
-            RemoveVoice(stream);
+    MixVoices(mPlayingBuffers, frames);
+    MixVoices(mPlayingStreams, frames);
 
     const int64_t level = gMasterLevel.load();
     for (size_t i = 0; i < frames * 2; ++i)
@@ -69,6 +64,17 @@ void Mixer::Mix(int16_t* out, size_t frames)
         const int64_t scaled = int64_t(mSum[i]) * level / kMaxMasterLevel;
         out[i] = int16_t(std::clamp<int64_t>(scaled, -32768, 32767));
     }
+}
+
+template <typename Voice>
+void Mixer::MixVoices(std::vector<Voice*>& voices, size_t frames)
+{
+    // A voice that ends leaves the list.
+    size_t kept = 0;
+    for (Voice* voice : voices)
+        if (voice->MixInto(mSum.data(), frames))
+            voices[kept++] = voice;
+    voices.resize(kept);
 }
 
 void Mixer::SetMasterLevel(uint32_t level)

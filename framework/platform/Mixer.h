@@ -57,6 +57,9 @@ private:
     void RemoveVoice(SoundBuffer* buffer);
     void AddVoice(SoundStream* stream);
     void RemoveVoice(SoundStream* stream);
+    // Adds every voice of the list into mSum.
+    template <typename Voice>
+    void MixVoices(std::vector<Voice*>& voices, size_t frames);
 
     std::mutex mLock;
     std::vector<SoundBuffer*> mPlayingBuffers;

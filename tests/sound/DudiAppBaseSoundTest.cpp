@@ -2,6 +2,9 @@
 #include "app/DudiAppBase.h"
 #include "sound/AudiereMusicInterface.h"
 
+#include <chrono>
+#include <thread>
+
 namespace
 {
 
@@ -114,6 +117,37 @@ TEST(DudiAppBaseWithoutSoundTest, NothingHappensWithoutAManagerOrPlayer)
     EXPECT_TRUE(app.IsSilenced());
     EXPECT_EQ(app.GetMusicLevel(), 0.3);
     EXPECT_EQ(app.GetSystemVolume(), 0.0);
+}
+
+// Under the tests' dummy audio driver the real output opens and plays into nothing:
+// effects and music run and end on the device's own thread, silently.
+TEST(DudiAppBaseOnTheAudioDeviceTest, SoundAndMusicPlayThroughTheDevice)
+{
+    std::shared_ptr<platform::SoundDevice> device = platform::OpenSoundDevice();
+    ASSERT_TRUE(device);
+    testing_support::TempFolder folder;
+    ScopedWorkingFolder working(folder.Path());
+    folder.Write("fx/tone.ogg", ReadFile(FixturePath("tone.ogg")));
+    Dudi::SetAppDataFolder(folder.Path() + "appdata");
+    Dudi::DudiAppBase app;
+    app.mSoundManager = std::make_unique<Dudi::DSoundManager>(device, nullptr);
+    app.mMusicInterface = std::make_unique<Dudi::AudiereMusicInterface>(device);
+    const int effect = app.mSoundManager->LoadSoundByName("fx/tone");
+    ASSERT_EQ(effect, 255);
+    ASSERT_TRUE(app.mMusicInterface->LoadMusic(1, FixturePath("music.ogg")));
+    app.mMusicInterface->FadeIn(1, 0, 0.5, true);
+    app.mMusicInterface->Update();
+    app.PlayEffect(effect);
+    Dudi::SoundInstance* instance =
+        static_cast<Dudi::DSoundManager*>(app.mSoundManager.get())->mPlayingSounds[0].get();
+    ASSERT_TRUE(instance);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((instance->IsPlaying() || app.mMusicInterface->IsPlaying(1)) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(instance->IsReleased());
+    EXPECT_FALSE(app.mMusicInterface->IsPlaying(1));
+    Dudi::SetAppDataFolder("");
 }
 
 } // namespace
