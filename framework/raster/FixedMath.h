@@ -73,12 +73,63 @@ constexpr int32_t Floor(int32_t a)
     return int32_t(uint32_t(a) & 0xFFFF0000u);
 }
 
+// Ceiling as a whole number, (a + 0xFFFF) >> 16: the first pixel row or column at or
+// after a.
+constexpr int32_t CeilInt(int32_t a)
+{
+    return ShiftRight(WrapAdd(a, 0xFFFF), 16);
+}
+// Reciprocal of a 16.16 value as 32.32 (2^48 / d, truncated toward zero). d must not be 0.
+constexpr int64_t Recip(int32_t d)
+{
+    return (int64_t(1) << 48) / d;
+}
+// Change per unit of a difference over a distance given by its reciprocal: (delta x rec)
+// >> 32, the product keeping its low 64 bits and the result its low 32 bits, so that a
+// very short distance against a long difference wraps instead of overflowing.
+constexpr int32_t Slope(int64_t delta, int64_t rec)
+{
+    return int32_t(uint32_t(uint64_t(int64_t(uint64_t(delta) * uint64_t(rec)) >> 32)));
+}
+// A float scaled to 16.16 (or any product already scaled) truncated toward zero as a C cast
+// does, but saturating at the 32-bit range instead of being undefined beyond it; NaN gives 0.
+constexpr int32_t TruncSaturated(double value)
+{
+    if (!(value == value))
+    {
+        return 0;
+    }
+    if (value >= 2147483647.0)
+    {
+        return 0x7FFFFFFF;
+    }
+    if (value <= -2147483648.0)
+    {
+        return int32_t(0x80000000u);
+    }
+    return int32_t(value);
+}
+
 static_assert(WrapAdd(0x7FFFFFFF, 1) == int32_t(0x80000000u), "adds wrap");
 static_assert(WrapMul(0x10000, 0x10000) == 0, "products wrap at 32 bits");
 static_assert(Mul(FromInt(3), kOne / 2) == 0x18000, "3 x 0.5 = 1.5");
 static_assert(Ceil(0x18000) == 0x20000 && Ceil(0x20000) == 0x20000, "ceiling");
 static_assert(Floor(-0x8000) == -0x10000, "floor of -0.5 is -1");
 static_assert(ToInt(-0x8000) == -1, "arithmetic shift rounds down");
+static_assert(Floor(0x18000) == 0x10000 && Floor(0) == 0 && Floor(-1) == -65536 &&
+                  Floor(-65536) == -65536 && Floor(0x28000) == 0x20000,
+              "floor clears the fraction for every sign");
+static_assert(CeilInt(0x10000) == 1 && CeilInt(0x10001) == 2 && CeilInt(-0x8000) == 0,
+              "whole-number ceiling");
+static_assert(Recip(0x10000) == (int64_t(1) << 32) && Recip(-0x20000) == -(int64_t(1) << 31),
+              "reciprocals are 32.32");
+static_assert(Slope(0x40000, Recip(0x20000)) == 0x20000, "4.0 over 2.0 is 2.0 per unit");
+static_assert(Slope(-0x40000, Recip(0x20000)) == -0x20000, "negative slopes keep their sign");
+static_assert(Slope(0x7FFFFFFF, Recip(1)) == int32_t(0xFFFF0000u),
+              "a short distance against a long difference wraps");
+static_assert(TruncSaturated(-1.75 * 65536.0) == -0x1C000 && TruncSaturated(1e12) == 0x7FFFFFFF &&
+                  TruncSaturated(-1e12) == int32_t(0x80000000u),
+              "truncation toward zero, saturating");
 
 } // namespace Fixed
 } // namespace Dudi

@@ -52,7 +52,7 @@ public:
     int GetNumSounds() override;
 
     // The readers: each fills the slot from one file and reports whether it did; on
-    // failure the slot is left empty.
+    // failure the slot is left as it was.
     bool LoadWAVSound(int id, const std::string& path);
     bool LoadOGGSound(int id, const std::string& path);
     bool LoadAUSound(int id, const std::string& path);

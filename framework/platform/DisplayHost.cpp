@@ -1,0 +1,17 @@
+#include "DisplayHost.h"
+
+#include "Headless.h"
+#include "HeadlessDisplayHost.h"
+#include "SdlDisplayHost.h"
+
+namespace platform
+{
+
+std::unique_ptr<DisplayHost> CreateDisplayHost()
+{
+    if (IsHeadless())
+        return std::make_unique<HeadlessDisplayHost>();
+    return std::make_unique<SdlDisplayHost>();
+}
+
+} // namespace platform

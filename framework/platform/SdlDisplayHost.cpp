@@ -1,0 +1,123 @@
+#include "SdlDisplayHost.h"
+
+#include "DebugOutput.h"
+#include "Surface.h"
+#include "Window.h"
+
+#include <SDL.h>
+
+namespace platform
+{
+
+namespace
+{
+// SDL cannot say how much display memory there is; the surfaces live in ordinary
+// memory, so the budget only has to be generous and fixed.
+constexpr uint64_t kVideoMemoryBytes = uint64_t(256) << 20;
+
+DesktopInfo ReadDesktop()
+{
+    DesktopInfo desktop;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return desktop;
+    desktop.width = mode.w;
+    desktop.height = mode.h;
+    desktop.refreshRate = mode.refresh_rate;
+    int bits = 0;
+    Uint32 red = 0, green = 0, blue = 0, alpha = 0;
+    if (SDL_PixelFormatEnumToMasks(mode.format, &bits, &red, &green, &blue, &alpha))
+    {
+        // A 24-bit X desktop keeps its pixels in 32-bit words: that is a 32-bit display.
+        const int bytes = SDL_BYTESPERPIXEL(mode.format);
+        desktop.format = PixelFormat{bytes * 8, red, green, blue, 0};
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        desktop.workArea = Rect{usable.x, usable.y, usable.w, usable.h};
+    else
+        desktop.workArea = Rect{0, 0, mode.w, mode.h};
+    return desktop;
+}
+} // namespace
+
+SdlDisplayHost::SdlDisplayHost() : mPrimaryThread(std::this_thread::get_id())
+{
+    mVideoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!mVideoStarted)
+        DebugOutput(std::string("Video cannot start: ") + SDL_GetError() + "\n");
+    else
+        mDesktop = ReadDesktop();
+}
+
+SdlDisplayHost::~SdlDisplayHost()
+{
+    if (mVideoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlDisplayHost::HasDisplay() const
+{
+    return mVideoStarted && Desktop().width > 0;
+}
+
+DesktopInfo SdlDisplayHost::Desktop() const
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    if (mVideoStarted && OnPrimaryThread())
+        mDesktop = ReadDesktop();
+    return mDesktop;
+}
+
+Point SdlDisplayHost::ClientOrigin(const Window& window) const
+{
+    return window.ClientOrigin();
+}
+
+bool SdlDisplayHost::SetDisplayMode(const DisplayMode& mode)
+{
+    // The mode is only the size of the frames that SDL scales onto the desktop, so any
+    // size will do; the depths are those a display mode can have.
+    return mode.width > 0 && mode.height > 0 &&
+           (mode.format.bitCount == 16 || mode.format.bitCount == 32);
+}
+
+void SdlDisplayHost::RestoreDisplayMode()
+{
+    // The desktop's own mode was never changed.
+}
+
+uint64_t SdlDisplayHost::VideoMemoryBytes() const
+{
+    return kVideoMemoryBytes;
+}
+
+void SdlDisplayHost::Present(const Window* window, const Surface& screen, const Rect& area)
+{
+    if (!window || area.IsEmpty())
+        return;
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        mFrame.resize(size_t(area.width) * size_t(area.height));
+        if (screen.ReadArgb(area, mFrame.data(), area.width) != DisplayResult::Ok)
+            return;
+        mFrameWidth = area.width;
+        mFrameHeight = area.height;
+        mPendingWindow = window->Id();
+    }
+    if (OnPrimaryThread())
+        ShowPending();
+}
+
+void SdlDisplayHost::ShowPending()
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    if (!mPendingWindow || !OnPrimaryThread())
+        return;
+    Window* window = Window::FromId(mPendingWindow);
+    mPendingWindow = 0;
+    if (window)
+        window->ShowFrame(mFrame.data(), mFrameWidth, mFrameHeight);
+}
+
+} // namespace platform

@@ -1,0 +1,214 @@
+#include "Window.h"
+
+#include "DebugOutput.h"
+
+#include <SDL.h>
+
+namespace platform
+{
+
+namespace
+{
+// SDL window data key under which each SDL window finds its Window.
+constexpr const char* kWindowKey = "platform.Window";
+} // namespace
+
+std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height, int x,
+                                       int y, bool visible)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        DebugOutput(std::string("Video cannot start: ") + SDL_GetError() + "\n");
+        return nullptr;
+    }
+    const Uint32 flags = visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
+    if (!sdlWindow)
+    {
+        DebugOutput(std::string("Window cannot open: ") + SDL_GetError() + "\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window(sdlWindow));
+    window->mVisible = visible;
+    window->SyncGeometry();
+    return window;
+}
+
+Window::Window(SDL_Window* window) : mWindow(window), mId(SDL_GetWindowID(window))
+{
+    SDL_SetWindowData(mWindow, kWindowKey, this);
+}
+
+Window::~Window()
+{
+    if (mTexture)
+        SDL_DestroyTexture(mTexture);
+    if (mRenderer)
+        SDL_DestroyRenderer(mRenderer);
+    SDL_DestroyWindow(mWindow);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Window* Window::FromId(uint32_t id)
+{
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(id);
+    return sdlWindow ? static_cast<Window*>(SDL_GetWindowData(sdlWindow, kWindowKey)) : nullptr;
+}
+
+void Window::SetTitle(const std::string& title)
+{
+    SDL_SetWindowTitle(mWindow, title.c_str());
+}
+
+std::string Window::Title() const
+{
+    return SDL_GetWindowTitle(mWindow);
+}
+
+void Window::Move(int x, int y)
+{
+    SDL_SetWindowPosition(mWindow, x, y);
+    SyncGeometry();
+}
+
+void Window::Show()
+{
+    SDL_ShowWindow(mWindow);
+    std::lock_guard<std::mutex> hold(mStateLock);
+    mVisible = true;
+}
+
+void Window::Hide()
+{
+    SDL_HideWindow(mWindow);
+    std::lock_guard<std::mutex> hold(mStateLock);
+    mVisible = false;
+}
+
+void Window::Raise()
+{
+    SDL_RaiseWindow(mWindow);
+}
+
+void Window::Minimize()
+{
+    SDL_MinimizeWindow(mWindow);
+    std::lock_guard<std::mutex> hold(mStateLock);
+    mMinimized = true;
+}
+
+void Window::Restore()
+{
+    SDL_RestoreWindow(mWindow);
+    std::lock_guard<std::mutex> hold(mStateLock);
+    mMinimized = false;
+}
+
+bool Window::SetFullScreen(bool fullScreen)
+{
+    const Rect framed = ClientRect();
+    if (SDL_SetWindowFullscreen(mWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    {
+        DebugOutput(std::string("Full screen cannot change: ") + SDL_GetError() + "\n");
+        return false;
+    }
+    bool wasFullScreen;
+    {
+        std::lock_guard<std::mutex> hold(mStateLock);
+        wasFullScreen = mFullScreen;
+        if (fullScreen && !wasFullScreen)
+            mFramed = framed;
+        mFullScreen = fullScreen;
+    }
+    // Not every desktop gives the window its old place and size back by itself.
+    if (wasFullScreen && !fullScreen)
+    {
+        SDL_SetWindowSize(mWindow, mFramed.width, mFramed.height);
+        SDL_SetWindowPosition(mWindow, mFramed.x, mFramed.y);
+    }
+    SyncGeometry();
+    return true;
+}
+
+Rect Window::ClientRect() const
+{
+    std::lock_guard<std::mutex> hold(mStateLock);
+    return mClient;
+}
+
+Point Window::ClientOrigin() const
+{
+    std::lock_guard<std::mutex> hold(mStateLock);
+    return Point{mClient.x, mClient.y};
+}
+
+bool Window::IsVisible() const
+{
+    std::lock_guard<std::mutex> hold(mStateLock);
+    return mVisible;
+}
+
+bool Window::IsMinimized() const
+{
+    std::lock_guard<std::mutex> hold(mStateLock);
+    return mMinimized;
+}
+
+bool Window::IsFullScreen() const
+{
+    std::lock_guard<std::mutex> hold(mStateLock);
+    return mFullScreen;
+}
+
+void Window::SyncGeometry()
+{
+    Rect client;
+    SDL_GetWindowPosition(mWindow, &client.x, &client.y);
+    SDL_GetWindowSize(mWindow, &client.width, &client.height);
+    std::lock_guard<std::mutex> hold(mStateLock);
+    mClient = client;
+}
+
+bool Window::ShowFrame(const uint32_t* argb, int width, int height)
+{
+    if (!mRenderer)
+    {
+        mRenderer = SDL_CreateRenderer(mWindow, -1, 0);
+        if (!mRenderer)
+        {
+            DebugOutput(std::string("Window cannot draw: ") + SDL_GetError() + "\n");
+            return false;
+        }
+    }
+    if (!mTexture || mTextureWidth != width || mTextureHeight != height)
+    {
+        if (mTexture)
+            SDL_DestroyTexture(mTexture);
+        mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!mTexture)
+        {
+            DebugOutput(std::string("Window cannot draw: ") + SDL_GetError() + "\n");
+            return false;
+        }
+        mTextureWidth = width;
+        mTextureHeight = height;
+    }
+    void* texels = nullptr;
+    int texturePitch = 0;
+    if (SDL_LockTexture(mTexture, nullptr, &texels, &texturePitch) != 0)
+        return false;
+    for (int row = 0; row < height; ++row)
+        SDL_memcpy(static_cast<Uint8*>(texels) + static_cast<size_t>(row) * texturePitch,
+                   argb + static_cast<size_t>(row) * width, static_cast<size_t>(width) * 4);
+    SDL_UnlockTexture(mTexture);
+    SDL_RenderSetLogicalSize(mRenderer, width, height);
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(mRenderer);
+    SDL_RenderCopy(mRenderer, mTexture, nullptr, nullptr);
+    SDL_RenderPresent(mRenderer);
+    return true;
+}
+
+} // namespace platform

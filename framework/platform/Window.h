@@ -1,0 +1,87 @@
+// A top-level desktop window: an SDL window with a title, a client area of a given size
+// at a given place on the desktop, shown or hidden, minimised, raised, and switched
+// between a framed window and desktop-sized full screen. It also shows the frames that
+// the SDL display host presents into it, through a streaming texture.
+//
+// Everything here runs on the primary thread, except the state queries (ClientRect,
+// ClientOrigin, IsVisible, IsMinimized, IsFullScreen), which read a copy that the
+// window's own operations and SyncGeometry keep current, so that the display code may
+// ask from any thread.
+#pragma once
+
+#include "Point.h"
+#include "Rect.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace platform
+{
+
+class Window
+{
+public:
+    // A window whose client area of width x height has its top-left pixel at (x, y) on
+    // the desktop; null when no window can be opened. The title is UTF-8.
+    static std::unique_ptr<Window> Create(const std::string& title, int width, int height, int x,
+                                          int y, bool visible);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The window's id, as the desktop's events name it.
+    uint32_t Id() const { return mId; }
+    // The open window with that id, or null.
+    static Window* FromId(uint32_t id);
+
+    void SetTitle(const std::string& title);
+    std::string Title() const;
+    // Puts the client area's top-left pixel at (x, y) on the desktop.
+    void Move(int x, int y);
+    void Show();
+    void Hide();
+    void Raise();
+    void Minimize();
+    void Restore();
+    // Desktop-sized full screen, or back to the framed window it was.
+    bool SetFullScreen(bool fullScreen);
+
+    // The client area on the desktop.
+    Rect ClientRect() const;
+    Point ClientOrigin() const;
+    bool IsVisible() const;
+    bool IsMinimized() const;
+    bool IsFullScreen() const;
+    // Reads the place and size again, after the desktop moved or resized the window.
+    void SyncGeometry();
+
+    // Shows an ARGB frame of width x height scaled into the client area, keeping its
+    // proportions (bars fill the rest); false when the window cannot draw.
+    bool ShowFrame(const uint32_t* argb, int width, int height);
+
+private:
+    explicit Window(SDL_Window* window);
+
+    SDL_Window* mWindow;
+    uint32_t mId;
+    SDL_Renderer* mRenderer = nullptr;
+    SDL_Texture* mTexture = nullptr;
+    int mTextureWidth = 0;
+    int mTextureHeight = 0;
+
+    mutable std::mutex mStateLock;
+    Rect mClient;
+    // The client area before full screen, given back when full screen ends.
+    Rect mFramed;
+    bool mVisible = false;
+    bool mMinimized = false;
+    bool mFullScreen = false;
+};
+
+} // namespace platform

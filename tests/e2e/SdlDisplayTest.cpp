@@ -1,0 +1,216 @@
+// End to end on an X server (run under Xvfb): frames presented through the SDL display
+// host reach a real window, and the X server's own copy of the screen shows them.
+#include "XScreen.h"
+#include "platform/DisplayDevice.h"
+#include "platform/SdlDisplayHost.h"
+#include "platform/Window.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+namespace Result = platform::DisplayResult;
+using platform::Rect;
+using SurfacePtr = std::shared_ptr<platform::Surface>;
+
+// Four quadrants of plain colours, so that scaling cannot blur what is checked.
+uint32_t Quadrant(int x, int y, int width, int height)
+{
+    static const uint32_t colours[4] = {0xFFE01020, 0xFF20C040, 0xFF3050F0, 0xFFF0F0F0};
+    return colours[(y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0)];
+}
+
+void Paint(platform::Surface& surface, const std::function<uint32_t(int, int)>& colour)
+{
+    platform::LockedArea locked;
+    ASSERT_EQ(surface.Lock(nullptr, platform::LockFlags::WriteOnly, locked), Result::Ok);
+    for (int y = 0; y < locked.height; ++y)
+    {
+        uint8_t* row = locked.bits + size_t(y) * size_t(locked.pitch);
+        for (int x = 0; x < locked.width; ++x)
+        {
+            const uint32_t value = locked.format.Pack(colour(x, y));
+            std::memcpy(row + size_t(x) * 4, &value, 4);
+        }
+    }
+    ASSERT_EQ(surface.Unlock(), Result::Ok);
+}
+
+// Presents until the screen shows what is expected (the window may still be mapping).
+bool ShowsWithin(const std::function<void()>& present, const std::function<bool()>& screenShowsIt)
+{
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        present();
+        if (screenShowsIt())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return false;
+}
+
+class SdlDisplay : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mScreen.IsOpen()) << "no X server: run under xvfb-run";
+        mHost = std::make_unique<platform::SdlDisplayHost>();
+        ASSERT_TRUE(mHost->HasDisplay());
+        ASSERT_EQ(platform::DisplayDevice::Create(*mHost, mDevice), Result::Ok);
+    }
+
+    // One connection for the whole run: an X server resets when its last client leaves,
+    // and a test that connects during the reset finds no server.
+    static XScreen& SharedScreen()
+    {
+        static XScreen screen;
+        return screen;
+    }
+
+    XScreen& mScreen = SharedScreen();
+    std::unique_ptr<platform::SdlDisplayHost> mHost;
+    std::shared_ptr<platform::DisplayDevice> mDevice;
+};
+
+TEST_F(SdlDisplay, DesktopIsTheXServersScreen)
+{
+    const platform::DesktopInfo desktop = mHost->Desktop();
+    EXPECT_EQ(desktop.width, 1024);
+    EXPECT_EQ(desktop.height, 768);
+    EXPECT_EQ(desktop.format, platform::PixelFormat::Xrgb8888());
+}
+
+TEST_F(SdlDisplay, WindowedFrameAppearsInTheWindowPixelForPixel)
+{
+    constexpr int width = 160, height = 120;
+    auto window = platform::Window::Create("windowed frame", width, height, 100, 80, true);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(mDevice->SetCooperativeLevel(window.get(), platform::CooperativeLevel::Normal),
+              Result::Ok);
+    SurfacePtr primary, draw;
+    ASSERT_EQ(mDevice->CreateSurface({platform::SurfaceCaps::Primary, 0, 0, 0, {}}, primary),
+              Result::Ok);
+    ASSERT_EQ(mDevice->CreateSurface(
+                  {platform::SurfaceCaps::OffscreenPlain | platform::SurfaceCaps::SystemMemory,
+                   width,
+                   height,
+                   0,
+                   {}},
+                  draw),
+              Result::Ok);
+    // A gradient over the quadrants: every pixel must land exactly where it belongs.
+    Paint(*draw, [&](int x, int y)
+          { return Quadrant(x, y, width, height) ^ uint32_t((x & 7) << 3 | (y & 7) << 11); });
+    std::vector<uint32_t> expected;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            expected.push_back(
+                (Quadrant(x, y, width, height) ^ uint32_t((x & 7) << 3 | (y & 7) << 11)) &
+                0xFFFFFF);
+
+    const platform::Point origin = mHost->ClientOrigin(*window);
+    EXPECT_EQ(origin, (platform::Point{100, 80}));
+    const Rect client{origin.x, origin.y, width, height};
+    EXPECT_TRUE(
+        ShowsWithin([&] { ASSERT_EQ(primary->Blt(&client, draw.get(), nullptr, 0), Result::Ok); },
+                    [&] { return mScreen.Read(client) == expected; }));
+}
+
+TEST_F(SdlDisplay, FramePresentedFromAnotherThreadWaitsForThePrimaryThread)
+{
+    constexpr int width = 64, height = 48;
+    auto window = platform::Window::Create("threaded frame", width, height, 300, 200, true);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(mDevice->SetCooperativeLevel(window.get(), platform::CooperativeLevel::Normal),
+              Result::Ok);
+    SurfacePtr primary, draw;
+    ASSERT_EQ(mDevice->CreateSurface({platform::SurfaceCaps::Primary, 0, 0, 0, {}}, primary),
+              Result::Ok);
+    ASSERT_EQ(
+        mDevice->CreateSurface({platform::SurfaceCaps::OffscreenPlain, width, height, 0, {}}, draw),
+        Result::Ok);
+    const Rect client{300, 200, width, height};
+    const auto solid = [&](uint32_t rgb) { return std::vector<uint32_t>(width * height, rgb); };
+    Paint(*draw, [](int, int) { return 0xFF102030u; });
+    ASSERT_TRUE(
+        ShowsWithin([&] { ASSERT_EQ(primary->Blt(&client, draw.get(), nullptr, 0), Result::Ok); },
+                    [&] { return mScreen.Read(client) == solid(0x102030); }));
+
+    // As the cursor thread does: a blit onto the primary off the primary thread.
+    Paint(*draw, [](int, int) { return 0xFFC0D0E0u; });
+    std::thread other([&]
+                      { EXPECT_EQ(primary->Blt(&client, draw.get(), nullptr, 0), Result::Ok); });
+    other.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(mScreen.Read(client), solid(0x102030));
+    mHost->ShowPending();
+    EXPECT_TRUE(ShowsWithin([&] { mHost->ShowPending(); },
+                            [&] { return mScreen.Read(client) == solid(0xC0D0E0); }));
+}
+
+TEST_F(SdlDisplay, FullScreenFlipIsScaledOntoTheWholeDesktop)
+{
+    // Xvfb runs no window manager, and it is the window manager that makes a window
+    // cover the screen; a window that covers it from the start stands in for that.
+    auto window = platform::Window::Create("full screen frame", 1024, 768, 0, 0, true);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->SetFullScreen(true));
+    ASSERT_EQ(
+        mDevice->SetCooperativeLevel(window.get(), platform::CooperativeLevel::ExclusiveFullScreen),
+        Result::Ok);
+    ASSERT_EQ(mDevice->SetDisplayMode(320, 240, 32), Result::Ok);
+    SurfacePtr primary, back;
+    ASSERT_EQ(
+        mDevice->CreateSurface(
+            {platform::SurfaceCaps::Primary | platform::SurfaceCaps::Flip, 0, 0, 1, {}}, primary),
+        Result::Ok);
+    ASSERT_EQ(primary->GetBackBuffer(back), Result::Ok);
+    Paint(*back, [](int x, int y) { return Quadrant(x, y, 320, 240); });
+    Paint(*primary, [](int, int) { return 0xFF000000u; });
+
+    // 320 x 240 fills 1024 x 768 at 3.2 times; sample the middle of each quadrant.
+    const auto screenShowsQuadrants = [&]
+    {
+        for (const auto& [x, y] : {std::pair{256, 192}, {768, 192}, {256, 576}, {768, 576}})
+        {
+            const std::vector<uint32_t> pixel = mScreen.Read(Rect{x, y, 1, 1});
+            const uint32_t expected = Quadrant(x * 320 / 1024, y * 240 / 768, 320, 240) & 0xFFFFFF;
+            if (pixel.size() != 1 || pixel[0] != expected)
+                return false;
+        }
+        return true;
+    };
+    int flips = 0;
+    EXPECT_TRUE(ShowsWithin(
+        [&]
+        {
+            ASSERT_EQ(primary->Flip(), Result::Ok);
+            // Every second flip brings the black frame back: keep the quadrants in front.
+            if (++flips % 2 == 0)
+            {
+                ASSERT_EQ(primary->Flip(), Result::Ok);
+            }
+        },
+        screenShowsQuadrants));
+}
+
+} // namespace
+
+// SDL's default OpenGL path loads and unloads Mesa's driver with every window, and the
+// leak checker cannot name what an unloaded library allocated; SDL's software renderer
+// draws the same frames through the same calls of ours without it.
+int main(int argc, char** argv)
+{
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,27 @@
+// What an X server shows, read from its root window. Kept apart from the tests because
+// the X headers define macros (None, Bool, Status) that clash with other headers.
+#pragma once
+
+#include "platform/Rect.h"
+
+#include <cstdint>
+#include <vector>
+
+struct _XDisplay;
+
+class XScreen
+{
+public:
+    // Opens the display named by $DISPLAY.
+    XScreen();
+    ~XScreen();
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    bool IsOpen() const { return mDisplay != nullptr; }
+    // The area as 0xRRGGBB values, row after row; empty when it cannot be read.
+    std::vector<uint32_t> Read(const platform::Rect& area) const;
+
+private:
+    _XDisplay* mDisplay;
+};
