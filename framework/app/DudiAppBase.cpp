@@ -1,13 +1,41 @@
+// Construction and destruction of the application object, and its dialog listener.
 #include "DudiAppBase.h"
+
+#include "PathHelpers.h"
+
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+#include "platform/SingleInstance.h"
+#include "sound/MusicInterface.h"
+#include "sound/SoundManager.h"
+#include "widgets/WidgetManager.h"
 
 namespace Dudi
 {
 
 DudiAppBase* gDudiAppBase = nullptr;
 
+namespace
+{
+constexpr int kYesButton = 1000;
+constexpr int kNoButton = 1001;
+constexpr int kYesOffset = 2000;
+constexpr int kNoOffset = 3000;
+} // namespace
+
 DudiAppBase::DudiAppBase()
 {
     gDudiAppBase = this;
+
+    mStartFolder = RemoveTrailingSlash(platform::ExecutableFolder());
+    platform::Clock& clock = platform::GetClock();
+    mConstructionTick = clock.TickMs();
+    mLastPresentTime = clock.TimerMs();
+    mNextPresentTime = mLastPresentTime;
+
+    // Additive drawing adds two 8-bit channels and looks the sum up here.
+    for (int i = 0; i < 512; ++i)
+        mSaturationTable[i] = (unsigned char)(i < 256 ? i : 255);
 
     DefineString("DIALOG_BUTTON_OK", L"OK");
     DefineString("DIALOG_BUTTON_CANCEL", L"CANCEL");
@@ -21,12 +49,44 @@ DudiAppBase::DudiAppBase()
     DefineString("NEW_VERSION_BODY",
                  L"There is an update available for this product.  Would you like to visit "
                  L"the web site to download it?");
+
+    mDemoFileName = mDemoPrefix + ".dmo";
+    mWidgetManager = new WidgetManager(this);
 }
 
 DudiAppBase::~DudiAppBase()
 {
+    Quit();
+
+    delete mWidgetManager;
+    mWidgetManager = nullptr;
+    delete mMusicInterface;
+    mMusicInterface = nullptr;
+    delete mSoundManager;
+    mSoundManager = nullptr;
+
+    AwaitLoader();
+
     if (gDudiAppBase == this)
         gDudiAppBase = nullptr;
+
+    mInstanceMutex.reset();
+}
+
+void DudiAppBase::OnDialogButtonDown(int dialogId, int buttonId)
+{
+    if (buttonId == kYesButton)
+        OnButtonPress(dialogId + kYesOffset);
+    else if (buttonId == kNoButton)
+        OnButtonPress(dialogId + kNoOffset);
+}
+
+void DudiAppBase::OnDialogButtonClick(int dialogId, int buttonId)
+{
+    if (buttonId == kYesButton)
+        OnButtonClick(dialogId + kYesOffset);
+    else if (buttonId == kNoButton)
+        OnButtonClick(dialogId + kNoOffset);
 }
 
 } // namespace Dudi

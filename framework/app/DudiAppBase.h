@@ -3,26 +3,190 @@
 // and carries the main loop; framework code reaches it through gDudiAppBase.
 #pragma once
 
+#include "Buffer.h"
+#include "graphics/Rect.h"
 #include "platform/SettingsStore.h"
-#include "sound/MusicInterface.h"
-#include "sound/SoundManager.h"
+#include "widgets/ButtonListener.h"
+#include "widgets/DialogListener.h"
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
+#include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
+#include <utility>
+
+namespace platform
+{
+class Cursor;
+class SingleInstance;
+class Window;
+} // namespace platform
 
 namespace Dudi
 {
 
-class DudiAppBase
+class DDInterface;
+class Dialog;
+class Image;
+class MemoryImage;
+class MusicInterface;
+class ResourceManager;
+class SoundManager;
+class Widget;
+class WidgetManager;
+
+// A window message as the window procedure received it, waiting for the input pass.
+struct DeferredMessage
+{
+    platform::Window* mWindow = nullptr;
+    uint32_t mMessage = 0;
+    uintptr_t mWParam = 0;
+    intptr_t mLParam = 0;
+};
+
+class DudiAppBase : public ButtonListener, public DialogListener
 {
 public:
+    static constexpr int kCursorCount = 13;
+
     DudiAppBase();
     virtual ~DudiAppBase();
 
     DudiAppBase(const DudiAppBase&) = delete;
     DudiAppBase& operator=(const DudiAppBase&) = delete;
+
+    // Dialog buttons 1000 (yes, OK) and 1001 (no, cancel) of dialog d reach the
+    // application's own button operations as d + 2000 and d + 3000.
+    void OnDialogButtonDown(int dialogId, int buttonId) override;
+    void OnDialogButtonClick(int dialogId, int buttonId) override;
+
+    // Main loop (DudiAppBaseLoop.cpp).
+    // The timing pass; false only when it would have slept and sleeping was not allowed.
+    virtual bool TimeAndRunFrame(bool allowSleep);
+    // One logic update; the game overrides it and calls it.
+    virtual void FrameUpdate();
+    // Handles loading completion, then runs one update; false when none ran.
+    virtual bool TryFrameUpdate();
+    virtual void SmoothUpdate(float fraction);
+    // Queues the widget for deletion once the current step is over.
+    virtual void DeferDelete(Widget* widget);
+    // Runs the program until it quits.
+    virtual void RunUntilQuit();
+    // Draws the dirty widgets and presents; true when a frame was presented.
+    virtual bool DrawIfNeeded();
+    // Presents the screen image (all of it when area is null), or recovers a lost display.
+    virtual void PresentScreen(const Rect* area);
+    virtual void PumpLoop();
+    // One step of the loop: an input pass or a timing pass. False only while nested
+    // loops must unwind; updated (when given) tells whether an update ran.
+    virtual bool StepOnce(bool* updated = nullptr);
+    // Steps until one ran an update (true) or a step refused (false).
+    virtual bool StepUntilUpdated();
+    void AccumulateFrameTime();
+    // Forgets the time that passed: after anything that held the loop up.
+    void ResetFrameClock();
+    void TrackIdleTime(uint32_t now);
+    void PurgeDeferredDeletes();
+
+    // Start-up, command line and shutdown (DudiAppBaseStartup.cpp).
+    // The start-up sequence; the game overrides it and calls it first.
+    virtual void Initialize();
+    virtual void OnInitStart() {}
+    virtual void OnBeforeMainWindow() {}
+    virtual void OnInitDone() {}
+    virtual void OnQuitStart() {}
+    virtual void OnRunDone() {}
+    // Orderly shutdown; from another thread it only asks the primary thread to quit.
+    virtual void Quit();
+    virtual void ReadCommandLine();
+    virtual void SplitCommandLine(const std::string& arguments);
+    virtual void ApplyCommandLineOption(const std::string& name, const std::string& value);
+    virtual void OnNotifyMessage(uintptr_t wParam, intptr_t lParam);
+    // The single-instance lock was taken: hand over to the running copy and end.
+    virtual void OnSecondInstance();
+    // True keeps the working folder as it is.
+    virtual bool HandleChangeDir(const std::string& /*folder*/) { return false; }
+    // Asked before a close request quits.
+    virtual bool CanCloseNow() { return true; }
+    // The arguments of a process command line: everything after the first blank that
+    // follows the program name (which may be quoted); empty when there are none.
+    static std::string CommandLineArguments(const std::string& commandLine);
+    // Ends the process at once; the application's destructor does not run.
+    [[noreturn]] static void QuitProcess(int exitCode);
+    bool IsScreenSaverMode() const { return mScreenSaverMode; }
+    // A close request (the window's close box, a termination signal): quits unless the
+    // application refuses it now.
+    void HandleCloseRequest();
+    // The number k of the newest numbered demo file in the application-data folder (0
+    // when there is none); with deleteOldest, removes the oldest when at least limit exist.
+    int PickDemoSlot(const std::string& prefix, int limit, bool deleteOldest);
+
+    // Loader thread (DudiAppBaseLoader.cpp).
+    void StartLoader();
+    void AwaitLoader();
+    // The loading work; runs on the loader thread.
+    virtual void LoadingThreadProc() {}
+    // Called once, on the primary thread, when the loading work has ended.
+    virtual void LoadingThreadCompleted() {}
+    // 0.0 .. 1.0.
+    virtual double LoaderProgress();
+
+    // Volumes (DudiAppBaseVolume.cpp). Silences nest; while any is in force the music
+    // and the effects play at volume 0, and the levels come back with the last one.
+    virtual bool IsSilenced();
+    virtual void SetMusicLevel(double volume);
+    virtual void SetEffectsLevel(double volume);
+    virtual void Silence(bool automatic);
+    virtual void Unsilence(bool automatic);
+
+    // Sound effects, the level getters, the program's wave-output volume and the making
+    // of the sound manager and music player (DudiAppBaseSound.cpp). An effect plays
+    // once, released when it ends; without a sound manager or a free channel nothing
+    // plays.
+    virtual void PlayEffect(int soundId, int pan);
+    virtual void PlayEffect(int soundId);
+    virtual double GetSystemVolume();
+    virtual double GetMusicLevel();
+    virtual double GetEffectsLevel();
+    // Stores the level as the effects level without applying it, and sets the program's
+    // wave-output volume.
+    virtual void SetSystemVolume(double volume);
+    // With sound off (mNoSound) the manager has no device and the player is silent;
+    // both play through the shared audio device otherwise, and silently when none opens.
+    virtual SoundManager* CreateSoundManager();
+    virtual MusicInterface* CreateMusicPlayer(platform::Window* window);
+
+    // Window, display and message-box services that the loop and start-up use
+    // (DudiAppBaseHost.cpp). Until the window and display layers join, they stand for a
+    // headless host: a window that is always active, presents that always succeed.
+    virtual void CreateMainWindow();
+    virtual int InitDisplay();
+    virtual void ChangeScreenMode(bool windowed);
+    virtual void SetHardware3D(bool on, bool reinitialize);
+    virtual void ReInitImages() {}
+    virtual void ShowMainWindow();
+    // Restores the desktop's display mode when full screen, then hides the window.
+    virtual void HideMainWindow();
+    // Restores the main window when minimised and brings it to the front.
+    virtual void RaiseMainWindow();
+    // The logical screen fits in the largest client area a window can have on the desktop.
+    virtual bool ScreenFitsInWindow();
+    // Shows the screen image (area null: all of it); false when the display is lost.
+    virtual bool PresentDisplay(const Rect* area);
+    // Waiting window messages, the demo's due commands and one deferred message;
+    // true while deferred messages remain.
+    virtual bool InputPass();
+    virtual void ShowFatalError(const std::string& text);
+    virtual void ShowFatalError(const std::wstring& text);
+    // Reads the demo file named by mDemoFileName; false with the reason in error.
+    virtual bool LoadDemo(std::string& error);
+    // The crash report as for an unhandled fault; the process then ends.
+    [[noreturn]] virtual void RunCrashReport();
 
     // String table: framework texts by id, each lookup carrying its built-in default.
     std::wstring LookupString(const std::string& id, const std::wstring& defaultText) const;
@@ -52,42 +216,165 @@ public:
     std::string ReadDemoJumpTime();
     void WriteDemoJumpTime(const std::string& text);
 
-    // Sound effects by id and the volume levels (DudiAppBaseSound.cpp). Effects play
-    // once, released when they end; without a sound manager or a free channel nothing
-    // plays. Every silence counts in mMuteCount, so overlapping reasons for silence
-    // (the user's mute, a minimised window, a demo fast-forward) undo one at a time.
-    virtual void PlayEffect(int soundId, int pan);
-    virtual void PlayEffect(int soundId);
-    virtual double GetSystemVolume();
-    virtual double GetMusicLevel();
-    virtual double GetEffectsLevel();
-    virtual bool IsSilenced();
-    // Stores the level as the effects level without applying it, and sets the program's
-    // wave-output volume.
-    virtual void SetSystemVolume(double volume);
-    virtual void SetMusicLevel(double volume);
-    virtual void SetEffectsLevel(double volume);
-    virtual void Silence(bool automatic);
-    virtual void Unsilence(bool automatic);
-
-    std::map<std::string, std::wstring> mStringTable;
-    std::unique_ptr<SoundManager> mSoundManager;
-    std::unique_ptr<MusicInterface> mMusicInterface;
-
+    // Names and places.
+    int mRandomSeed = 0;
+    std::string mCaptionPrefix;
+    std::string mCompanyName;
+    std::string mProductName = "Product";
+    std::wstring mTitle = L"DudiApp";
     std::string mRegistryKey; // "Company\Product"; empty: no settings storage
-    int mPreferredX = -1;     // windowed position, -1 for centred
+    std::string mStartFolder; // the executable's folder, without a final separator
+    std::string mProductVersion;
+    std::map<std::string, std::wstring> mStringTable;
+
+    // Screen and window.
+    int mPreferredX = -1; // windowed position, -1 for centred
     int mPreferredY = -1;
+    int mWidth = 640; // logical screen
+    int mHeight = 480;
+    int mFullScreenBitDepth = 16;
+    bool mWindowed = true;
+    bool mCurrentlyWindowed = true;
+    bool mForceFullScreen = false; // windowed mode refused for this run
+    bool mNoFullScreen = false;    // full screen refused for this run
+    bool mAllowPageFlip = true;
+    bool mTabletPC = false;
+    bool mVideoMemoryScreen = false;
+    bool mWideWindows = false;
+    int mRefreshRate = 100;
+    bool mWaitForVSync = false;
+    bool m3DChangedThisRun = false;
+    bool mAutoEnable3D = false;
+    bool mTest3D = false;
+    int mMinVideoMemory = 6; // megabytes
+    int mRecommendedVideoMemory = 14;
+    Rect mScreenBounds;
+    unsigned char mSaturationTable[512];
+    platform::Window* mMainWindow = nullptr;
+    platform::Window* mHiddenWindow = nullptr;
+    DDInterface* mDisplay = nullptr;
+
+    // Owned managers.
+    WidgetManager* mWidgetManager = nullptr;
+    ResourceManager* mResourceManager = nullptr;
+    SoundManager* mSoundManager = nullptr;
+    MusicInterface* mMusicInterface = nullptr;
+    std::map<int, Dialog*> mDialogs;
+    std::list<Dialog*> mDialogList;
+    std::set<MemoryImage*> mImageSet; // registered by the images themselves
+    bool mPurgeSharedImages = false;
+
+    // Sound.
     double mMusicVolume = 0.85; // 0..1
     double mSfxVolume = 0.85;
-    bool mWindowed = true;
-    bool mScreenSaverMode = false;
-    bool mRegistryLoaded = false;
+    double mSavedMusicVolume = 0.0; // kept while demo playback silences sound
+    double mSavedSfxVolume = 0.0;
     int mMuteCount = 0;     // every active silence
     int mAutoMuteCount = 0; // the silences the user did not ask for
-    bool mCustomCursors = false;
-    bool mWaitForVSync = false;
+    bool mDemoMuted = false;
+    bool mMuteWhenInactive = true;
+    // Sound off: no sound device and a silent music player (setting "NoSound", option
+    // "-nosound").
+    bool mNoSound = false;
+
+    // Start-up and shutdown.
+    bool mCommandLineParsed = false;
+    std::unique_ptr<platform::SingleInstance> mInstanceMutex;
+    bool mSingleInstance = true;
+    uint32_t mNotifyMessage = 0;
+    std::thread::id mPrimaryThreadId;
+    bool mCrashed = false;
+    std::atomic<bool> mShutdown{false};
+    bool mLeaveNestedLoops = false;
+    bool mInitialized = false;
+    bool mScreenSaverMode = false;
+    bool mRegistryLoaded = false;
     // Read at start-up: false when the previous run never saved its settings.
     bool mLastRunEndedCleanly = true;
+    uint32_t mConstructionTick = 0;
+
+    // Input and window state.
+    std::deque<DeferredMessage> mDeferredMessages;
+    bool mInModalPopup = false;
+    bool mOpeningUrl = false;
+    std::string mUrl;
+    uint32_t mUrlOpenTime = 0;
+    uint32_t mLastTimerTick = 0;
+    uint32_t mTimerResumeTick = 0;
+    uint32_t mLastInputTime = 0;
+    bool mMouseInWindow = false;
+    bool mActive = true;
+    bool mMinimized = false;
+    bool mMinimizedNow = false;
+    bool mWindowDisabled = false;
+    bool mAppliedActive = true;
+    bool mCtrlDown = false;
+    bool mAltDown = false;
+
+    // Cursors.
+    Image* mCursorImages[kCursorCount] = {};
+    int mCursorId = 0;
+    platform::Cursor* mHandCursor = nullptr;
+    platform::Cursor* mDragCursor = nullptr;
+    bool mCustomCursors = false;
+    bool mForcePresent = false; // present at the next draw even when nothing was drawn
+
+    // Loop and frame timing.
+    int mUpdatesWithoutDraw = 0;
+    int mUpdatePeriod = 10; // milliseconds of game time per update
+    bool mDrawing = false;
+    bool mLastDrawSkipped = false;
+    bool mUpdatedSinceDraw = true;
+    double mTimeAccumulator = 0.0;    // milliseconds not yet used by updates, at most 200
+    uint32_t mLastAccumulateTime = 0; // 0: none yet
+    uint32_t mLastDisplayChangeTime = 0;
+    int mSleepCount = 0;
+    int mDrawCount = 0;
+    int mUpdateCount = 0;
+    int mLoopPhase = 0; // 0 input, 1 timing, 2 after an update, 3 step done
+    int mStepDepth = 0;
+    double mSpeed = 1.0;
+    uint32_t mLastPresentTime = 0;
+    uint32_t mNextPresentTime = 0;
+    int mLastPresentDuration = 0;
+    int mDrawTime = 0;
+    int mPauseState = 0; // 0 running, 1 pause requested, 2 paused
+    bool mShowOverlay = false;
+    int mOverlayMode = 0;
+    std::list<std::pair<int, Widget*>> mDeferredDeletes; // (step depth, widget)
+    bool mLoopRunning = false;
+    // A run without a desktop ends once this many updates have run (0: never).
+    int mStopAfterUpdates = 0;
+
+    // Loader and cursor threads.
+    bool mStartLoaderOnRun = true;
+    bool mLoaderStarted = false;
+    std::atomic<bool> mLoaderFinished{false};
+    bool mLoadingComplete = false;
+    bool mLoaderRunning = false;
+    // Set by the loading work when it failed; completion then quits.
+    std::atomic<bool> mLoadingFailed{false};
+    std::atomic<bool> mQuitRequested{false};
+    std::atomic<bool> mCursorThreadRunning{false};
+    std::atomic<int> mLoadingTotal{0};
+    std::atomic<int> mLoadingProgress{0};
+
+    // Demo recording and playback.
+    bool mRecordingDemo = false;
+    bool mPlayingDemo = false;
+    bool mDemoClosing = false;
+    bool mDemoPaused = false;
+    int mDemoJumpTo = 0;
+    bool mDemoRunToEnd = false;
+    bool mDemoForceDraw = false;
+    std::string mDemoPrefix = "dudiapp";
+    std::string mDemoFileName;
+    Buffer mDemoBuffer;
+    int mDemoEndUpdate = 0;
+    int mDemoMouseX = 0;
+    int mDemoMouseY = 0;
+    int mDemoNextUpdate = 0;
+    bool mDemoLoadingComplete = false;
 
 private:
     // The store of the current registry key, or null when there is none.
@@ -95,9 +382,30 @@ private:
     // Splits "group\name" into sub-key and value name; the store as RegistryStore.
     platform::SettingsStore* LocateValue(const std::string& valueName, std::string& subKey,
                                          std::string& name);
+    // Completion of the loading work, on the primary thread.
+    void HandleLoadingCompleted();
+    // The draw pass's exit without a present.
+    bool SkipPresent();
+    void RecoverDisplay();
+    // The demo fast-forward of a timing pass; true when it ended the pass.
+    bool FastForwardDemo();
+    static void LoaderThreadMain(DudiAppBase* app);
 
     std::unique_ptr<platform::SettingsStore> mRegistryStore;
     std::string mRegistryStoreKey;
+    std::thread mLoaderThread;
+
+    // Screen-saver pause: while set, nothing updates, draws or presents.
+    bool mScreenSaverRunning = false;
+    bool mScreenSaverEnabled = false;
+    uint32_t mScreenSaverTimeoutMs = 0;
+    uint32_t mLastScreenSaverReading = 0;
+    uint32_t mLastIdleCheck = 0;
+    // A present failed; each draw pass retries until one succeeds.
+    bool mDisplayLost = false;
+    uint32_t mLastRecoveryTick = 0;
+    bool mFastForwardDrawn = false;
+    uint32_t mLastFastForwardDraw = 0;
 };
 
 // The one application of the process; set by the constructor, cleared by the destructor.

@@ -161,6 +161,8 @@ void DudiAppBase::LoadRegistrySettings()
         mCustomCursors = value != 0;
     if (RegReadFlag("WaitForVSync", flag))
         mWaitForVSync = flag;
+    if (RegReadFlag("NoSound", flag))
+        mNoSound = flag;
     // "InProgress" stays 1 from here until a clean save, so a run that dies leaves it set.
     if (RegReadInt("InProgress", value))
         mLastRunEndedCleanly = value == 0;

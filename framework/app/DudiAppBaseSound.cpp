@@ -1,7 +1,10 @@
-// The application's sound effects and volume levels: effects started by id through
-// the sound manager, and the music and effects levels passed on through one count of
-// active silences.
+// The application's sound effects, the level getters, the program's wave-output
+// volume, and the sound manager and music player it makes at start-up.
 #include "DudiAppBase.h"
+
+#include "platform/SoundDevice.h"
+#include "sound/AudiereMusicInterface.h"
+#include "sound/DSoundManager.h"
 
 namespace Dudi
 {
@@ -40,11 +43,6 @@ double DudiAppBase::GetEffectsLevel()
     return mSfxVolume;
 }
 
-bool DudiAppBase::IsSilenced()
-{
-    return mMuteCount > 0;
-}
-
 void DudiAppBase::SetSystemVolume(double volume)
 {
     mSfxVolume = volume;
@@ -52,40 +50,17 @@ void DudiAppBase::SetSystemVolume(double volume)
         mSoundManager->SetMasterVolume(volume);
 }
 
-void DudiAppBase::SetMusicLevel(double volume)
+SoundManager* DudiAppBase::CreateSoundManager()
 {
-    mMusicVolume = volume;
-    if (mMusicInterface)
-        mMusicInterface->SetVolume(mMuteCount > 0 ? 0.0 : volume);
+    // MP3 effects stay off: no decoder is given.
+    return new DSoundManager(mNoSound ? nullptr : platform::OpenSoundDevice(), nullptr);
 }
 
-void DudiAppBase::SetEffectsLevel(double volume)
+MusicInterface* DudiAppBase::CreateMusicPlayer(platform::Window* /*window*/)
 {
-    mSfxVolume = volume;
-    if (mSoundManager)
-        mSoundManager->SetVolume(mMuteCount > 0 ? 0.0 : volume);
-}
-
-void DudiAppBase::Silence(bool automatic)
-{
-    ++mMuteCount;
-    if (automatic)
-        ++mAutoMuteCount;
-    SetEffectsLevel(mSfxVolume);
-    if (mMusicInterface)
-        mMusicInterface->SetVolume(0.0);
-}
-
-void DudiAppBase::Unsilence(bool automatic)
-{
-    if (mMuteCount > 0)
-    {
-        --mMuteCount;
-        if (automatic)
-            --mAutoMuteCount;
-    }
-    SetMusicLevel(mMusicVolume);
-    SetEffectsLevel(mSfxVolume);
+    if (mNoSound)
+        return new MusicInterface();
+    return new AudiereMusicInterface(platform::OpenSoundDevice());
 }
 
 } // namespace Dudi

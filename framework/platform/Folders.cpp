@@ -1,5 +1,7 @@
 #include "Folders.h"
 
+#include "FileOpen.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -70,6 +72,11 @@ bool MakeFolders(const std::string& path)
     }
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ChangeWorkingFolder(const std::string& path)
+{
+    return !path.empty() && chdir(ResolvePath(path).c_str()) == 0;
 }
 
 } // namespace platform

@@ -24,4 +24,8 @@ std::string RuntimeFolder();
 // Creates the folder and every missing parent with mode 0700; true when it exists after.
 bool MakeFolders(const std::string& path);
 
+// Makes the folder (resolved as ResolvePath does) the working folder; false when it
+// cannot be entered.
+bool ChangeWorkingFolder(const std::string& path);
+
 } // namespace platform

@@ -44,6 +44,14 @@ constexpr uint32_t Binary = 3; // raw bytes
 constexpr uint32_t Dword = 4;  // 32-bit little-endian number
 } // namespace RegType
 
+// Window messages.
+namespace WindowMessage
+{
+// Messages registered by name take ids from here on; the program registers one, the
+// notification a second copy sends to the running one.
+constexpr uint32_t RegisteredFirst = 0xC000;
+} // namespace WindowMessage
+
 // Attribute bits of file search results.
 namespace FileAttribute
 {

@@ -80,7 +80,8 @@ TEST_F(RegistrySettingsTest, SettingsSurviveTheNextRunAndAnUncleanEndIsNoticed)
         EXPECT_EQ(app.mPreferredY, -40);
         EXPECT_TRUE(app.mCustomCursors);
         EXPECT_TRUE(app.mWaitForVSync);
-        // This run ends without saving.
+        // This run dies: its shutdown never saves the settings.
+        app.mRegistryLoaded = false;
     }
     DudiAppBase app;
     app.mRegistryKey = kKey;

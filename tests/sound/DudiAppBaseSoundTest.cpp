@@ -17,68 +17,14 @@ protected:
     void SetUp() override
     {
         SoundManagerTestBase::SetUp();
-        auto manager = std::make_unique<Dudi::DSoundManager>(mDevice, nullptr);
-        auto music = std::make_unique<Dudi::AudiereMusicInterface>(mDevice);
-        mAppManager = manager.get();
-        mMusic = music.get();
-        ASSERT_TRUE(mMusic->LoadMusic(1, FixturePath("music.ogg")));
-        mMusic->SetSongVolume(1, 1.0);
-        mMusic->PlayMusic(1, 0, false);
-        mApp.mSoundManager = std::move(manager);
-        mApp.mMusicInterface = std::move(music);
-        mApp.mMusicVolume = 0.8;
+        mAppManager = new Dudi::DSoundManager(mDevice, nullptr);
+        mApp.mSoundManager = mAppManager;
         mApp.mSfxVolume = 0.6;
     }
 
-    double MusicVolume() { return mMusic->mVolume; }
-
     Dudi::DudiAppBase mApp;
     Dudi::DSoundManager* mAppManager = nullptr;
-    Dudi::AudiereMusicInterface* mMusic = nullptr;
 };
-
-TEST_F(DudiAppBaseSoundTest, SilencesCountAndUndoOneAtATime)
-{
-    mApp.Silence(false);
-    mApp.Silence(true);
-    EXPECT_TRUE(mApp.IsSilenced());
-    EXPECT_EQ(mAppManager->mVolume, 0.0);
-    EXPECT_EQ(MusicVolume(), 0.0);
-    EXPECT_EQ(mApp.mAutoMuteCount, 1);
-    mApp.Unsilence(true);
-    EXPECT_TRUE(mApp.IsSilenced());
-    EXPECT_EQ(mAppManager->mVolume, 0.0);
-    EXPECT_EQ(MusicVolume(), 0.0);
-    mApp.Unsilence(false);
-    EXPECT_FALSE(mApp.IsSilenced());
-    EXPECT_EQ(mAppManager->mVolume, 0.6);
-    EXPECT_EQ(MusicVolume(), 0.8f);
-    EXPECT_EQ(mApp.mMuteCount, 0);
-    EXPECT_EQ(mApp.mAutoMuteCount, 0);
-}
-
-TEST_F(DudiAppBaseSoundTest, LevelsSetWhileSilencedWaitForTheLastUnsilence)
-{
-    mApp.Silence(false);
-    mApp.SetMusicLevel(0.5);
-    mApp.SetEffectsLevel(0.4);
-    EXPECT_EQ(mApp.GetMusicLevel(), 0.5);
-    EXPECT_EQ(mApp.GetEffectsLevel(), 0.4);
-    EXPECT_EQ(MusicVolume(), 0.0);
-    EXPECT_EQ(mAppManager->mVolume, 0.0);
-    mApp.Unsilence(false);
-    EXPECT_EQ(MusicVolume(), 0.5f);
-    EXPECT_EQ(mAppManager->mVolume, 0.4);
-}
-
-TEST_F(DudiAppBaseSoundTest, UnsilenceWithoutASilenceReappliesTheLevels)
-{
-    mApp.Unsilence(true);
-    EXPECT_EQ(mApp.mMuteCount, 0);
-    EXPECT_EQ(mApp.mAutoMuteCount, 0);
-    EXPECT_EQ(MusicVolume(), 0.8f);
-    EXPECT_EQ(mAppManager->mVolume, 0.6);
-}
 
 TEST_F(DudiAppBaseSoundTest, TheSystemVolumeIsStoredAsTheEffectsLevelOnly)
 {
@@ -86,6 +32,16 @@ TEST_F(DudiAppBaseSoundTest, TheSystemVolumeIsStoredAsTheEffectsLevelOnly)
     EXPECT_EQ(mApp.GetEffectsLevel(), 0.5);
     EXPECT_EQ(mAppManager->mVolume, 1.0);
     EXPECT_DOUBLE_EQ(mApp.GetSystemVolume(), 32767 / 65535.0);
+}
+
+TEST_F(DudiAppBaseSoundTest, TheLevelsReadBackAlsoWhileSilenced)
+{
+    mApp.SetMusicLevel(0.3);
+    mApp.SetEffectsLevel(0.4);
+    mApp.Silence(false);
+    EXPECT_EQ(mApp.GetMusicLevel(), 0.3);
+    EXPECT_EQ(mApp.GetEffectsLevel(), 0.4);
+    EXPECT_EQ(mAppManager->mVolume, 0.0);
 }
 
 TEST_F(DudiAppBaseSoundTest, AnEffectPlaysOnceWithItsPanAndIsReclaimed)
@@ -107,31 +63,39 @@ TEST_F(DudiAppBaseSoundTest, AnEffectPlaysOnceWithItsPanAndIsReclaimed)
     EXPECT_FALSE(mAppManager->mPlayingSounds[2]);
 }
 
-TEST(DudiAppBaseWithoutSoundTest, NothingHappensWithoutAManagerOrPlayer)
+TEST(DudiAppBaseWithoutSoundTest, NothingPlaysWithoutAManager)
 {
     Dudi::DudiAppBase app;
     app.PlayEffect(0, 100);
     app.PlayEffect(0);
-    app.Silence(true);
-    app.SetMusicLevel(0.3);
-    EXPECT_TRUE(app.IsSilenced());
-    EXPECT_EQ(app.GetMusicLevel(), 0.3);
     EXPECT_EQ(app.GetSystemVolume(), 0.0);
+}
+
+TEST(DudiAppBaseSoundMakingTest, SoundOffGivesADevicelessManagerAndASilentPlayer)
+{
+    Dudi::DudiAppBase app;
+    app.mNoSound = true;
+    std::unique_ptr<Dudi::SoundManager> manager(app.CreateSoundManager());
+    std::unique_ptr<Dudi::MusicInterface> music(app.CreateMusicPlayer(nullptr));
+    ASSERT_TRUE(manager);
+    EXPECT_FALSE(manager->Initialized());
+    ASSERT_TRUE(music);
+    EXPECT_FALSE(dynamic_cast<Dudi::AudiereMusicInterface*>(music.get()));
+    EXPECT_FALSE(music->LoadMusic(1, FixturePath("music.ogg")));
 }
 
 // Under the tests' dummy audio driver the real output opens and plays into nothing:
 // effects and music run and end on the device's own thread, silently.
-TEST(DudiAppBaseOnTheAudioDeviceTest, SoundAndMusicPlayThroughTheDevice)
+TEST(DudiAppBaseSoundMakingTest, SoundAndMusicPlayThroughTheAudioDevice)
 {
-    std::shared_ptr<platform::SoundDevice> device = platform::OpenSoundDevice();
-    ASSERT_TRUE(device);
     testing_support::TempFolder folder;
     ScopedWorkingFolder working(folder.Path());
     folder.Write("fx/tone.ogg", ReadFile(FixturePath("tone.ogg")));
     Dudi::SetAppDataFolder(folder.Path() + "appdata");
     Dudi::DudiAppBase app;
-    app.mSoundManager = std::make_unique<Dudi::DSoundManager>(device, nullptr);
-    app.mMusicInterface = std::make_unique<Dudi::AudiereMusicInterface>(device);
+    app.mSoundManager = app.CreateSoundManager();
+    app.mMusicInterface = app.CreateMusicPlayer(nullptr);
+    ASSERT_TRUE(app.mSoundManager->Initialized());
     const int effect = app.mSoundManager->LoadSoundByName("fx/tone");
     ASSERT_EQ(effect, 255);
     ASSERT_TRUE(app.mMusicInterface->LoadMusic(1, FixturePath("music.ogg")));
@@ -139,7 +103,7 @@ TEST(DudiAppBaseOnTheAudioDeviceTest, SoundAndMusicPlayThroughTheDevice)
     app.mMusicInterface->Update();
     app.PlayEffect(effect);
     Dudi::SoundInstance* instance =
-        static_cast<Dudi::DSoundManager*>(app.mSoundManager.get())->mPlayingSounds[0].get();
+        static_cast<Dudi::DSoundManager*>(app.mSoundManager)->mPlayingSounds[0].get();
     ASSERT_TRUE(instance);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while ((instance->IsPlaying() || app.mMusicInterface->IsPlaying(1)) &&

@@ -1,0 +1,316 @@
+// Start-up: settings, folders, command line, the single running copy, seeds, the window
+// and the sound; and the one orderly way out, Quit.
+#include "DudiAppBase.h"
+
+#include "AppDataFolder.h"
+#include "MersenneTwister.h"
+#include "PakInterface.h"
+#include "StringFormat.h"
+#include "StringHelpers.h"
+
+#include "platform/Clock.h"
+#include "platform/CloseRequest.h"
+#include "platform/CommandLine.h"
+#include "platform/FileFind.h"
+#include "platform/FileOpen.h"
+#include "platform/FileSystem.h"
+#include "platform/Folders.h"
+#include "platform/SingleInstance.h"
+#include "platform/WinCodes.h"
+#include "sound/MusicInterface.h"
+#include "widgets/WidgetManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+namespace Dudi
+{
+
+namespace
+{
+// A start-up that cannot go on ends the process with this code.
+constexpr int kStartupFailed = 1;
+constexpr int kDefaultRecordedDemos = 5;
+
+// Relative unless it names a drive ("C:...") or a root ("/...", "\\...").
+bool IsRelativeName(const std::string& name)
+{
+    if (name.size() < 2)
+        return true;
+    if (name[0] == '/' || name[1] == ':')
+        return false;
+    return !(name.size() >= 3 && name[2] == '\\');
+}
+
+std::string InAppDataFolder(const std::string& name)
+{
+    return IsRelativeName(name) ? GetAppDataFolder() + name : name;
+}
+
+int DecimalValue(const std::string& text)
+{
+    return int(std::strtol(text.c_str(), nullptr, 10));
+}
+} // namespace
+
+void DudiAppBase::Initialize()
+{
+    mPrimaryThreadId = std::this_thread::get_id();
+    if (mShutdown)
+        return;
+    platform::WatchCloseSignals();
+    OnInitStart();
+    LoadRegistrySettings();
+
+    SetAppDataFolder(platform::AppDataRoot(mCompanyName, mProductName));
+    mDemoFileName = InAppDataFolder(mDemoFileName);
+
+    if (!mCommandLineParsed)
+        ReadCommandLine();
+    if (mScreenSaverMode)
+        mSingleInstance = false;
+    if (!HandleChangeDir(mStartFolder))
+        platform::ChangeWorkingFolder(mStartFolder);
+    if (gPakInterface)
+        gPakInterface->MountPakFile("main.pak");
+
+    mNotifyMessage = platform::WindowMessage::RegisteredFirst;
+    mInstanceMutex =
+        std::make_unique<platform::SingleInstance>(mProductName + "Mutex", "Notify" + mProductName);
+    if (!mInstanceMutex->Acquire())
+        OnSecondInstance();
+
+    platform::Clock& clock = platform::GetClock();
+    mRandomSeed = int(clock.TickMs());
+    SRand(unsigned(mRandomSeed));
+    if (mPlayingDemo)
+    {
+        std::string error;
+        if (!LoadDemo(error))
+        {
+            mPlayingDemo = false;
+            ShowFatalError(error);
+            QuitProcess(kStartupFailed);
+        }
+    }
+    std::srand(clock.TickMs());
+
+    OnBeforeMainWindow();
+    mWidgetManager->SetScreenMapping(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
+    if (!ScreenFitsInWindow())
+    {
+        mWindowed = false;
+        mForceFullScreen = true;
+    }
+    CreateMainWindow();
+
+    if (!mSoundManager)
+        mSoundManager = CreateSoundManager();
+    SetEffectsLevel(mSfxVolume);
+    mMusicInterface = CreateMusicPlayer(mHiddenWindow);
+    SetMusicLevel(mMusicVolume);
+
+    OnInitDone();
+    mInitialized = true;
+}
+
+std::string DudiAppBase::CommandLineArguments(const std::string& commandLine)
+{
+    size_t nameEnd;
+    if (!commandLine.empty() && commandLine[0] == '"')
+    {
+        nameEnd = commandLine.find('"', 1);
+        if (nameEnd == std::string::npos)
+            return std::string();
+        ++nameEnd;
+    }
+    else
+    {
+        nameEnd = commandLine.find(' ');
+        if (nameEnd == std::string::npos)
+            return std::string();
+    }
+    const size_t blank = commandLine.find(' ', nameEnd);
+    return blank == std::string::npos ? std::string() : commandLine.substr(blank + 1);
+}
+
+void DudiAppBase::ReadCommandLine()
+{
+    SplitCommandLine(CommandLineArguments(platform::ProcessCommandLine()));
+    mCommandLineParsed = true;
+}
+
+void DudiAppBase::SplitCommandLine(const std::string& arguments)
+{
+    std::string name;
+    std::string value;
+    bool inQuotes = false;
+    bool inValue = false;
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        const char c = arguments[i];
+        bool tokenEnds = false;
+        if (c == '"')
+        {
+            inQuotes = !inQuotes;
+            tokenEnds = !inQuotes;
+        }
+        else if (c == ' ' && !inQuotes)
+        {
+            tokenEnds = true;
+        }
+        else if (c == '=')
+        {
+            inValue = true;
+        }
+        else
+        {
+            (inValue ? value : name) += c;
+        }
+        if ((tokenEnds || i + 1 == arguments.size()) && !name.empty())
+        {
+            ApplyCommandLineOption(name, value);
+            name.clear();
+            value.clear();
+            inValue = false;
+        }
+    }
+}
+
+void DudiAppBase::ApplyCommandLineOption(const std::string& name, const std::string& value)
+{
+    if (name == "-play")
+    {
+        mPlayingDemo = true;
+        mRecordingDemo = false;
+    }
+    else if (name == "-record")
+    {
+        mRecordingDemo = true;
+        mPlayingDemo = false;
+    }
+    else if (name == "-recnum")
+    {
+        int count = DecimalValue(value);
+        if (count <= 0)
+            count = kDefaultRecordedDemos;
+        const int newest = PickDemoSlot(mDemoPrefix, count, true);
+        mDemoFileName = InAppDataFolder(mDemoPrefix + StrFormat("%d.dmo", newest + 1));
+        mRecordingDemo = true;
+        mPlayingDemo = false;
+    }
+    else if (name == "-playnum")
+    {
+        int back = DecimalValue(value) - 1;
+        if (back < 0)
+            back = 0;
+        const int newest = PickDemoSlot(mDemoPrefix, back, false);
+        // Played from the folder the numbered demos are recorded in and searched in.
+        mDemoFileName = InAppDataFolder(mDemoPrefix + StrFormat("%d.dmo", newest - back));
+        mPlayingDemo = true;
+        mRecordingDemo = false;
+    }
+    else if (name == "-demofile")
+    {
+        mDemoFileName = InAppDataFolder(value);
+    }
+    else if (name == "-crash")
+    {
+        RunCrashReport();
+    }
+    else if (name == "-screensaver")
+    {
+        mScreenSaverMode = true;
+    }
+    else if (name == "-changedir")
+    {
+        mStartFolder = value;
+    }
+    else if (name == "-nosound")
+    {
+        mNoSound = true;
+    }
+    else
+    {
+        ShowFatalError(
+            LookupString("INVALID_COMMANDLINE_PARAM", L"Invalid command line parameter: ") +
+            StringToWString(name));
+        QuitProcess(kStartupFailed);
+    }
+}
+
+int DudiAppBase::PickDemoSlot(const std::string& prefix, int limit, bool deleteOldest)
+{
+    const std::string folder = GetAppDataFolder();
+    std::set<int> numbers;
+    for (const platform::FoundFile& file : platform::FindFiles(folder + prefix + "*.dmo"))
+    {
+        int number = 0;
+        if (file.name.compare(0, prefix.size(), prefix) == 0 &&
+            std::sscanf(file.name.c_str() + prefix.size(), "%d.dmo", &number) == 1)
+            numbers.insert(number);
+    }
+    if (numbers.empty())
+        return 0;
+    if (deleteOldest && int(numbers.size()) >= limit)
+        platform::RemoveFile(
+            platform::ResolvePath(folder + prefix + StrFormat("%d.dmo", *numbers.begin())));
+    return *numbers.rbegin();
+}
+
+void DudiAppBase::OnSecondInstance()
+{
+    if (!mSingleInstance)
+        return;
+    if (mNotifyMessage != 0)
+        mInstanceMutex->Notify(0, 0);
+    QuitProcess(kStartupFailed);
+}
+
+void DudiAppBase::OnNotifyMessage(uintptr_t wParam, intptr_t /*lParam*/)
+{
+    if (wParam == 0)
+        RaiseMainWindow();
+}
+
+void DudiAppBase::HandleCloseRequest()
+{
+    if (!CanCloseNow())
+        return;
+    mDemoClosing = true;
+    Quit();
+}
+
+void DudiAppBase::Quit()
+{
+    if (mPrimaryThreadId != std::thread::id() && std::this_thread::get_id() != mPrimaryThreadId)
+    {
+        mQuitRequested = true;
+        return;
+    }
+    if (mShutdown)
+        return;
+    mLeaveNestedLoops = true;
+    mShutdown = true;
+    OnQuitStart();
+    if (mPlayingDemo)
+    {
+        SetMusicLevel(mSavedMusicVolume);
+        SetEffectsLevel(mSavedSfxVolume);
+    }
+    while (mCursorThreadRunning)
+        platform::GetClock().SleepMs(10);
+    if (mMusicInterface)
+        mMusicInterface->StopAllMusic();
+    HideMainWindow();
+    if (mRegistryLoaded)
+        SaveRegistrySettings();
+}
+
+void DudiAppBase::QuitProcess(int exitCode)
+{
+    std::exit(exitCode);
+}
+
+} // namespace Dudi

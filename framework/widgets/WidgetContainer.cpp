@@ -1,0 +1,265 @@
+#include "WidgetContainer.h"
+
+#include "Widget.h"
+#include "WidgetManager.h"
+
+#include <algorithm>
+
+namespace Dudi
+{
+
+WidgetContainer::WidgetContainer() : mUpdateIterator(mWidgets.end()) {}
+
+WidgetContainer::~WidgetContainer() = default;
+
+Rect WidgetContainer::GetRect()
+{
+    return Rect(mX, mY, mWidth, mHeight);
+}
+
+bool WidgetContainer::Intersects(WidgetContainer* other)
+{
+    const Rect mine = GetRect();
+    const Rect theirs = other->GetRect();
+    return mine.Intersection(theirs).mWidth > 0 && mine.Intersection(theirs).mHeight > 0;
+}
+
+void WidgetContainer::InsertWidget(Widget* widget, std::list<Widget*>::iterator requested)
+{
+    auto position = requested;
+    while (position != mWidgets.end() && (*position)->mZOrder < widget->mZOrder)
+        ++position;
+    if (position == mWidgets.end() || (*position)->mZOrder > widget->mZOrder)
+    {
+        while (position != mWidgets.begin() && (*std::prev(position))->mZOrder > widget->mZOrder)
+            --position;
+    }
+    mWidgets.insert(position, widget);
+}
+
+void WidgetContainer::AddWidget(Widget* widget)
+{
+    if (HasWidget(widget))
+        return;
+    InsertWidget(widget, mWidgets.end());
+    widget->mWidgetManager = mWidgetManager;
+    widget->mParent = this;
+    if (mWidgetManager)
+    {
+        widget->AddedToManager(mWidgetManager);
+        widget->MarkDirtyFull();
+    }
+    MarkDirty();
+}
+
+void WidgetContainer::DetachWidget(Widget* widget)
+{
+    WidgetManager* manager = widget->mWidgetManager;
+    if (!manager)
+        return;
+    for (Widget* child : widget->mWidgets)
+        widget->DetachWidget(child);
+    manager->DropWidgetReferences(widget);
+    widget->RemovedFromManager(manager);
+    widget->MarkChildDirtyFull(widget);
+    widget->mWidgetManager = nullptr;
+}
+
+void WidgetContainer::RemoveWidget(Widget* widget)
+{
+    const auto found = std::find(mWidgets.begin(), mWidgets.end(), widget);
+    if (found == mWidgets.end())
+        return;
+    DetachWidget(widget);
+    widget->mParent = nullptr;
+    if (found == mUpdateIterator)
+    {
+        mUpdateIterator = mWidgets.erase(found);
+        mUpdateIteratorModified = true;
+    }
+    else
+    {
+        mWidgets.erase(found);
+    }
+}
+
+bool WidgetContainer::HasWidget(Widget* widget)
+{
+    return std::find(mWidgets.begin(), mWidgets.end(), widget) != mWidgets.end();
+}
+
+void WidgetContainer::RemoveAllWidgets(bool doDelete, bool recursive)
+{
+    while (!mWidgets.empty())
+    {
+        Widget* child = mWidgets.front();
+        RemoveWidget(child);
+        if (recursive)
+            child->RemoveAllWidgets(doDelete, recursive);
+        if (doDelete)
+            delete child;
+    }
+}
+
+void WidgetContainer::MarkAllDirty()
+{
+    MarkDirty();
+    for (Widget* child : mWidgets)
+    {
+        child->mDirty = true;
+        child->MarkAllDirty();
+    }
+}
+
+void WidgetContainer::MarkDirty()
+{
+    if (mParent)
+        mParent->MarkChildDirty(this);
+    else
+        mDirty = true;
+}
+
+void WidgetContainer::MarkDirtyFull()
+{
+    if (mParent)
+        mParent->MarkChildDirtyFull(this);
+    else
+        mDirty = true;
+}
+
+void WidgetContainer::MarkChildDirty(WidgetContainer* child)
+{
+    if (child->mDirty)
+        return;
+    MarkDirty();
+    child->mDirty = true;
+    if (mParent)
+        return;
+    if (child->mHasAlpha)
+    {
+        MarkChildDirtyFull(child);
+        return;
+    }
+    // The widgets drawn above an opaque one that overlap it are drawn again with it.
+    auto above = std::find(mWidgets.begin(), mWidgets.end(), child);
+    if (above == mWidgets.end())
+        return;
+    for (++above; above != mWidgets.end(); ++above)
+    {
+        if ((*above)->mVisible && (*above)->Intersects(child))
+            MarkChildDirty(*above);
+    }
+}
+
+void WidgetContainer::MarkChildDirtyFull(WidgetContainer* child)
+{
+    MarkDirtyFull();
+    child->mDirty = true;
+    if (mParent)
+        return;
+    const auto found = std::find(mWidgets.begin(), mWidgets.end(), child);
+    if (found == mWidgets.end())
+        return;
+
+    // Downwards until an opaque widget covers the child's visible area.
+    const Rect area = child->GetRect().Intersection(Rect(0, 0, mWidth, mHeight));
+    for (auto below = std::make_reverse_iterator(found); below != mWidgets.rend(); ++below)
+    {
+        Widget* sibling = *below;
+        if (!sibling->mVisible)
+            continue;
+        const bool opaque = !sibling->mHasTransparencies && !sibling->mHasAlpha;
+        if (opaque && sibling->Contains(area.mX, area.mY) &&
+            sibling->Contains(area.mX + area.mWidth - 1, area.mY + area.mHeight - 1))
+        {
+            sibling->MarkDirty();
+            break;
+        }
+        if (sibling->Intersects(child))
+            MarkChildDirty(sibling);
+    }
+    for (auto above = found; above != mWidgets.end(); ++above)
+    {
+        if ((*above)->mVisible && (*above)->Intersects(child))
+            MarkChildDirty(*above);
+    }
+}
+
+void WidgetContainer::AddedToManager(WidgetManager* manager)
+{
+    for (Widget* child : mWidgets)
+    {
+        child->mWidgetManager = manager;
+        child->AddedToManager(manager);
+        MarkDirty();
+    }
+}
+
+void WidgetContainer::RemovedFromManager(WidgetManager* manager)
+{
+    for (Widget* child : mWidgets)
+    {
+        manager->DropWidgetReferences(child);
+        child->RemovedFromManager(manager);
+        child->mWidgetManager = nullptr;
+    }
+}
+
+void WidgetContainer::Update()
+{
+    ++mUpdateCount;
+}
+
+void WidgetContainer::UpdateAll(ModalFlags* flags)
+{
+    AutoModalFlags scope(flags, mWidgetFlagsMod);
+    if (flags->GetFlags() & WidgetFlag::MarkDirty)
+        MarkDirty();
+    if (!mWidgetManager)
+        return;
+    if ((flags->GetFlags() & WidgetFlag::Update) &&
+        mLastWMUpdateCount != mWidgetManager->mUpdateCount)
+    {
+        mLastWMUpdateCount = mWidgetManager->mUpdateCount;
+        Update();
+    }
+    mUpdateIterator = mWidgets.begin();
+    while (mUpdateIterator != mWidgets.end())
+    {
+        mUpdateIteratorModified = false;
+        Widget* child = *mUpdateIterator;
+        if (child == mWidgetManager->mBaseModalWidget)
+            flags->mIsOver = true;
+        child->UpdateAll(flags);
+        if (!mUpdateIteratorModified)
+            ++mUpdateIterator;
+    }
+}
+
+void WidgetContainer::DrawAll(ModalFlags* flags, Graphics* g)
+{
+    if (mWidgetManager && mPriority > mWidgetManager->mMinOverlayPriority)
+        mWidgetManager->FlushDeferredOverlayWidgets(mPriority);
+    AutoModalFlags scope(flags, mWidgetFlagsMod);
+    // The context reaches the children as it is: translating it to each child and
+    // clipping it to this node are the drawing context's work.
+    if (mWidgets.empty())
+    {
+        if (flags->GetFlags() & WidgetFlag::Draw)
+            Draw(g);
+        return;
+    }
+    if (flags->GetFlags() & WidgetFlag::Draw)
+        Draw(g);
+    for (Widget* child : mWidgets)
+    {
+        if (!child->mVisible)
+            continue;
+        if (mWidgetManager && child == mWidgetManager->mBaseModalWidget)
+            flags->mIsOver = true;
+        child->DrawAll(flags, g);
+        child->mDirty = false;
+    }
+}
+
+} // namespace Dudi

@@ -1,0 +1,74 @@
+// The game program started without a desktop: it starts, runs its loop, ends in order
+// on a close request with its settings saved, and refuses options it does not know.
+#include "platform/Folders.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+
+#include <chrono>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace
+{
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string SettingsFile()
+{
+    return platform::SettingsRoot("Quillbrook", "Coralia") + "settings.cfg";
+}
+
+// Waits until the text appears in the file, for at most ten seconds.
+bool WaitForText(const std::string& path, const std::string& text)
+{
+    for (int i = 0; i < 1000; ++i)
+    {
+        if (Slurp(path).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(HeadlessRun, StartsRunsAndEndsInOrderOnACloseRequest)
+{
+    testing_support::TempFolder folder;
+    const std::string output = folder.Path() + "output.txt";
+    testing_support::ChildProcess game({GAME_PROGRAM}, output,
+                                       {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.Started());
+    // Start-up marks the run as in progress once it has read the settings.
+    ASSERT_TRUE(WaitForText(SettingsFile(), "InProgress=dword:1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    game.Terminate();
+    EXPECT_EQ(game.Wait(10000), 0);
+
+    const std::string settings = Slurp(SettingsFile());
+    EXPECT_NE(settings.find("InProgress=dword:0"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("MusicVolume=dword:85"), std::string::npos) << settings;
+    const std::string log = Slurp(output);
+    EXPECT_NE(log.find("Update Count  = "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Update Count  = 0\r\n"), std::string::npos) << log;
+}
+
+TEST(HeadlessRun, AnUnknownOptionEndsStartUpWithAFailure)
+{
+    testing_support::TempFolder folder;
+    const std::string output = folder.Path() + "output.txt";
+    testing_support::ChildProcess game({GAME_PROGRAM, "-nonsense=1"}, output,
+                                       {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.Started());
+    EXPECT_EQ(game.Wait(10000), 1);
+    EXPECT_NE(Slurp(output).find("Invalid command line parameter: -nonsense"), std::string::npos);
+}
+
+} // namespace

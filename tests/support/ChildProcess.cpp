@@ -1,0 +1,72 @@
+#include "ChildProcess.h"
+
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testing_support
+{
+
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::string& outputFile,
+                           const std::vector<std::string>& extraEnvironment)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** variable = environ; *variable; ++variable)
+        envp.push_back(*variable);
+    for (const std::string& variable : extraEnvironment)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0)
+        mPid = pid;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (mPid > 0 && !mDone)
+    {
+        kill(mPid, SIGKILL);
+        waitpid(mPid, nullptr, 0);
+    }
+}
+
+void ChildProcess::Terminate()
+{
+    if (mPid > 0 && !mDone)
+        kill(mPid, SIGTERM);
+}
+
+int ChildProcess::Wait(int timeoutMs)
+{
+    for (int waited = 0; mPid > 0 && !mDone && waited <= timeoutMs; waited += 10)
+    {
+        int status = 0;
+        if (waitpid(mPid, &status, WNOHANG) == mPid)
+        {
+            mDone = true;
+            mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            break;
+        }
+        timespec pause{0, 10L * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    return mDone ? mExitCode : -1;
+}
+
+} // namespace testing_support

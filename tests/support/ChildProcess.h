@@ -1,0 +1,33 @@
+// Another program run by a test: started with its own arguments and extra environment
+// variables, its standard output and error sent to a file, signalled and awaited.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support
+{
+
+class ChildProcess
+{
+public:
+    ChildProcess(const std::vector<std::string>& arguments, const std::string& outputFile,
+                 const std::vector<std::string>& extraEnvironment = {});
+    // Kills the program when it still runs.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return mPid > 0; }
+    // Asks the program to end, as a session does.
+    void Terminate();
+    // The exit code; -1 when it ended by a signal or was still running after timeoutMs.
+    int Wait(int timeoutMs);
+
+private:
+    int mPid = -1;
+    bool mDone = false;
+    int mExitCode = -1;
+};
+
+} // namespace testing_support
