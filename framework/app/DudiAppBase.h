@@ -144,7 +144,24 @@ public:
     virtual void Silence(bool automatic);
     virtual void Unsilence(bool automatic);
 
-    // Window, display, sound and message-box services that the loop and start-up use
+    // Sound effects, the level getters, the program's wave-output volume and the making
+    // of the sound manager and music player (DudiAppBaseSound.cpp). An effect plays
+    // once, released when it ends; without a sound manager or a free channel nothing
+    // plays.
+    virtual void PlayEffect(int soundId, int pan);
+    virtual void PlayEffect(int soundId);
+    virtual double GetSystemVolume();
+    virtual double GetMusicLevel();
+    virtual double GetEffectsLevel();
+    // Stores the level as the effects level without applying it, and sets the program's
+    // wave-output volume.
+    virtual void SetSystemVolume(double volume);
+    // With sound off (mNoSound) the manager has no device and the player is silent;
+    // both play through the shared audio device otherwise, and silently when none opens.
+    virtual SoundManager* CreateSoundManager();
+    virtual MusicInterface* CreateMusicPlayer(platform::Window* window);
+
+    // Window, display and message-box services that the loop and start-up use
     // (DudiAppBaseHost.cpp). Until the window and display layers join, they stand for a
     // headless host: a window that is always active, presents that always succeed.
     virtual void CreateMainWindow();
@@ -164,8 +181,6 @@ public:
     // Waiting window messages, the demo's due commands and one deferred message;
     // true while deferred messages remain.
     virtual bool InputPass();
-    virtual SoundManager* CreateSoundManager();
-    virtual MusicInterface* CreateMusicPlayer(platform::Window* window);
     virtual void ShowFatalError(const std::string& text);
     virtual void ShowFatalError(const std::wstring& text);
     // Reads the demo file named by mDemoFileName; false with the reason in error.

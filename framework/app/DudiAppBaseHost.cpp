@@ -1,4 +1,4 @@
-// What the application asks of its window, display, sound and message boxes. Until the
+// What the application asks of its window, display and message boxes. Until the
 // window and display layers are joined to it, these answer as a host without a desktop
 // would: the window is always active and never minimised, every present succeeds, and
 // input is what reaches the process from outside (close requests and the notification
@@ -14,7 +14,6 @@
 #include "platform/SingleInstance.h"
 #include "platform/Utf.h"
 #include "platform/WinCodes.h"
-#include "sound/MusicInterface.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,16 +77,6 @@ bool DudiAppBase::InputPass()
             break;
     }
     return false;
-}
-
-SoundManager* DudiAppBase::CreateSoundManager()
-{
-    return nullptr;
-}
-
-MusicInterface* DudiAppBase::CreateMusicPlayer(platform::Window* /*window*/)
-{
-    return mNoSound ? new MusicInterface() : nullptr;
 }
 
 void DudiAppBase::ShowFatalError(const std::string& text)

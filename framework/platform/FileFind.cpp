@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform
 {
@@ -99,6 +101,20 @@ std::vector<FoundFile> FindFiles(const std::string& pattern)
     std::sort(found.begin(), found.end(),
               [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
     return found;
+}
+
+bool GetFileWriteTime(const std::string& path, uint64_t* writeTime)
+{
+    *writeTime = 0;
+    const int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool known = fstat(fd, &st) == 0;
+    close(fd);
+    if (known)
+        *writeTime = ToFileTime(st.st_mtim);
+    return known;
 }
 
 } // namespace platform

@@ -29,4 +29,8 @@ bool MatchesWildcard(const std::string& pattern, const std::string& name);
 // sorted by name and leaves out "." and "..".
 std::vector<FoundFile> FindFiles(const std::string& pattern);
 
+// The last write time of a file that can be opened for reading, in FoundFile's units;
+// false, with 0, when it cannot be opened. The path is found as ResolvePath finds it.
+bool GetFileWriteTime(const std::string& path, uint64_t* writeTime);
+
 } // namespace platform

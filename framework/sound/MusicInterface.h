@@ -1,6 +1,6 @@
-// The music player's interface. Every operation of this base does nothing (or answers
-// false), so a plain MusicInterface is the silent player used when sound is off; the
-// streaming player derives from it.
+// The music player: streamed tracks kept by the caller's ids, played, paused, faded
+// and mixed under one overall volume. This base class is the silent player used when
+// sound is off: every operation does nothing and every question answers false.
 #pragma once
 
 #include <string>
@@ -12,26 +12,30 @@ class MusicInterface
 {
 public:
     virtual ~MusicInterface() = default;
-    virtual bool LoadMusic(int /*trackId*/, const std::string& /*fileName*/) { return false; }
-    virtual bool IsMusicLoaded(int /*trackId*/) { return false; }
-    virtual void PlayMusic(int /*trackId*/, int /*position*/, bool /*noLoop*/) {}
-    virtual void StopMusic(int /*trackId*/) {}
-    virtual void PauseMusic(int /*trackId*/) {}
-    virtual void ResumeMusic(int /*trackId*/) {}
+
+    virtual bool LoadMusic(int /*id*/, const std::string& /*fileName*/) { return false; }
+    virtual bool IsMusicLoaded(int /*id*/) { return false; }
+    // Position in frames of the track; a track that does not loop stops at its end.
+    virtual void PlayMusic(int /*id*/, int /*position*/, bool /*noLoop*/) {}
+    virtual void StopMusic(int /*id*/) {}
+    virtual void PauseMusic(int /*id*/) {}
+    virtual void ResumeMusic(int /*id*/) {}
     virtual void StopAllMusic() {}
-    virtual void UnloadMusic(int /*trackId*/) {}
+    virtual void UnloadMusic(int /*id*/) {}
     virtual void UnloadAllMusic() {}
     virtual void PauseAllMusic() {}
     virtual void ResumeAllMusic() {}
-    virtual void FadeIn(int /*trackId*/, int /*position*/, double /*step*/, bool /*noLoop*/) {}
-    virtual void FadeOut(int /*trackId*/, bool /*stopAtSilence*/, double /*step*/) {}
+    // Plays the track and raises its volume by step on every update up to its maximum.
+    virtual void FadeIn(int /*id*/, int /*position*/, double /*step*/, bool /*noLoop*/) {}
+    // Lowers the track's volume by step on every update down to silence.
+    virtual void FadeOut(int /*id*/, bool /*stopAtSilence*/, double /*step*/) {}
     virtual void FadeOutAll(bool /*stopAtSilence*/, double /*step*/) {}
-    virtual void SetSongVolume(int /*trackId*/, double /*volume*/) {}
-    virtual void SetSongMaxVolume(int /*trackId*/, double /*maxVolume*/) {}
-    virtual bool IsPlaying(int /*trackId*/) { return false; }
+    virtual void SetSongVolume(int /*id*/, double /*volume*/) {}
+    virtual void SetSongMaxVolume(int /*id*/, double /*maxVolume*/) {}
+    virtual bool IsPlaying(int /*id*/) { return false; }
+    // The overall volume that scales every track.
     virtual void SetVolume(double /*volume*/) {}
-    virtual void ReservedOperation() {}
-    // Advances every fade by one step; called once per logic update.
+    // Once per logic update: advances the fades.
     virtual void Update() {}
 };
 

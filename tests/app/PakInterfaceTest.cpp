@@ -2,6 +2,7 @@
 #include "PakWriter.h"
 #include "app/PakFormat.h"
 #include "platform/DebugOutput.h"
+#include "support/ScopedWorkingFolder.h"
 #include "support/TempFolder.h"
 
 #include <climits>
@@ -14,23 +15,8 @@ namespace
 
 using Dudi::PakFile;
 using Dudi::PakInterface;
+using testing_support::ScopedWorkingFolder;
 using testing_support::TempFolder;
-
-// Runs a test inside a folder of its own: archive names are relative to it, and plain
-// files opened by relative names land in it.
-class ScopedWorkingFolder
-{
-public:
-    explicit ScopedWorkingFolder(const std::string& folder)
-        : mPrevious(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~ScopedWorkingFolder() { std::filesystem::current_path(mPrevious); }
-
-private:
-    std::filesystem::path mPrevious;
-};
 
 std::string Patterned(size_t size, unsigned seed)
 {

@@ -3,6 +3,7 @@
 // over to it and ends this process; otherwise this copy prints "first" and ends with
 // code 3.
 #include "app/DudiAppBase.h"
+#include "platform/Headless.h"
 
 #include <cstdio>
 
@@ -10,6 +11,8 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
+    // Like the tests that start it, it opens no window and plays no sound.
+    platform::UseHeadlessDrivers();
     Dudi::DudiAppBase app;
     app.mProductName = argv[1];
     app.mCommandLineParsed = true;

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "sound/MusicInterface.h"
+#include "sound/SoundManager.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 #include "widgets/WidgetManager.h"
@@ -199,8 +200,9 @@ TEST_F(StartupTest, InitializeSetsUpFoldersSeedsScreenAndSound)
     EXPECT_EQ(app.mWidgetManager->mHeight, 768);
     EXPECT_TRUE(app.mCurrentlyWindowed);
     EXPECT_TRUE(app.mActive);
-    // Sound off: no device, a silent music player.
-    EXPECT_EQ(app.mSoundManager, nullptr);
+    // Sound off: a sound manager without a device, a silent music player.
+    ASSERT_NE(app.mSoundManager, nullptr);
+    EXPECT_FALSE(app.mSoundManager->Initialized());
     ASSERT_NE(app.mMusicInterface, nullptr);
     // The generator was reseeded with the start-up tick.
     Dudi::MersenneTwister seeded(unsigned(app.mRandomSeed));

@@ -43,7 +43,8 @@ TEST(HeadlessRun, StartsRunsAndEndsInOrderOnACloseRequest)
 {
     testing_support::TempFolder folder;
     const std::string output = folder.Path() + "output.txt";
-    testing_support::ChildProcess game({GAME_PROGRAM}, output, {"SDL_VIDEODRIVER=dummy"});
+    testing_support::ChildProcess game({GAME_PROGRAM}, output,
+                                       {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(game.Started());
     // Start-up marks the run as in progress once it has read the settings.
     ASSERT_TRUE(WaitForText(SettingsFile(), "InProgress=dword:1"));
@@ -64,7 +65,7 @@ TEST(HeadlessRun, AnUnknownOptionEndsStartUpWithAFailure)
     testing_support::TempFolder folder;
     const std::string output = folder.Path() + "output.txt";
     testing_support::ChildProcess game({GAME_PROGRAM, "-nonsense=1"}, output,
-                                       {"SDL_VIDEODRIVER=dummy"});
+                                       {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(game.Started());
     EXPECT_EQ(game.Wait(10000), 1);
     EXPECT_NE(Slurp(output).find("Invalid command line parameter: -nonsense"), std::string::npos);

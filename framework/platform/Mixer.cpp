@@ -1,0 +1,112 @@
+#include "Mixer.h"
+
+#include "SoundBuffer.h"
+#include "SoundSource.h"
+#include "SoundStream.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace platform
+{
+
+namespace
+{
+std::atomic<uint32_t> gMasterLevel{Mixer::kMaxMasterLevel};
+
+bool PlayableRate(uint32_t samplesPerSecond)
+{
+    return samplesPerSecond >= SoundBuffer::kFrequencyMin &&
+           samplesPerSecond <= SoundBuffer::kFrequencyMax;
+}
+
+template <typename Voice>
+void Erase(std::vector<Voice*>& voices, Voice* voice)
+{
+    voices.erase(std::remove(voices.begin(), voices.end(), voice), voices.end());
+}
+} // namespace
+
+std::unique_ptr<SoundBuffer> Mixer::CreateBuffer(const PcmFormat& format, uint32_t byteCount)
+{
+    if (format.channels < 1 || format.channels > 2)
+        return nullptr;
+    if (format.bitsPerSample != 8 && format.bitsPerSample != 16)
+        return nullptr;
+    if (!PlayableRate(format.samplesPerSecond))
+        return nullptr;
+    if (byteCount < format.BlockAlign() || byteCount > kMaxBufferBytes)
+        return nullptr;
+    const uint8_t silence = format.bitsPerSample == 8 ? 128 : 0;
+    auto samples = std::make_shared<std::vector<uint8_t>>(byteCount, silence);
+    return std::unique_ptr<SoundBuffer>(
+        new SoundBuffer(shared_from_this(), format, std::move(samples)));
+}
+
+std::unique_ptr<SoundStream> Mixer::CreateStream(std::unique_ptr<SoundSource> source)
+{
+    if (!source || source->Channels() < 1 || source->Channels() > 2 ||
+        !PlayableRate(source->SamplesPerSecond()))
+        return nullptr;
+    return std::unique_ptr<SoundStream>(new SoundStream(shared_from_this(), std::move(source)));
+}
+
+void Mixer::Mix(int16_t* out, size_t frames)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mSum.assign(frames * 2, 0);
+    MixVoices(mPlayingBuffers, frames);
+    MixVoices(mPlayingStreams, frames);
+
+    const int64_t level = gMasterLevel.load();
+    for (size_t i = 0; i < frames * 2; ++i)
+    {
+        const int64_t scaled = int64_t(mSum[i]) * level / kMaxMasterLevel;
+        out[i] = int16_t(std::clamp<int64_t>(scaled, -32768, 32767));
+    }
+}
+
+template <typename Voice>
+void Mixer::MixVoices(std::vector<Voice*>& voices, size_t frames)
+{
+    // A voice that ends leaves the list.
+    size_t kept = 0;
+    for (Voice* voice : voices)
+        if (voice->MixInto(mSum.data(), frames))
+            voices[kept++] = voice;
+    voices.resize(kept);
+}
+
+void Mixer::SetMasterLevel(uint32_t level)
+{
+    gMasterLevel.store(std::min(level, kMaxMasterLevel));
+}
+
+uint32_t Mixer::GetMasterLevel()
+{
+    return gMasterLevel.load();
+}
+
+void Mixer::AddVoice(SoundBuffer* buffer)
+{
+    if (std::find(mPlayingBuffers.begin(), mPlayingBuffers.end(), buffer) == mPlayingBuffers.end())
+        mPlayingBuffers.push_back(buffer);
+}
+
+void Mixer::RemoveVoice(SoundBuffer* buffer)
+{
+    Erase(mPlayingBuffers, buffer);
+}
+
+void Mixer::AddVoice(SoundStream* stream)
+{
+    if (std::find(mPlayingStreams.begin(), mPlayingStreams.end(), stream) == mPlayingStreams.end())
+        mPlayingStreams.push_back(stream);
+}
+
+void Mixer::RemoveVoice(SoundStream* stream)
+{
+    Erase(mPlayingStreams, stream);
+}
+
+} // namespace platform

@@ -1,0 +1,108 @@
+// The sound manager's Ogg Vorbis reader: Tremor decodes the whole stream, read through
+// the pak layer, straight into the slot's buffer.
+#include "DSoundManager.h"
+
+#include "app/PakInterface.h"
+#include "platform/Mixer.h"
+
+#include <algorithm>
+#include <climits>
+#include <tremor/ivorbisfile.h>
+
+namespace Dudi
+{
+
+namespace
+{
+size_t OggReadCallback(void* bytes, size_t size, size_t count, void* file)
+{
+    return PakRead(bytes, size, count, static_cast<PakFile*>(file));
+}
+
+int OggSeekCallback(void* file, ogg_int64_t offset, int origin)
+{
+    if (!file)
+        return -1;
+    return PakSeek(static_cast<PakFile*>(file), long(offset), origin);
+}
+
+int OggCloseCallback(void* file)
+{
+    return PakClose(static_cast<PakFile*>(file));
+}
+
+long OggTellCallback(void* file)
+{
+    return PakTell(static_cast<PakFile*>(file));
+}
+
+// The decoder takes the file over when this succeeds (0) and closes it when cleared.
+int OggOpenCallbacks(PakFile* file, OggVorbis_File* decoder)
+{
+    const ov_callbacks callbacks = {&OggReadCallback, &OggSeekCallback, &OggCloseCallback,
+                                    &OggTellCallback};
+    return ov_open_callbacks(file, decoder, nullptr, 0, callbacks);
+}
+
+class DecoderHolder
+{
+public:
+    explicit DecoderHolder(OggVorbis_File* decoder) : mDecoder(decoder) {}
+    ~DecoderHolder() { ov_clear(mDecoder); }
+    DecoderHolder(const DecoderHolder&) = delete;
+    DecoderHolder& operator=(const DecoderHolder&) = delete;
+
+private:
+    OggVorbis_File* mDecoder;
+};
+} // namespace
+
+bool DSoundManager::LoadOGGSound(int id, const std::string& path)
+{
+    if (id < 0 || id >= kMaxSounds || !mDevice)
+        return false;
+    PakFile* file = PakOpen(path, "rb");
+    if (!file)
+        return false;
+    OggVorbis_File decoder;
+    if (OggOpenCallbacks(file, &decoder) < 0)
+    {
+        PakClose(file);
+        return false;
+    }
+    DecoderHolder holder(&decoder);
+
+    const vorbis_info* info = ov_info(&decoder, -1);
+    const ogg_int64_t frames = ov_pcm_total(&decoder, -1);
+    if (!info || info->channels < 1 || info->channels > 0xFFFF || info->rate < 1 ||
+        info->rate > long(UINT32_MAX) || frames < 0)
+        return false;
+    const platform::PcmFormat format{uint16_t(info->channels), uint32_t(info->rate), 16};
+    // Checked before multiplying: a stream may claim any length.
+    if (uint64_t(frames) > platform::Mixer::kMaxBufferBytes / format.BlockAlign())
+        return false;
+    const uint64_t byteCount = uint64_t(frames) * format.BlockAlign();
+    std::unique_ptr<platform::SoundBuffer> buffer = CreateSlotBuffer(format, byteCount);
+    if (!buffer)
+        return false;
+
+    char* at = reinterpret_cast<char*>(buffer->Samples());
+    uint64_t remaining = byteCount;
+    while (remaining > 0)
+    {
+        int section = 0;
+        const long read =
+            ov_read(&decoder, at, int(std::min<uint64_t>(remaining, INT_MAX)), &section);
+        if (read <= 0)
+            break; // the end of the stream, or an error
+        at += read;
+        remaining -= uint64_t(read);
+    }
+    // A stream that ends before its declared length fails.
+    if (remaining > 0)
+        return false;
+    mSourceSounds[id] = std::move(buffer);
+    return true;
+}
+
+} // namespace Dudi

@@ -1,0 +1,90 @@
+#include "OggStreamSource.h"
+
+#include "platform/FileOpen.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <tremor/ivorbisfile.h>
+
+namespace Dudi
+{
+
+namespace
+{
+size_t ReadCallback(void* bytes, size_t size, size_t count, void* file)
+{
+    return std::fread(bytes, size, count, static_cast<FILE*>(file));
+}
+
+int SeekCallback(void* file, ogg_int64_t offset, int origin)
+{
+    return std::fseek(static_cast<FILE*>(file), long(offset), origin);
+}
+
+int CloseCallback(void* file)
+{
+    return std::fclose(static_cast<FILE*>(file));
+}
+
+long TellCallback(void* file)
+{
+    return std::ftell(static_cast<FILE*>(file));
+}
+} // namespace
+
+std::unique_ptr<OggStreamSource> OggStreamSource::Open(const std::string& path)
+{
+    FILE* file = platform::OpenFile(path, "rb");
+    if (!file)
+        return nullptr;
+    auto decoder = std::make_unique<OggVorbis_File>();
+    const ov_callbacks callbacks = {&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};
+    if (ov_open_callbacks(file, decoder.get(), nullptr, 0, callbacks) < 0)
+    {
+        std::fclose(file);
+        return nullptr;
+    }
+    std::unique_ptr<OggStreamSource> source(new OggStreamSource);
+    source->mDecoder = std::move(decoder); // closes the file from here on
+    const vorbis_info* info = ov_info(source->mDecoder.get(), -1);
+    if (!info || info->channels < 1 || info->channels > 0xFFFF || info->rate < 1 ||
+        info->rate > long(UINT32_MAX))
+        return nullptr;
+    source->mChannels = uint16_t(info->channels);
+    source->mSamplesPerSecond = uint32_t(info->rate);
+    return source;
+}
+
+OggStreamSource::OggStreamSource() = default;
+
+OggStreamSource::~OggStreamSource()
+{
+    if (mDecoder)
+        ov_clear(mDecoder.get());
+}
+
+size_t OggStreamSource::Read(int16_t* frames, size_t frameCount)
+{
+    const size_t frameBytes = size_t(mChannels) * sizeof(int16_t);
+    const size_t largest = INT_MAX / frameBytes * frameBytes;
+    size_t done = 0;
+    while (done < frameCount)
+    {
+        int section = 0;
+        const long read =
+            ov_read(mDecoder.get(), reinterpret_cast<char*>(frames + done * mChannels),
+                    int(std::min((frameCount - done) * frameBytes, largest)), &section);
+        if (read <= 0)
+            break; // the end of the stream, or an error
+        done += size_t(read) / frameBytes;
+    }
+    return done;
+}
+
+bool OggStreamSource::Seek(uint64_t frame)
+{
+    return frame <= uint64_t(LLONG_MAX) && ov_pcm_seek(mDecoder.get(), ogg_int64_t(frame)) == 0;
+}
+
+} // namespace Dudi
