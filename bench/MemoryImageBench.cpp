@@ -1,12 +1,14 @@
-// The memory image's hot blits at screen size and at sprite size, each beside a memcpy of
-// the same bytes timed in the same iterations: "memcpy_us" is the copy's time beside the
-// blit's and "x_memcpy" how many copies one blit costs.
+// The memory image's hot blits at screen size and at sprite size, and its rotated blit and
+// filtered stretch, each beside a memcpy of the same bytes timed in the same iterations:
+// "memcpy_us" is the copy's time beside the blit's and "x_memcpy" how many copies one blit
+// costs.
 #include "graphics/DrawMode.h"
 #include "graphics/MemoryImage.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -123,6 +125,43 @@ void GreyTinted(benchmark::State& state)
     Blit(state, Source::Alpha, true, Color(128, 128, 128, 255), Dudi::DRAWMODE_NORMAL);
 }
 
+// A sprite turned by 30 degrees about its middle onto the middle of an opaque 1024 x 768
+// image, beside a copy of the sprite's bytes.
+void Rotated30(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    MemoryImage source(nullptr);
+    FillSource(source, size, size, Source::Alpha);
+    MemoryImage dest(nullptr);
+    std::vector<uint32_t> background(1024 * 768, 0xFF204060);
+    dest.SetBits(background.data(), 1024, 768, true);
+    const float corner = float(512 - size / 2);
+    const float middle = float(size / 2);
+    RunBeside(state, size, size,
+              [&]
+              {
+                  dest.BltRotated(&source, corner, corner - 128, Rect(0, 0, size, size),
+                                  Rect(0, 0, 1024, 768), Color::White, Dudi::DRAWMODE_NORMAL,
+                                  std::acos(-1.0) / 6, middle, middle);
+              });
+}
+
+// A 1024 x 768 image filtered down to 800 x 600, beside a copy of the source's bytes.
+void FilteredStretch(benchmark::State& state)
+{
+    MemoryImage source(nullptr);
+    FillSource(source, 1024, 768, Source::Opaque);
+    MemoryImage dest(nullptr);
+    std::vector<uint32_t> background(800 * 600, 0xFF204060);
+    dest.SetBits(background.data(), 800, 600, true);
+    RunBeside(state, 1024, 768,
+              [&]
+              {
+                  dest.StretchBlt(&source, Rect(0, 0, 800, 600), Rect(0, 0, 1024, 768),
+                                  Rect(0, 0, 800, 600), Color::White, Dudi::DRAWMODE_NORMAL, false);
+              });
+}
+
 void Sizes(benchmark::internal::Benchmark* bench)
 {
     bench->Args({1024, 768})->Args({64, 64})->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -135,6 +174,8 @@ BENCHMARK(AlphaOntoAlpha)->Apply(Sizes);
 BENCHMARK(Additive)->Apply(Sizes);
 BENCHMARK(Tinted)->Apply(Sizes);
 BENCHMARK(GreyTinted)->Apply(Sizes);
+BENCHMARK(Rotated30)->Arg(512)->Arg(64)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FilteredStretch)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 // host (the application) so that display changes reach it.
 #pragma once
 
+#include "graphics/DoubleRect.h"
 #include "graphics/Image.h"
 #include "graphics/ImageHost.h"
 
@@ -44,6 +45,24 @@ public:
                                    int coverWidth, int coverHeight) override;
     void Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color,
              int drawMode) override;
+    // A float position: drawn as a rotation by 0, so it filters bilinearly.
+    void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
+              const Color& color, int drawMode) override;
+    // Bilinear and inverse-mapped; every mode other than normal adds. Only pixels whose
+    // sample has its right and lower neighbours inside the source rectangle are drawn.
+    void BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
+                    const Color& color, int drawMode, double rot, float rotCenterX,
+                    float rotCenterY) override;
+    // Nearest-pixel with the fast flag, filtered otherwise; the mode is not used.
+    void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                    const Color& color, int drawMode, bool fastStretch) override;
+    // Through the triangle rasteriser, whose routine table must have been filled; the mode
+    // is not used.
+    void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect,
+                   const Color& color, int drawMode, const Rect& srcRect, bool blend) override;
+    void BltTrianglesTex(Image* texture, const TriVertex triangles[][3], int numTriangles,
+                         const Rect& clipRect, const Color& color, int drawMode, float tx, float ty,
+                         bool blend) override;
 
     // Premultiplied pixels in the display's layout with the alpha in the top byte; indexed
     // by palette index for a palettised image. Null without a display.
@@ -81,6 +100,40 @@ public:
     // Replaces the words by a palette when the image has at most 256 colours.
     virtual bool Palletize();
 
+    // The stretch cut to the clip rectangle: the destination part that is left and the
+    // source area (in source-image pixels, fractions kept) that maps onto it. False when
+    // nothing is left.
+    static bool ClipStretchRects(const Rect& destRect, Rect& clippedDest, const Rect& srcRect,
+                                 const Rect& clipRect, DoubleRect& srcArea);
+    // The same for a stretch mirrored left to right: cutting the destination's right edge
+    // removes the source's left side.
+    static bool ClipStretchRectsMirror(const Rect& destRect, Rect& clippedDest, const Rect& srcRect,
+                                       const Rect& clipRect, DoubleRect& srcArea);
+    // Nearest-pixel stretch of a clipped source area onto the destination's words. Only
+    // white draws; other colours draw nothing but still count as a change.
+    static void FastStretchBlt(MemoryImage& dest, Image* image, const Rect& destRect,
+                               const DoubleRect& srcArea, const Color& color);
+    // Filtered stretch, separable and untinted.
+    static void SlowStretchBlt(MemoryImage& dest, Image* image, const Rect& destRect,
+                               const DoubleRect& srcArea);
+    // The box that the source rectangle covers after rotating by rot radians about the
+    // centre (relative to the rectangle's corner) and moving to (x, y), cut to the clip
+    // rectangle; false when nothing of it is left.
+    static bool GetRotatedBounds(float x, float y, const Rect& srcRect, const Rect& clipRect,
+                                 DoubleRect& bounds, float rotCenterX, float rotCenterY,
+                                 double rot);
+    // Draws the source rectangle as a quad centred on the origin, transformed by the matrix
+    // and moved to (x, y), into 32-bit or 16-bit pixels given by address, pitch in bytes
+    // and the rasteriser's format code.
+    static void BltMatrixHelper(const Rect& srcRect, Image* image, float x, float y,
+                                const Matrix3& matrix, const Rect& clipRect, const Color& color,
+                                void* bits, int pitch, int format, bool blend);
+    // Each triangle moved by (tx, ty); a texture that is no memory image draws untextured.
+    static void BltTrianglesTexHelper(Image* texture, int numTriangles,
+                                      const TriVertex triangles[][3], const Rect& clipRect,
+                                      const Color& color, void* bits, int pitch, int format,
+                                      float tx, float ty, bool blend);
+
     static bool IsValidSize(int width, int height)
     {
         return width >= 0 && height >= 0 && int64_t(width) * height <= kMaxPixels;
@@ -115,6 +168,9 @@ protected:
                           const Color& color);
 
 private:
+    // The rasteriser's format code for this image's words: opaque XRGB when the image is
+    // forced opaque, ARGB otherwise.
+    int TriangleFormat() const;
     // Fills horizontal and vertical lines as rectangles; false for any other line.
     bool FillStraightLine(double startX, double startY, double endX, double endY,
                           const Color& color);

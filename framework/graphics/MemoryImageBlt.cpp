@@ -5,38 +5,14 @@
 
 #include "graphics/DrawMode.h"
 #include "graphics/PixelBlend.h"
+#include "graphics/SourcePixels.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace Dudi
 {
 namespace
 {
-
-// Source pixels by index: the words themselves, or palette entries looked up through the
-// indices (a palettised source is never expanded for drawing).
-struct WordSource
-{
-    const uint32_t* words;
-    uint32_t operator()(size_t i) const { return words[i]; }
-    void Copy(uint32_t* dest, size_t i, int count) const
-    {
-        std::memmove(dest, words + i, size_t(count) * sizeof(uint32_t));
-    }
-};
-
-struct PaletteSource
-{
-    const uint8_t* indices;
-    const uint32_t* palette;
-    uint32_t operator()(size_t i) const { return palette[indices[i]]; }
-    void Copy(uint32_t* dest, size_t i, int count) const
-    {
-        for (int k = 0; k < count; ++k)
-            dest[k] = palette[indices[i + size_t(k)]];
-    }
-};
 
 // Where one blit reads and writes: rows of the destination area and of the source rect.
 struct BlitArea
@@ -142,11 +118,7 @@ void AdditiveBlit(const BlitArea& area, const Source& source, const Color& color
     using Blend::GreenOf;
     using Blend::RedOf;
     // The destination's alpha is kept.
-    auto add = [](uint32_t d, uint32_t red, uint32_t green, uint32_t blue)
-    {
-        return (d & 0xFF000000) | (SaturatingAdd(RedOf(d), red) << 16) |
-               (SaturatingAdd(GreenOf(d), green) << 8) | SaturatingAdd(BlueOf(d), blue);
-    };
+    constexpr auto add = Blend::AddColor;
     if (color.IsWhite())
     {
         if (partialAlpha)
@@ -189,17 +161,6 @@ void AdditiveBlit(const BlitArea& area, const Source& source, const Color& color
                                 BlueOf(s) * blue / 256);
                  });
     }
-}
-
-// Runs the blit with the source's own reader: its palette when it is palettised,
-// otherwise its words.
-template <typename Blit>
-void WithSource(MemoryImage& image, Blit blit)
-{
-    if (image.mColorTable)
-        blit(PaletteSource{image.mColorIndices.get(), image.mColorTable.get()});
-    else
-        blit(WordSource{image.GetBits()});
 }
 
 } // namespace

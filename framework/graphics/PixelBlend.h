@@ -118,6 +118,14 @@ constexpr uint32_t ColorTintBlend(uint32_t dest, uint32_t source, uint32_t red, 
                 BlueOf(source) * mix.weight * blue / 65536 + BlueOf(dest) * keep / 256);
 }
 
+// The colour added to the word channel by channel, each sum capped at 255; the word's
+// alpha stays.
+constexpr uint32_t AddColor(uint32_t dest, uint32_t red, uint32_t green, uint32_t blue)
+{
+    return (dest & 0xFF000000) | (SaturatingAdd(RedOf(dest), red) << 16) |
+           (SaturatingAdd(GreenOf(dest), green) << 8) | SaturatingAdd(BlueOf(dest), blue);
+}
+
 // A colour channel scaled by an alpha for additive drawing. Channels outside 0..255 are
 // capped here so that the saturation table is never read past its end.
 constexpr uint32_t AdditiveFactor(int32_t alpha, int32_t channel)

@@ -120,6 +120,30 @@ constexpr int32_t Trunc(double value)
                                                          : std::numeric_limits<int32_t>::min();
 }
 
+// The four corner weights of a bilinear sample at the 16.16 position (u, v), each already
+// shifted down to 0..65534: top-left, top-right, bottom-left, bottom-right. The lowest bit
+// of each fraction is forced to 1, so that a fraction and its complement lie within
+// 1..65535 and every product fits in 32 bits; an exact texel position thus weighs 65534.
+struct BilinearWeights
+{
+    uint32_t w00;
+    uint32_t w10;
+    uint32_t w01;
+    uint32_t w11;
+};
+constexpr BilinearWeights Bilinear(uint32_t u, uint32_t v)
+{
+    const uint32_t fu = (u & 0xFFFE) + 1;
+    const uint32_t fv = (v & 0xFFFE) + 1;
+    return {((0x10000 - fu) * (0x10000 - fv)) >> 16, (fu * (0x10000 - fv)) >> 16,
+            ((0x10000 - fu) * fv) >> 16, (fu * fv) >> 16};
+}
+// A corner weight scaled by its pixel's alpha: 0..254.
+constexpr uint32_t AlphaWeight(uint32_t weight, uint32_t alpha)
+{
+    return (weight * alpha) >> 16;
+}
+
 static_assert(WrapAdd(0x7FFFFFFF, 1) == int32_t(0x80000000u), "adds wrap");
 static_assert(WrapMul(0x10000, 0x10000) == 0, "products wrap at 32 bits");
 static_assert(Mul(FromInt(3), kOne / 2) == 0x18000, "3 x 0.5 = 1.5");
@@ -141,6 +165,9 @@ static_assert(TruncSaturated(-1.75 * 65536.0) == -0x1C000 && TruncSaturated(1e12
                   TruncSaturated(-1e12) == int32_t(0x80000000u),
               "truncation toward zero, saturating");
 static_assert(Trunc(-2.75) == -2 && Trunc(2.75) == 2, "truncation toward zero");
+static_assert(Bilinear(0, 0).w00 == 65534 && Bilinear(0, 0).w11 == 0 &&
+                  AlphaWeight(Bilinear(0x30000, 0x10000).w00, 255) == 254,
+              "an exact position weighs 254 of 255");
 static_assert(Trunc(4294967296.0) == int32_t(0x80000000u), "out of range gives 0x80000000");
 
 } // namespace Fixed

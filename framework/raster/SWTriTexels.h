@@ -44,15 +44,12 @@ inline uint32_t SWTri_FetchBilinear(const SWTriTexInfo& tex, int32_t u, int32_t 
     const uint32_t t01 = tap(i + tex.width);
     const uint32_t t11 = tap(i + tex.width + 1);
 
-    // Odd fractions keep both a weight and its complement within 1..65535, so every weight
-    // product fits in 32 bits.
-    const uint32_t fu = ((uint32_t(u) - uint32_t(uFloor)) & 0xFFFE) + 1;
-    const uint32_t fv = ((uint32_t(v) - uint32_t(vFloor)) & 0xFFFE) + 1;
-    auto weight = [](uint32_t w, uint32_t texel) { return ((w >> 16) * (texel >> 24)) >> 16; };
-    const uint32_t k00 = weight((65536 - fu) * (65536 - fv), t00);
-    const uint32_t k10 = weight(fu * (65536 - fv), t10);
-    const uint32_t k01 = weight((65536 - fu) * fv, t01);
-    const uint32_t k11 = weight(fu * fv, t11);
+    const Fixed::BilinearWeights w =
+        Fixed::Bilinear(uint32_t(u) - uint32_t(uFloor), uint32_t(v) - uint32_t(vFloor));
+    const uint32_t k00 = Fixed::AlphaWeight(w.w00, t00 >> 24);
+    const uint32_t k10 = Fixed::AlphaWeight(w.w10, t10 >> 24);
+    const uint32_t k01 = Fixed::AlphaWeight(w.w01, t01 >> 24);
+    const uint32_t k11 = Fixed::AlphaWeight(w.w11, t11 >> 24);
 
     auto channel = [&](uint32_t mask)
     {

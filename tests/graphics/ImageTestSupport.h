@@ -93,6 +93,51 @@ inline uint32_t PixelAt(Dudi::MemoryImage& image, int x, int y)
     return image.GetBits()[size_t(y) * size_t(image.mWidth) + size_t(x)];
 }
 
+// Checks every pixel against expected(x, y), naming the pixels that differ.
+template <typename Expected>
+void ExpectEachPixel(Dudi::MemoryImage& image, Expected expected)
+{
+    for (int y = 0; y < image.mHeight; ++y)
+        for (int x = 0; x < image.mWidth; ++x)
+            EXPECT_EQ(PixelAt(image, x, y), expected(x, y)) << "at " << x << ", " << y;
+}
+
+// count words whose neighbours differ, every third one half transparent.
+inline Words Pattern(uint32_t count)
+{
+    Words words;
+    for (uint32_t i = 0; i < count; ++i)
+        words.push_back(((i % 3 == 0 ? 0x80u : 0xFFu) << 24) | ((i * 0x030507u) & 0xFFFFFFu));
+    return words;
+}
+
+// Compares a drawing made with a clip rectangle (clipped) with the same drawing made
+// without (whole), both on images `width` pixels wide of one background word: outside the
+// clip nothing may have changed and, when sameInside, inside every pixel must be what the
+// whole drawing gave. Returns how many pixels inside the clip were drawn.
+inline int ExpectDrawnOnlyInside(const Words& clipped, const Words& whole, int width,
+                                 const Dudi::Rect& clip, uint32_t background, bool sameInside)
+{
+    int drawnInside = 0;
+    for (size_t at = 0; at < clipped.size(); ++at)
+    {
+        const int x = int(at % size_t(width));
+        const int y = int(at / size_t(width));
+        const bool inside =
+            x >= clip.mX && x < clip.mX + clip.mWidth && y >= clip.mY && y < clip.mY + clip.mHeight;
+        if (!inside)
+        {
+            EXPECT_EQ(clipped[at], background) << "outside the clip at " << x << ", " << y;
+        }
+        else if (sameInside)
+        {
+            EXPECT_EQ(clipped[at], whole[at]) << "inside the clip at " << x << ", " << y;
+        }
+        drawnInside += inside && clipped[at] != background;
+    }
+    return drawnInside;
+}
+
 // The word after the last pixel must survive every operation.
 inline ::testing::AssertionResult GuardIntact(const Dudi::MemoryImage& image)
 {
