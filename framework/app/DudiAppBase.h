@@ -22,6 +22,9 @@ public:
     DudiAppBase(const DudiAppBase&) = delete;
     DudiAppBase& operator=(const DudiAppBase&) = delete;
 
+    // Whether drawing goes through the 3-D path (DudiAppBase3D.cpp).
+    virtual bool IsHardware3D();
+
     // String table: framework texts by id, each lookup carrying its built-in default.
     std::wstring LookupString(const std::string& id, const std::wstring& defaultText) const;
     void DefineString(const std::string& id, const std::wstring& text);
