@@ -19,18 +19,17 @@ XMLParser::~XMLParser()
 
 bool XMLParser::OpenFile(const std::string& fileName)
 {
-    PakFile* file = PakOpen(fileName, "r");
+    return OpenFile(PakOpen(fileName, "r"), fileName);
+}
+
+bool XMLParser::OpenFile(PakFile* file, const std::string& fileName)
+{
     if (!file)
     {
         mLineNum = 0;
         Fail(L"Unable to open file " + StringToWString(fileName));
         return false;
     }
-    return OpenFile(file, fileName);
-}
-
-bool XMLParser::OpenFile(PakFile* file, const std::string& fileName)
-{
     if (mFile)
         PakClose(mFile);
     mFile = file;

@@ -28,7 +28,7 @@ public:
     bool OpenFile(const std::string& fileName);
     // Reads a file that the caller opened through the pak layer (an archive entry, a
     // plain file or bytes in memory); the parser takes it over and closes it. fileName
-    // names it in messages.
+    // names it in messages. A null file fails as a file that cannot be opened.
     bool OpenFile(PakFile* file, const std::string& fileName);
 
     // The next element into element; false at the end of the file (error flag clear,
