@@ -35,13 +35,9 @@ bool XMLParser::OpenFile(PakFile* file, const std::string& fileName)
     mFile = file;
     mPushedBack.clear();
 
-    PakSeek(mFile, 0, SEEK_END);
-    const long size = PakTell(mFile);
-    PakSeek(mFile, 0, SEEK_SET);
-
     // The signature bytes are looked at and then read again as part of the text.
     unsigned char start[3] = {0, 0, 0};
-    const size_t got = PakRead(start, 1, size < 3 ? size_t(size > 0 ? size : 0) : 3, mFile);
+    const size_t got = PakRead(start, 1, sizeof(start), mFile);
     PakSeek(mFile, 0, SEEK_SET);
     mReader = &XMLParser::ReadByteChar;
     if (got >= 2 &&
