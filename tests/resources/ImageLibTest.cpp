@@ -249,6 +249,22 @@ TEST(GIF, DecodesTheFirstImageWithItsTransparentColour)
     EXPECT_TRUE(HasPixels(ImageLib::ReadGIFImage(kFixtures + "animated.gif"), 4, 3, Ramp(4, 3, 8)));
 }
 
+TEST(GIF, TheLastControlExtensionWithTheFlagChoosesTheTransparentIndex)
+{
+    const std::string bytes = ReadFile(kFixtures + "transparent.gif");
+    const std::string flagged("\x21\xF9\x04\x01\x00\x00\x05\x00", 8);
+    const size_t at = bytes.find(flagged);
+    ASSERT_NE(at, std::string::npos);
+    const std::string withoutFlag("\x21\xF9\x04\x00\x00\x00\x03\x00", 8);
+    const std::string withFlag("\x21\xF9\x04\x01\x00\x00\x03\x00", 8);
+    std::string later = bytes;
+    later.insert(at + flagged.size(), withoutFlag);
+    EXPECT_TRUE(HasPixels(FromBytes(ImageLib::ReadGIFImage, later), 4, 3, Ramp(4, 3, 8, 5)));
+    later = bytes;
+    later.insert(at + flagged.size(), withFlag);
+    EXPECT_TRUE(HasPixels(FromBytes(ImageLib::ReadGIFImage, later), 4, 3, Ramp(4, 3, 8, 3)));
+}
+
 TEST(GIF, ALocalColourTableReplacesTheGlobalOne)
 {
     EXPECT_TRUE(HasPixels(ImageLib::ReadGIFImage(kFixtures + "local_table.gif"), 4, 3,
