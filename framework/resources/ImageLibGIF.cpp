@@ -119,6 +119,11 @@ private:
             }
             if (mPreviousCode == -1)
             {
+                // A string must start from a root code; any other code here names no
+                // string yet, and taking one from the stale table could make an entry
+                // its own prefix.
+                if (code >= mClear)
+                    return false;
                 mStack.push_back(mSuffix[size_t(code)]);
                 mPreviousCode = code;
                 mFirstByte = (unsigned char)code;

@@ -322,6 +322,11 @@ TEST(GIF, BadFilesGiveNothing)
     EXPECT_EQ(FromBytes(ImageLib::ReadGIFImage,
                         with({0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 0})),
               nullptr); // 65535 x 65535
+    // Clear, then 6 three times: the first code after a clear names no string, so the
+    // data ends there rather than build an entry that is its own prefix.
+    EXPECT_TRUE(HasPixels(FromBytes(ImageLib::ReadGIFImage, with({0x2C, 0, 0, 0, 0, 8, 0, 1, 0, 0,
+                                                                  2, 2, 0xB4, 0x5D, 0, 0x3B})),
+                          8, 1, Pixels(8, 0)));
     // Without a colour table every index is opaque black; a frame without data stays
     // transparent.
     EXPECT_TRUE(HasPixels(FromBytes(ImageLib::ReadGIFImage, with({0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,
