@@ -187,6 +187,8 @@ public:
     virtual bool LoadDemo(std::string& error);
     // The crash report as for an unhandled fault; the process then ends.
     [[noreturn]] virtual void RunCrashReport();
+    // Whether drawing goes through the 3-D path (DudiAppBase3D.cpp).
+    virtual bool IsHardware3D();
 
     // String table: framework texts by id, each lookup carrying its built-in default.
     std::wstring LookupString(const std::string& id, const std::wstring& defaultText) const;

@@ -15,6 +15,12 @@ PakFile* PakOpen(const std::string& name, const char* mode)
     return stream ? new PakFile{nullptr, 0, stream} : nullptr;
 }
 
+PakFile* PakOpenMemory(const void* data, size_t size)
+{
+    FILE* stream = platform::OpenMemoryFile(data, size);
+    return stream ? new PakFile{nullptr, 0, stream} : nullptr;
+}
+
 int PakClose(PakFile* file)
 {
     if (PakInterface* pak = LookupPakInterface())

@@ -110,6 +110,9 @@ extern PakInterface* gPakInterface;
 // The published layer, or null; the accessors then use plain standard streams.
 PakInterface* LookupPakInterface();
 PakFile* PakOpen(const std::string& name, const char* mode);
+// Bytes in memory, read like a plain file through the same accessors and closed with
+// PakClose; the bytes must stay in place until then. Null when no stream can be made.
+PakFile* PakOpenMemory(const void* data, size_t size);
 int PakClose(PakFile* file);
 int PakSeek(PakFile* file, long offset, int origin);
 long PakTell(PakFile* file);

@@ -79,4 +79,10 @@ FILE* OpenFile(const std::string& path, const char* mode)
     return std::fopen(ResolvePath(path).c_str(), mode);
 }
 
+FILE* OpenMemoryFile(const void* data, size_t size)
+{
+    // A read-only stream never writes through the pointer.
+    return fmemopen(const_cast<void*>(data), size, "rb");
+}
+
 } // namespace platform

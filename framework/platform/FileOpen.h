@@ -18,4 +18,8 @@ std::string ResolvePath(const std::string& path);
 // fopen on the resolved path. The mode is the stdio mode ("rb", "wb", ...).
 FILE* OpenFile(const std::string& path, const char* mode);
 
+// A read-only stream over bytes in memory, which must stay in place until the stream is
+// closed with fclose.
+FILE* OpenMemoryFile(const void* data, size_t size);
+
 } // namespace platform

@@ -63,7 +63,7 @@ public:
     static bool WritePng(const DisplayFrame& frame, const std::string& path);
 
 private:
-    const Settings mSettings;
+    const Settings mSettings{};
     mutable std::mutex mLock;
     std::optional<DisplayMode> mMode;
     std::deque<DisplayFrame> mFrames;

@@ -1,0 +1,47 @@
+// The resource manager's life cycle and its error record.
+#include "ResourceManager.h"
+
+#include "XMLParser.h"
+#include "app/StringHelpers.h"
+
+namespace Dudi
+{
+
+bool ResourceManager::GroupNameLess::operator()(const std::string& first,
+                                                const std::string& second) const
+{
+    return StringLess(first, second);
+}
+
+ResourceManager::ResourceManager(DudiAppBase* app) : mApp(app) {}
+
+ResourceManager::~ResourceManager()
+{
+    // Loaded objects go before their records: images, then sounds, then fonts.
+    for (ResMap* map : {&mImageMap, &mSoundMap, &mFontMap})
+    {
+        for (auto& entry : *map)
+            entry.second->DeleteResource();
+        map->clear();
+    }
+}
+
+bool ResourceManager::Fail(const std::string& error)
+{
+    if (mHasFailed)
+        return false;
+    mHasFailed = true;
+    mError = error;
+    if (mXMLParser)
+    {
+        const int line = mXMLParser->GetCurrentLineNum();
+        if (line > 0)
+            mError += " on Line " + std::to_string(line);
+        const std::string fileName = mXMLParser->GetFileName();
+        if (!fileName.empty())
+            mError += " in File '" + fileName + "'";
+    }
+    return false;
+}
+
+} // namespace Dudi
