@@ -24,7 +24,19 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     }
     Uint32 flags = visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (style == WindowStyle::FullScreen)
+    {
         flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Covering the desktop from the start: a desktop without a window manager does
+        // not make it do so.
+        SDL_Rect desktop;
+        if (SDL_GetDisplayBounds(0, &desktop) == 0)
+        {
+            x = desktop.x;
+            y = desktop.y;
+            width = desktop.w;
+            height = desktop.h;
+        }
+    }
     SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (!sdlWindow)
     {

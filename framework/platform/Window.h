@@ -49,7 +49,8 @@ public:
     };
 
     // A window whose client area of width x height has its top-left pixel at (x, y) on
-    // the desktop; null when no window can be opened. The title is UTF-8.
+    // the desktop (a full-screen window covers the desktop instead); null when no window
+    // can be opened. The title is UTF-8.
     static std::unique_ptr<Window> Create(const std::string& title, int width, int height, int x,
                                           int y, bool visible,
                                           WindowStyle style = WindowStyle::Framed);

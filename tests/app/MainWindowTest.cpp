@@ -2,7 +2,7 @@
 // the work area and where it comes back to, the answer to each result of the display's
 // set-up, the 3-D switch, and the "ScreenMode" setting.
 #include "DesktopEvents.h"
-#include "WindowTestApp.h"
+#include "support/WindowTestApp.h"
 
 #include "graphics/DDResult.h"
 #include "platform/HeadlessDisplayHost.h"

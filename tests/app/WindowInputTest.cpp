@@ -3,12 +3,12 @@
 // they make, Alt+Enter and Alt+F4, minimising, losing the focus with keys held, closing,
 // the timer's mouse check, the queue's coalescing and screen-saver mode.
 #include "DesktopEvents.h"
-#include "WindowTestApp.h"
+#include "support/InputWidget.h"
+#include "support/WindowTestApp.h"
 
 #include "support/TempFolder.h"
 
 #include "platform/WinCodes.h"
-#include "widgets/Widget.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -22,46 +22,6 @@ namespace
 using namespace testing_support;
 using Journal = std::vector<std::string>;
 namespace Msg = platform::WindowMessage;
-
-// Notes every input it receives, in its own coordinates.
-class InputWidget : public Dudi::Widget
-{
-public:
-    explicit InputWidget(Journal& journal) : mJournal(journal) {}
-    void MouseEnter() override { mJournal.push_back("enter"); }
-    void MouseLeave() override { mJournal.push_back("leave"); }
-    void MouseMove(int x, int y) override { Note("move", x, y); }
-    void MouseDrag(int x, int y) override { Note("drag", x, y); }
-    void MouseDown(int x, int y, int code) override { Note("down", x, y, code); }
-    void MouseUp(int x, int y, int code) override { Note("up", x, y, code); }
-    void MouseWheel(int delta) override { mJournal.push_back("wheel " + std::to_string(delta)); }
-    void KeyDown(int key) override { mJournal.push_back("key down " + std::to_string(key)); }
-    void KeyUp(int key) override { mJournal.push_back("key up " + std::to_string(key)); }
-    void KeyChar(wchar_t c) override { mJournal.push_back("char " + std::to_string(int(c))); }
-    void GotFocus() override
-    {
-        Widget::GotFocus();
-        mJournal.push_back("got focus");
-    }
-    void LostFocus() override
-    {
-        Widget::LostFocus();
-        mJournal.push_back("lost focus");
-    }
-    void SysColorChanged() override { mJournal.push_back("colours"); }
-
-private:
-    void Note(const char* what, int x, int y)
-    {
-        mJournal.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y));
-    }
-    void Note(const char* what, int x, int y, int code)
-    {
-        Note(what, x, y);
-        mJournal.back() += " " + std::to_string(code);
-    }
-    Journal& mJournal;
-};
 
 class WindowInputTest : public testing::Test
 {
