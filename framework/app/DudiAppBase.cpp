@@ -4,8 +4,11 @@
 #include "PathHelpers.h"
 
 #include "platform/Clock.h"
+#include "platform/DisplayHost.h"
 #include "platform/Folders.h"
+#include "platform/MessageSource.h"
 #include "platform/SingleInstance.h"
+#include "platform/Window.h"
 #include "sound/MusicInterface.h"
 #include "sound/SoundManager.h"
 #include "widgets/WidgetManager.h"
@@ -52,18 +55,31 @@ DudiAppBase::DudiAppBase()
 
     mDemoFileName = mDemoPrefix + ".dmo";
     mWidgetManager = new WidgetManager(this);
+    mMessageSource = std::make_unique<platform::MessageSource>();
 }
 
 DudiAppBase::~DudiAppBase()
 {
     Quit();
 
+    if (mHiddenWindow)
+    {
+        mHiddenWindow->SetUserData(nullptr);
+        delete mHiddenWindow;
+        mHiddenWindow = nullptr;
+    }
     delete mWidgetManager;
     mWidgetManager = nullptr;
     delete mMusicInterface;
     mMusicInterface = nullptr;
     delete mSoundManager;
     mSoundManager = nullptr;
+    if (mMainWindow)
+    {
+        mMainWindow->SetUserData(nullptr);
+        delete mMainWindow;
+        mMainWindow = nullptr;
+    }
 
     AwaitLoader();
 

@@ -23,6 +23,8 @@
 namespace platform
 {
 class Cursor;
+class DisplayHost;
+class MessageSource;
 class SingleInstance;
 class Window;
 } // namespace platform
@@ -59,6 +61,8 @@ public:
 
     DudiAppBase(const DudiAppBase&) = delete;
     DudiAppBase& operator=(const DudiAppBase&) = delete;
+    friend intptr_t MainWindowProc(platform::Window* window, uint32_t message, uintptr_t wParam,
+                                   intptr_t lParam);
 
     // Dialog buttons 1000 (yes, OK) and 1001 (no, cancel) of dialog d reach the
     // application's own button operations as d + 2000 and d + 3000.
@@ -161,34 +165,70 @@ public:
     virtual SoundManager* CreateSoundManager();
     virtual MusicInterface* CreateMusicPlayer(platform::Window* window);
 
-    // Window, display and message-box services that the loop and start-up use
-    // (DudiAppBaseHost.cpp). Until the window and display layers join, they stand for a
-    // headless host: a window that is always active, presents that always succeed.
+    // Main window, screen modes and the 3-D switch (DudiAppBaseWindow.cpp).
+    // (Re)creates the main window for the requested mode and sets the display up for
+    // it, answering what the display's initialisation reports.
     virtual void CreateMainWindow();
+    // Sets the display up for the current window and mode; a display result code.
     virtual int InitDisplay();
+    // Switches the screen mode and 3-D; force re-creates the window even in the same mode.
+    virtual void ChangeScreenMode(bool windowed, bool is3D, bool force);
+    // The same with the current 3-D state, without force.
     virtual void ChangeScreenMode(bool windowed);
-    virtual void SetHardware3D(bool on, bool reinitialize);
+    // Re-creates the window in the current mode.
+    virtual void ChangeScreenMode();
+    // Without reinitialize the caller re-creates the window.
+    void SetHardware3D(bool on, bool reinitialize);
+    virtual bool IsHardware3D() const;
+    // Whether the 3-D capability test found 3-D drawing usable, and recommends it;
+    // false while no test has run.
+    bool Hardware3DSupported() const;
+    bool Hardware3DRecommended() const;
+    virtual void OnBeforeDisplayInit() {}
+    virtual void OnAfterDisplayInit() {}
     virtual void ReInitImages() {}
+    // Images drop what they keep on the display before it is set up again.
+    virtual void DeleteNativeImageData() {}
+    // The window that owns the music player; it shows nothing.
+    void CreateHiddenWindow();
     virtual void ShowMainWindow();
-    // Restores the desktop's display mode when full screen, then hides the window.
     virtual void HideMainWindow();
     // Restores the main window when minimised and brings it to the front.
     virtual void RaiseMainWindow();
     // The logical screen fits in the largest client area a window can have on the desktop.
     virtual bool ScreenFitsInWindow();
+    // The desktop and the display, made on first use unless a test installed its own.
+    platform::DisplayHost& GetDisplayHost();
+
+    // Window procedure and deferred input (DudiAppBaseInput.cpp).
+    // Waiting window messages and one deferred message; true while deferred messages remain.
+    virtual bool InputPass();
+    // Takes every waiting window message to the window procedure.
+    void PumpWindowMessages();
+    // Handles the oldest deferred message; whether more remain.
+    bool DrainMessageQueue();
+    // Applies the active state (active and not minimised) when it changed.
+    void UpdateActiveState();
+    void ClearKeyStates();
+    // A character typed with Alt that is taken without complaint (Alt+Enter, Alt+R).
+    virtual bool IsSysCharHandled(wchar_t character);
+    // True swallows the key before it is deferred.
+    virtual bool InterceptKeyDown(int /*key*/, bool /*control*/, bool /*alt*/) { return false; }
+    virtual void OnGotFocus() {}
+    virtual void OnLostFocus() {}
+    // Appends a line to "ScrError.txt", the error log of screen-saver mode.
+    virtual void LogScreenSaverError(const std::string& text);
+
+    // Display and sound services that the loop and start-up use (DudiAppBaseHost.cpp).
+    // Until the display layer joins, presents always succeed.
     // Shows the screen image (area null: all of it); false when the display is lost.
     virtual bool PresentDisplay(const Rect* area);
-    // Waiting window messages, the demo's due commands and one deferred message;
-    // true while deferred messages remain.
-    virtual bool InputPass();
     virtual void ShowFatalError(const std::string& text);
     virtual void ShowFatalError(const std::wstring& text);
     // Reads the demo file named by mDemoFileName; false with the reason in error.
     virtual bool LoadDemo(std::string& error);
     // The crash report as for an unhandled fault; the process then ends.
     [[noreturn]] virtual void RunCrashReport();
-    // Whether drawing goes through the 3-D path (DudiAppBase3D.cpp).
-    virtual bool IsHardware3D();
 
     // String table: framework texts by id, each lookup carrying its built-in default.
     std::wstring LookupString(const std::string& id, const std::wstring& defaultText) const;
@@ -255,6 +295,9 @@ public:
     platform::Window* mMainWindow = nullptr;
     platform::Window* mHiddenWindow = nullptr;
     DDInterface* mDisplay = nullptr;
+    std::unique_ptr<platform::DisplayHost> mDisplayHost;
+    // Where the window messages come from.
+    std::unique_ptr<platform::MessageSource> mMessageSource;
 
     // Owned managers.
     WidgetManager* mWidgetManager = nullptr;
@@ -391,6 +434,26 @@ private:
     void RecoverDisplay();
     // The demo fast-forward of a timing pass; true when it ended the pass.
     bool FastForwardDemo();
+    // The window procedure's work for a window of this application.
+    intptr_t HandleWindowMessage(platform::Window* window, uint32_t message, uintptr_t wParam,
+                                 intptr_t lParam);
+    intptr_t DeferMessage(platform::Window* window, uint32_t message, uintptr_t wParam,
+                          intptr_t lParam);
+    intptr_t DefaultHandling(platform::Window* window, uint32_t message, uintptr_t wParam,
+                             intptr_t lParam);
+    void DispatchDeferred(const DeferredMessage& deferred);
+    void HandleDeferredMouse(const DeferredMessage& deferred);
+    void HandleTimer(platform::Window* window);
+    // Screen-saver mode sees every message first; true when it took the message.
+    bool ScreenSaverInputFilter(platform::Window* window, uint32_t message, uintptr_t wParam,
+                                intptr_t lParam, intptr_t& result);
+    void CloseScreenSaver(platform::Window* window);
+    // The display's own set-up for the main window in the current mode.
+    int InitDisplayInterface();
+    // Puts a new framed window where the user had it, inside the desktop's work area.
+    void PlaceWindow(platform::Window& window);
+    // Shows the display failure and ends the process.
+    [[noreturn]] void FailDisplay(int result);
     static void LoaderThreadMain(DudiAppBase* app);
 
     std::unique_ptr<platform::SettingsStore> mRegistryStore;
@@ -408,7 +471,26 @@ private:
     uint32_t mLastRecoveryTick = 0;
     bool mFastForwardDrawn = false;
     uint32_t mLastFastForwardDraw = 0;
+
+    // The display's 3-D switch and the text of its last failure.
+    bool mDisplayIs3D = false;
+    std::string mDisplayError;
+
+    // Screen-saver mode: where the mouse was, how often it has moved since, and whether
+    // the saver is closing.
+    bool mSaverMouseKnown = false;
+    int mSaverMouseX = 0;
+    int mSaverMouseY = 0;
+    int mSaverMouseMoves = 0;
+    bool mSaverClosing = false;
+    // "ScrError.txt" has had its first line of this run.
+    bool mScreenSaverLogStarted = false;
 };
+
+// The window procedure of the application's windows: handles a few messages at once
+// and defers the rest (input and state changes) to the input passes.
+intptr_t MainWindowProc(platform::Window* window, uint32_t message, uintptr_t wParam,
+                        intptr_t lParam);
 
 // The one application of the process; set by the constructor, cleared by the destructor.
 extern DudiAppBase* gDudiAppBase;

@@ -1,17 +1,11 @@
-// What the application asks of its window, display and message boxes. Until the
-// window and display layers are joined to it, these answer as a host without a desktop
-// would: the window is always active and never minimised, every present succeeds, and
-// input is what reaches the process from outside (close requests and the notification
-// of a second copy).
+// What the application asks of its display, message boxes and demo files. Until the
+// display layer is joined to it, every present succeeds.
 #include "DudiAppBase.h"
 
 #include "StringHelpers.h"
 
-#include "platform/Clock.h"
-#include "platform/CloseRequest.h"
 #include "platform/FileOpen.h"
 #include "platform/MessageBoxes.h"
-#include "platform/SingleInstance.h"
 #include "platform/Utf.h"
 #include "platform/WinCodes.h"
 
@@ -21,62 +15,9 @@
 namespace Dudi
 {
 
-void DudiAppBase::CreateMainWindow()
-{
-    // Demo playback always uses a framed window.
-    mCurrentlyWindowed = mWindowed || mPlayingDemo;
-    mActive = true;
-    mMinimizedNow = false;
-}
-
-int DudiAppBase::InitDisplay()
-{
-    return 0;
-}
-
-void DudiAppBase::ChangeScreenMode(bool windowed)
-{
-    if (mForceFullScreen)
-        windowed = false;
-    if (windowed == mWindowed)
-        return;
-    mWindowed = windowed;
-    CreateMainWindow();
-    mLastDisplayChangeTime = platform::GetClock().TimerMs();
-}
-
-void DudiAppBase::SetHardware3D(bool /*on*/, bool /*reinitialize*/) {}
-
-void DudiAppBase::ShowMainWindow() {}
-
-void DudiAppBase::HideMainWindow() {}
-
-void DudiAppBase::RaiseMainWindow() {}
-
-bool DudiAppBase::ScreenFitsInWindow()
-{
-    return true;
-}
-
 bool DudiAppBase::PresentDisplay(const Rect* /*area*/)
 {
     return true;
-}
-
-bool DudiAppBase::InputPass()
-{
-    while (!mShutdown)
-    {
-        uint32_t wParam = 0;
-        uint32_t lParam = 0;
-        if (mInstanceMutex && mInstanceMutex->TakeNotification(wParam, lParam))
-            OnNotifyMessage(wParam, lParam);
-        else if (platform::TakeCloseRequest())
-            HandleCloseRequest();
-        else
-            break;
-    }
-    return false;
 }
 
 void DudiAppBase::ShowFatalError(const std::string& text)

@@ -6,6 +6,7 @@
 
 #include "StringFormat.h"
 
+#include "graphics/DDResult.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/IdleMonitor.h"
@@ -36,11 +37,6 @@ constexpr int kMinLoadingDrawMs = 15;
 constexpr int kLoadingPresentGapMs = 35;
 constexpr uint32_t kRecoveryRetryMs = 1000;
 constexpr uint32_t kFastForwardDrawEveryMs = 1000;
-
-// Display initialisation results that the recovery answers.
-constexpr int kDisplayOk = 0;
-constexpr int kDisplayInvalidColorDepth = 6;
-constexpr int kDisplay3DFailed = 7;
 
 // Signed difference of two wrapping timer values: positive when now is later.
 int32_t Since(uint32_t now, uint32_t then)
@@ -449,7 +445,7 @@ void DudiAppBase::RecoverDisplay()
     }
 
     const int result = InitDisplay();
-    if (mWindowed && result == kDisplayInvalidColorDepth)
+    if (mWindowed && result == RESULT_INVALID_COLORDEPTH)
     {
         if (mActive)
         {
@@ -457,11 +453,11 @@ void DudiAppBase::RecoverDisplay()
             mForceFullScreen = true;
         }
     }
-    else if (result == kDisplay3DFailed)
+    else if (result == RESULT_3D_INIT_FAIL)
     {
         SetHardware3D(false, true);
     }
-    else if (result == kDisplayOk)
+    else if (result == RESULT_OK)
     {
         ReInitImages();
         mWidgetManager->MarkAllDirty();

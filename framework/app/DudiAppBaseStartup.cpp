@@ -96,6 +96,7 @@ void DudiAppBase::Initialize()
     }
     std::srand(clock.TickMs());
 
+    CreateHiddenWindow();
     OnBeforeMainWindow();
     mWidgetManager->SetScreenMapping(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
     if (!ScreenFitsInWindow())

@@ -1,5 +1,6 @@
 #include "Clock.h"
 
+#include <cstdio>
 #include <ctime>
 
 namespace platform
@@ -34,6 +35,16 @@ void SystemClock::SleepMs(uint32_t ms)
     while (nanosleep(&ts, &ts) != 0)
     {
     }
+}
+
+std::string LocalTimeOfDay()
+{
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
 }
 
 void FakeClock::SleepMs(uint32_t ms)

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 namespace platform
 {
@@ -47,6 +48,9 @@ private:
     std::atomic<uint64_t> mSlept{0};
     std::atomic<uint32_t> mSleeps{0};
 };
+
+// The local time of day, "hh:mm:ss" on the 24-hour clock.
+std::string LocalTimeOfDay();
 
 // The process-wide clock; the system clock unless a test installed another.
 Clock& GetClock();

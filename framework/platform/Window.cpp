@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include "DebugOutput.h"
+#include "Headless.h"
 
 #include <SDL.h>
 
@@ -14,14 +15,28 @@ constexpr const char* kWindowKey = "platform.Window";
 } // namespace
 
 std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height, int x,
-                                       int y, bool visible)
+                                       int y, bool visible, WindowStyle style)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         DebugOutput(std::string("Video cannot start: ") + SDL_GetError() + "\n");
         return nullptr;
     }
-    const Uint32 flags = visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    Uint32 flags = visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    if (style == WindowStyle::FullScreen)
+    {
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Covering the desktop from the start: a desktop without a window manager does
+        // not make it do so.
+        SDL_Rect desktop;
+        if (SDL_GetDisplayBounds(0, &desktop) == 0)
+        {
+            x = desktop.x;
+            y = desktop.y;
+            width = desktop.w;
+            height = desktop.h;
+        }
+    }
     SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (!sdlWindow)
     {
@@ -31,6 +46,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     }
     std::unique_ptr<Window> window(new Window(sdlWindow));
     window->mVisible = visible;
+    window->mFullScreen = style == WindowStyle::FullScreen;
+    window->mFocused = IsHeadless() || SDL_GetKeyboardFocus() == sdlWindow;
     window->SyncGeometry();
     return window;
 }
@@ -42,6 +59,7 @@ Window::Window(SDL_Window* window) : mWindow(window), mId(SDL_GetWindowID(window
 
 Window::~Window()
 {
+    ReleaseMouse();
     if (mTexture)
         SDL_DestroyTexture(mTexture);
     if (mRenderer)
@@ -103,6 +121,7 @@ void Window::Restore()
     SDL_RestoreWindow(mWindow);
     std::lock_guard<std::mutex> hold(mStateLock);
     mMinimized = false;
+    mMaximized = false;
 }
 
 bool Window::SetFullScreen(bool fullScreen)
@@ -131,6 +150,47 @@ bool Window::SetFullScreen(bool fullScreen)
     return true;
 }
 
+void Window::Focus()
+{
+    SDL_RaiseWindow(mWindow);
+    SDL_SetWindowInputFocus(mWindow);
+}
+
+void Window::CaptureMouse()
+{
+    // The desktop may refuse (a window without the focus, a desktop without capture);
+    // the messages still come here while a button is held.
+    SDL_CaptureMouse(SDL_TRUE);
+    std::lock_guard<std::mutex> hold(mStateLock);
+    mCaptured = true;
+}
+
+void Window::ReleaseMouse()
+{
+    {
+        std::lock_guard<std::mutex> hold(mStateLock);
+        if (!mCaptured)
+            return;
+        mCaptured = false;
+    }
+    SDL_CaptureMouse(SDL_FALSE);
+}
+
+bool Window::HasCapture() const
+{
+    std::lock_guard<std::mutex> hold(mStateLock);
+    return mCaptured;
+}
+
+Window::Frame Window::FrameExtents() const
+{
+    Frame frame;
+    if (SDL_GetWindowBordersSize(mWindow, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
+        0)
+        return Frame{};
+    return frame;
+}
+
 Rect Window::ClientRect() const
 {
     std::lock_guard<std::mutex> hold(mStateLock);
@@ -153,6 +213,18 @@ bool Window::IsMinimized() const
 {
     std::lock_guard<std::mutex> hold(mStateLock);
     return mMinimized;
+}
+
+bool Window::IsMaximized() const
+{
+    std::lock_guard<std::mutex> hold(mStateLock);
+    return mMaximized;
+}
+
+bool Window::HasFocus() const
+{
+    std::lock_guard<std::mutex> hold(mStateLock);
+    return mFocused;
 }
 
 bool Window::IsFullScreen() const

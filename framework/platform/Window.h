@@ -1,12 +1,14 @@
 // A top-level desktop window: an SDL window with a title, a client area of a given size
-// at a given place on the desktop, shown or hidden, minimised, raised, and switched
-// between a framed window and desktop-sized full screen. It also shows the frames that
-// the SDL display host presents into it, through a streaming texture.
+// at a given place on the desktop, shown or hidden, minimised, raised, focused, holding
+// the mouse, and switched between a framed window and desktop-sized full screen. It also
+// shows the frames that the SDL display host presents into it, through a streaming
+// texture. What happens to it on the desktop reaches the program as window messages
+// through the MessageSource, which also keeps the window's state current.
 //
 // Everything here runs on the primary thread, except the state queries (ClientRect,
-// ClientOrigin, IsVisible, IsMinimized, IsFullScreen), which read a copy that the
-// window's own operations and SyncGeometry keep current, so that the display code may
-// ask from any thread.
+// ClientOrigin, IsVisible, IsMinimized, IsMaximized, IsFullScreen, HasFocus), which read
+// a copy that the window's own operations, SyncGeometry and the message source keep
+// current, so that the display code may ask from any thread.
 #pragma once
 
 #include "Point.h"
@@ -24,13 +26,34 @@ struct SDL_Window;
 namespace platform
 {
 
+class MessageSource;
+
+enum class WindowStyle
+{
+    // A caption with close and minimise boxes, no sizing border.
+    Framed,
+    // No frame, covering the desktop.
+    FullScreen,
+};
+
 class Window
 {
 public:
+    // The frame's thickness on each side of the client area.
+    struct Frame
+    {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+    };
+
     // A window whose client area of width x height has its top-left pixel at (x, y) on
-    // the desktop; null when no window can be opened. The title is UTF-8.
+    // the desktop (a full-screen window covers the desktop instead); null when no window
+    // can be opened. The title is UTF-8.
     static std::unique_ptr<Window> Create(const std::string& title, int width, int height, int x,
-                                          int y, bool visible);
+                                          int y, bool visible,
+                                          WindowStyle style = WindowStyle::Framed);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -51,13 +74,30 @@ public:
     void Restore();
     // Desktop-sized full screen, or back to the framed window it was.
     bool SetFullScreen(bool fullScreen);
+    // Gives the window the keyboard focus; a window that is not shown cannot take it.
+    void Focus();
+    // While captured, the mouse's messages come to this window wherever the mouse is.
+    void CaptureMouse();
+    void ReleaseMouse();
+    bool HasCapture() const;
+    // What the frame adds around the client area; zeros while the desktop has not said
+    // (before the window was first shown) or draws no frame.
+    Frame FrameExtents() const;
+
+    // The owner's pointer, for the window procedure; null until set.
+    void SetUserData(void* data) { mUserData = data; }
+    void* UserData() const { return mUserData; }
 
     // The client area on the desktop.
     Rect ClientRect() const;
     Point ClientOrigin() const;
     bool IsVisible() const;
     bool IsMinimized() const;
+    bool IsMaximized() const;
     bool IsFullScreen() const;
+    // The window has the keyboard focus. A run without a desktop gives every new window
+    // the focus, as no desktop will.
+    bool HasFocus() const;
     // Reads the place and size again, after the desktop moved or resized the window.
     void SyncGeometry();
 
@@ -66,6 +106,8 @@ public:
     bool ShowFrame(const uint32_t* argb, int width, int height);
 
 private:
+    friend class MessageSource;
+
     explicit Window(SDL_Window* window);
 
     SDL_Window* mWindow;
@@ -81,7 +123,11 @@ private:
     Rect mFramed;
     bool mVisible = false;
     bool mMinimized = false;
+    bool mMaximized = false;
     bool mFullScreen = false;
+    bool mFocused = false;
+    bool mCaptured = false;
+    void* mUserData = nullptr;
 };
 
 } // namespace platform

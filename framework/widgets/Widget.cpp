@@ -9,6 +9,22 @@ namespace
 {
 constexpr int kTabKey = 9;
 constexpr int kShiftKey = 16;
+constexpr int kMiddleClick = 3;
+
+struct ClickButton
+{
+    int button; // 0 left, 1 right, 2 middle
+    int count;
+};
+
+ClickButton ButtonOfClick(int clickCode)
+{
+    if (clickCode == kMiddleClick)
+        return {2, 1};
+    if (clickCode < 0)
+        return {1, -clickCode};
+    return {0, clickCode};
+}
 } // namespace
 
 void Widget::Update()
@@ -26,6 +42,8 @@ void Widget::Resize(int x, int y, int width, int height)
     mWidth = width;
     mHeight = height;
     MarkDirty();
+    if (mWidgetManager)
+        mWidgetManager->RecheckMouseOver();
 }
 
 void Widget::DrawOverlayWithPriority(Graphics* g, int /*priority*/)
@@ -52,9 +70,29 @@ void Widget::KeyDown(int key)
         mWidgetManager->SetFocus(target);
 }
 
+void Widget::MouseDown(int x, int y, int clickCode)
+{
+    const ClickButton click = ButtonOfClick(clickCode);
+    MouseDownButton(x, y, click.button, click.count);
+}
+
+void Widget::MouseUp(int x, int y, int clickCode)
+{
+    MouseUpAnyButton(x, y);
+    const ClickButton click = ButtonOfClick(clickCode);
+    MouseUpButton(x, y, click.button, click.count);
+}
+
 bool Widget::Contains(int x, int y)
 {
     return x >= mX && x < mX + mWidth && y >= mY && y < mY + mHeight;
+}
+
+Rect Widget::GetInsetRect()
+{
+    return Rect(mX + mHitInsets.mLeft, mY + mHitInsets.mTop,
+                mWidth - mHitInsets.mLeft - mHitInsets.mRight,
+                mHeight - mHitInsets.mTop - mHitInsets.mBottom);
 }
 
 void Widget::DeferOverlay(int priority)

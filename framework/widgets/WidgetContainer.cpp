@@ -48,6 +48,7 @@ void WidgetContainer::AddWidget(Widget* widget)
     {
         widget->AddedToManager(mWidgetManager);
         widget->MarkDirtyFull();
+        mWidgetManager->RecheckMouseOver();
     }
     MarkDirty();
 }
@@ -109,6 +110,18 @@ void WidgetContainer::MarkAllDirty()
         child->mDirty = true;
         child->MarkAllDirty();
     }
+}
+
+Point WidgetContainer::GetAbsPos()
+{
+    Point position{mX, mY};
+    if (mParent)
+    {
+        const Point parent = mParent->GetAbsPos();
+        position.mX += parent.mX;
+        position.mY += parent.mY;
+    }
+    return position;
 }
 
 void WidgetContainer::MarkDirty()
@@ -203,6 +216,8 @@ void WidgetContainer::RemovedFromManager(WidgetManager* manager)
         child->RemovedFromManager(manager);
         child->mWidgetManager = nullptr;
     }
+    if (manager->mPopupWidget == this)
+        manager->mPopupWidget = nullptr;
 }
 
 void WidgetContainer::Update()
@@ -260,6 +275,47 @@ void WidgetContainer::DrawAll(ModalFlags* flags, Graphics* g)
         child->DrawAll(flags, g);
         child->mDirty = false;
     }
+}
+
+void WidgetContainer::SysColorChangedAll()
+{
+    SysColorChanged();
+    for (Widget* child : mWidgets)
+        child->SysColorChangedAll();
+}
+
+Widget* WidgetContainer::FindWidgetAt(int x, int y, int flags, int* widgetX, int* widgetY)
+{
+    flags = mWidgetFlagsMod.Apply(flags);
+    bool belowModal = false;
+    for (auto it = mWidgets.rbegin(); it != mWidgets.rend(); ++it)
+    {
+        Widget* child = *it;
+        int childFlags = child->mWidgetFlagsMod.Apply(flags);
+        if (belowModal)
+            childFlags = mWidgetManager->mBelowModalFlagsMod.Apply(childFlags);
+        if ((childFlags & WidgetFlag::AllowMouse) && child->mVisible)
+        {
+            const int localX = x - child->mX;
+            const int localY = y - child->mY;
+            if (Widget* hit = child->FindWidgetAt(localX, localY, childFlags, widgetX, widgetY))
+                return hit;
+            const Rect hitArea = child->GetInsetRect();
+            const bool inside = x >= hitArea.mX && y >= hitArea.mY &&
+                                x < hitArea.mX + hitArea.mWidth && y < hitArea.mY + hitArea.mHeight;
+            if (child->mHittable && inside && child->IsPointVisible(localX, localY))
+            {
+                if (widgetX)
+                    *widgetX = localX;
+                if (widgetY)
+                    *widgetY = localY;
+                return child;
+            }
+        }
+        if (mWidgetManager && child == mWidgetManager->mBaseModalWidget)
+            belowModal = true;
+    }
+    return nullptr;
 }
 
 } // namespace Dudi

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "WidgetFlags.h"
+#include "graphics/Point.h"
 #include "graphics/Rect.h"
 
 #include <list>
@@ -36,6 +37,8 @@ public:
     // The manager sets the focus; other containers pass.
     virtual void SetFocus(Widget* /*widget*/) {}
     virtual void MarkAllDirty();
+    // Position in the manager's coordinates.
+    virtual Point GetAbsPos();
     virtual void MarkChildDirty(WidgetContainer* child);
     virtual void MarkDirty();
     // For a child whose old area must be repainted from below, or that is not opaque.
@@ -47,6 +50,14 @@ public:
     virtual void UpdateAll(ModalFlags* flags);
     virtual void Draw(Graphics* /*g*/) {}
     virtual void DrawAll(ModalFlags* flags, Graphics* g);
+    // Tells this node, then every widget below it, that the system colours changed.
+    virtual void SysColorChangedAll();
+    virtual void SysColorChanged() {}
+
+    // The topmost widget under (x, y), in this node's coordinates, that takes the mouse
+    // under the given flags; the point in its own coordinates goes to widgetX, widgetY
+    // (when given). Null when there is none.
+    Widget* FindWidgetAt(int x, int y, int flags, int* widgetX, int* widgetY);
 
     std::list<Widget*> mWidgets;
     WidgetManager* mWidgetManager = nullptr;

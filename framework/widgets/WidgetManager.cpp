@@ -11,6 +11,7 @@ namespace
 {
 constexpr int kTabKey = 9;
 constexpr int kControlKey = 17;
+constexpr int kMiddleClick = 3;
 // Every flag but MarkDirty.
 constexpr int kManagerFlags = WidgetFlag::Update | WidgetFlag::Draw | WidgetFlag::Clip |
                               WidgetFlag::AllowMouse | WidgetFlag::AllowFocus;
@@ -40,6 +41,217 @@ void WidgetManager::RemapMouse(int& x, int& y)
         mScreenDestRect.mX;
     y = (y - mMouseSourceRect.mY) * mScreenDestRect.mHeight / mMouseSourceRect.mHeight +
         mScreenDestRect.mY;
+}
+
+Widget* WidgetManager::GetAnyWidgetAt(int x, int y, int* widgetX, int* widgetY)
+{
+    return FindWidgetAt(x, y, GetWidgetFlags(), widgetX, widgetY);
+}
+
+Widget* WidgetManager::GetWidgetAt(int x, int y, int* widgetX, int* widgetY)
+{
+    Widget* widget = GetAnyWidgetAt(x, y, widgetX, widgetY);
+    return widget && !widget->mDisabled ? widget : nullptr;
+}
+
+void WidgetManager::SendMouseEnter(Widget* widget)
+{
+    widget->mIsOver = true;
+    widget->MouseEnter();
+}
+
+void WidgetManager::SendMouseLeave(Widget* widget)
+{
+    widget->mIsOver = false;
+    widget->MouseLeave();
+}
+
+void WidgetManager::LeaveOverWidget()
+{
+    if (Widget* left = mOverWidget)
+    {
+        mOverWidget = nullptr;
+        SendMouseLeave(left);
+    }
+}
+
+void WidgetManager::MousePosition(int x, int y)
+{
+    const int oldX = mLastMouseX;
+    const int oldY = mLastMouseY;
+    mLastMouseX = x;
+    mLastMouseY = y;
+    int widgetX = 0;
+    int widgetY = 0;
+    Widget* under = GetWidgetAt(x, y, &widgetX, &widgetY);
+    if (under != mOverWidget)
+    {
+        LeaveOverWidget();
+        mOverWidget = under;
+        if (under)
+        {
+            SendMouseEnter(under);
+            under->MouseMove(widgetX, widgetY);
+        }
+    }
+    else if (under && (x != oldX || y != oldY))
+    {
+        under->MouseMove(widgetX, widgetY);
+    }
+}
+
+bool WidgetManager::MouseMove(int x, int y)
+{
+    if (mDownButtons != 0)
+    {
+        MouseDrag(x, y);
+        return true;
+    }
+    mMouseInWindow = true;
+    MousePosition(x, y);
+    return true;
+}
+
+void WidgetManager::MouseDrag(int x, int y)
+{
+    mMouseInWindow = true;
+    mLastMouseX = x;
+    mLastMouseY = y;
+    if (mOverWidget != mLastDownWidget)
+        LeaveOverWidget();
+    Widget* holder = mLastDownWidget;
+    if (!holder)
+        return;
+    const Point origin = holder->GetAbsPos();
+    holder->MouseDrag(x - origin.mX, y - origin.mY);
+    if (GetWidgetAt(x, y, nullptr, nullptr) == holder)
+    {
+        if (!mOverWidget)
+        {
+            mOverWidget = holder;
+            SendMouseEnter(holder);
+        }
+    }
+    else
+    {
+        LeaveOverWidget();
+    }
+}
+
+namespace
+{
+int ButtonBit(int clickCode)
+{
+    if (clickCode < 0)
+        return WidgetManager::kRightButton;
+    if (clickCode == kMiddleClick)
+        return WidgetManager::kMiddleButton;
+    return WidgetManager::kLeftButton;
+}
+} // namespace
+
+bool WidgetManager::MouseDown(int x, int y, int clickCode)
+{
+    const int bit = ButtonBit(clickCode);
+    MousePosition(x, y);
+    if (mPopupWidget && !mPopupWidget->Contains(x, y))
+        RemovePopup();
+    Widget* receiver = mLastDownWidget ? mLastDownWidget : GetWidgetAt(x, y, nullptr, nullptr);
+    mDownButtons |= bit;
+    mLastDownWidget = receiver;
+    if (receiver)
+    {
+        if (receiver->WantsFocus())
+            SetFocus(receiver);
+        receiver->mIsDown = true;
+        const Point origin = receiver->GetAbsPos();
+        receiver->MouseDown(x - origin.mX, y - origin.mY, clickCode);
+    }
+    return true;
+}
+
+bool WidgetManager::MouseUp(int x, int y, int clickCode)
+{
+    const int bit = ButtonBit(clickCode);
+    Widget* holder = mLastDownWidget;
+    if (holder && (mDownButtons & bit))
+    {
+        mDownButtons &= ~bit;
+        if (mDownButtons == 0)
+            mLastDownWidget = nullptr;
+        holder->mIsDown = false;
+        const Point origin = holder->GetAbsPos();
+        holder->MouseUp(x - origin.mX, y - origin.mY, clickCode);
+    }
+    else
+    {
+        mDownButtons &= ~bit;
+    }
+    MousePosition(x, y);
+    return true;
+}
+
+bool WidgetManager::MouseExit()
+{
+    mMouseInWindow = false;
+    LeaveOverWidget();
+    return true;
+}
+
+bool WidgetManager::MouseWheel(int delta)
+{
+    if (mFocusWidget)
+        mFocusWidget->MouseWheel(delta);
+    return true;
+}
+
+void WidgetManager::SendMouseUps(Widget* widget, int buttons)
+{
+    const Point origin = widget->GetAbsPos();
+    const int x = mLastMouseX - origin.mX;
+    const int y = mLastMouseY - origin.mY;
+    const std::pair<int, int> releases[] = {
+        {kLeftButton, 1}, {kRightButton, -1}, {kMiddleButton, kMiddleClick}};
+    for (const auto& [bit, clickCode] : releases)
+    {
+        if (buttons & bit)
+        {
+            widget->mIsDown = false;
+            widget->MouseUp(x, y, clickCode);
+        }
+    }
+}
+
+void WidgetManager::FlushMouseUps()
+{
+    if (!mLastDownWidget || mDownButtons == 0)
+        return;
+    Widget* holder = mLastDownWidget;
+    const int buttons = mDownButtons;
+    mDownButtons = 0;
+    mLastDownWidget = nullptr;
+    SendMouseUps(holder, buttons);
+}
+
+void WidgetManager::RecheckMouseOver()
+{
+    if (mLastDownWidget)
+    {
+        if (GetWidgetAt(mLastMouseX, mLastMouseY, nullptr, nullptr) != mLastDownWidget)
+            LeaveOverWidget();
+        return;
+    }
+    if (mMouseInWindow)
+        MousePosition(mLastMouseX, mLastMouseY);
+}
+
+void WidgetManager::RemovePopup()
+{
+    if (Widget* popup = mPopupWidget)
+    {
+        mPopupWidget = nullptr;
+        RemoveWidget(popup);
+    }
 }
 
 bool WidgetManager::KeyDown(int key)
@@ -118,6 +330,14 @@ void WidgetManager::SetFocus(Widget* widget)
 
 void WidgetManager::DropWidgetReferences(Widget* widget)
 {
+    if (widget == mOverWidget)
+        LeaveOverWidget();
+    if (widget == mLastDownWidget)
+    {
+        mLastDownWidget = nullptr;
+        SendMouseUps(widget, mDownButtons);
+        mDownButtons = 0;
+    }
     if (widget == mFocusWidget)
     {
         mFocusWidget = nullptr;

@@ -1,5 +1,6 @@
 // The root of the widget tree and the toolkit's connection to the application: it
-// takes the input the application hands it, keeps the focus and the key states, runs
+// takes the input the application hands it, keeps the focus, the key states and the
+// mouse (the widget under it and the widget holding it while buttons are down), runs
 // one update per update tick and draws the dirty top-level widgets into the screen
 // image, with the overlays they defer.
 #pragma once
@@ -28,6 +29,26 @@ public:
     // size covers dest centred in it.
     void SetScreenMapping(const Rect& source, const Rect& dest);
     void RemapMouse(int& x, int& y);
+
+    // The mouse, in the manager's coordinates. Click codes: 1 left, 2 left double click,
+    // -1 right, -2 right double click, 3 middle.
+    bool MouseMove(int x, int y);
+    bool MouseDown(int x, int y, int clickCode);
+    bool MouseUp(int x, int y, int clickCode);
+    // The mouse left the window.
+    bool MouseExit();
+    // To the focus widget, in notches.
+    bool MouseWheel(int delta);
+    // Releases every held button to the widget holding them, and forgets both.
+    void FlushMouseUps();
+    // After the tree changed under the mouse: enters and leaves as the widget under it
+    // changed.
+    void RecheckMouseOver();
+    // The widget under (x, y) that takes the mouse, and the point in its coordinates;
+    // GetWidgetAt ignores a disabled one (it blocks what lies below it).
+    Widget* GetAnyWidgetAt(int x, int y, int* widgetX, int* widgetY);
+    Widget* GetWidgetAt(int x, int y, int* widgetX, int* widgetY);
+    void RemovePopup();
 
     bool KeyDown(int key);
     bool KeyUp(int key);
@@ -59,23 +80,44 @@ public:
         bool mDrawn;
     };
 
+    static constexpr int kLeftButton = 1; // bits of mDownButtons
+    static constexpr int kRightButton = 2;
+    static constexpr int kMiddleButton = 4;
+
     Widget* mDefaultTabWidget = nullptr; // takes Ctrl+Tab characters
     Graphics* mDrawGraphics = nullptr;   // the screen's context while DrawScreen runs
     DudiAppBase* mApp;
     MemoryImage* mScreenImage = nullptr;
+    // Removed when a button goes down outside it.
+    Widget* mPopupWidget = nullptr;
     std::vector<Overlay> mOverlays;
     int mMinOverlayPriority;
     bool mAppHasFocus = true;
     Widget* mFocusWidget = nullptr;
+    Widget* mLastDownWidget = nullptr; // holds the mouse while buttons are down
+    Widget* mOverWidget = nullptr;
     Widget* mBaseModalWidget = nullptr;
     FlagsMod mLostFocusFlagsMod;
     FlagsMod mBelowModalFlagsMod;
     Rect mScreenDestRect;
     Rect mMouseSourceRect;
+    bool mMouseInWindow = false;
     int mLastMouseX = 0;
     int mLastMouseY = 0;
+    int mDownButtons = 0; // the buttons mLastDownWidget holds
     bool mKeyDown[kKeyCount] = {};
     int mWidgetFlags;
+
+private:
+    // Hover: the widget under the mouse is entered, the one it left is left.
+    void MousePosition(int x, int y);
+    void MouseDrag(int x, int y);
+    void SendMouseEnter(Widget* widget);
+    void SendMouseLeave(Widget* widget);
+    // The widget under the mouse, if any, is left and forgotten.
+    void LeaveOverWidget();
+    // Releases the buttons of the bits to the widget at the last mouse position.
+    void SendMouseUps(Widget* widget, int buttons);
 };
 
 } // namespace Dudi

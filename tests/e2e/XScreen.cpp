@@ -25,3 +25,34 @@ std::vector<uint32_t> XScreen::Read(const platform::Rect& area) const
     XDestroyImage(image);
     return pixels;
 }
+
+std::vector<platform::Rect> XScreen::ShownWindows(const std::string& title) const
+{
+    std::vector<platform::Rect> found;
+    XSync(mDisplay, False);
+    const Window root = DefaultRootWindow(mDisplay);
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(mDisplay, root, &rootReturn, &parent, &children, &count))
+        return found;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes;
+        char* name = nullptr;
+        if (!XGetWindowAttributes(mDisplay, children[i], &attributes) ||
+            attributes.map_state != IsViewable || !XFetchName(mDisplay, children[i], &name))
+            continue;
+        const bool matches = title == name;
+        XFree(name);
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        if (matches && XTranslateCoordinates(mDisplay, children[i], root, 0, 0, &x, &y, &child))
+            found.push_back(platform::Rect{x, y, attributes.width, attributes.height});
+    }
+    if (children)
+        XFree(children);
+    return found;
+}

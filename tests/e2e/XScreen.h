@@ -5,6 +5,7 @@
 #include "platform/Rect.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct _XDisplay;
@@ -21,6 +22,9 @@ public:
     bool IsOpen() const { return mDisplay != nullptr; }
     // The area as 0xRRGGBB values, row after row; empty when it cannot be read.
     std::vector<uint32_t> Read(const platform::Rect& area) const;
+    // Where the shown top-level windows of that title lie on the screen, as the X server
+    // has them (the inside of each window, without a frame).
+    std::vector<platform::Rect> ShownWindows(const std::string& title) const;
 
 private:
     _XDisplay* mDisplay;

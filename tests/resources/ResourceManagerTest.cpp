@@ -49,7 +49,7 @@ class App3D : public Dudi::DudiAppBase
 {
 public:
     explicit App3D(bool is3D) : mIs3D(is3D) {}
-    bool IsHardware3D() override { return mIs3D; }
+    bool IsHardware3D() const override { return mIs3D; }
     bool mIs3D;
 };
 

@@ -1,0 +1,507 @@
+// The window procedure and the deferred input. The procedure answers a few messages at
+// once and queues the input and state messages; each input pass of the main loop hands
+// one queued message on, to the widget manager, to the activation and minimise
+// handling, to the screen-mode switch or to the close request. Screen-saver mode puts a
+// filter in front that closes the program on the user's return.
+#include "DudiAppBase.h"
+
+#include "platform/Clock.h"
+#include "platform/FileOpen.h"
+#include "platform/MessageSource.h"
+#include "platform/SingleInstance.h"
+#include "platform/WinCodes.h"
+#include "platform/Window.h"
+#include "widgets/WidgetManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Dudi
+{
+
+namespace Msg = platform::WindowMessage;
+namespace Key = platform::VirtualKey;
+
+namespace
+{
+// Timer messages more than this far apart mean the timer was held up.
+constexpr uint32_t kTimerGapMs = 500;
+// Mouse moves that screen-saver mode lets pass before it closes.
+constexpr int kSaverMovesAllowed = 3;
+
+// The button messages as the widget manager takes them.
+struct Click
+{
+    uint32_t message;
+    int clickCode; // 1 left, 2 left double click, -1 right, -2 right double click, 3 middle
+    int button;    // the widget manager's bit of the button
+    bool down;
+};
+constexpr Click kClicks[] = {
+    {Msg::LButtonDown, 1, WidgetManager::kLeftButton, true},
+    {Msg::LButtonDblClk, 2, WidgetManager::kLeftButton, true},
+    {Msg::RButtonDown, -1, WidgetManager::kRightButton, true},
+    {Msg::RButtonDblClk, -2, WidgetManager::kRightButton, true},
+    {Msg::MButtonDown, 3, WidgetManager::kMiddleButton, true},
+    {Msg::LButtonUp, 1, WidgetManager::kLeftButton, false},
+    {Msg::RButtonUp, -1, WidgetManager::kRightButton, false},
+    {Msg::MButtonUp, 3, WidgetManager::kMiddleButton, false},
+};
+
+bool IsMouseMessage(uint32_t message)
+{
+    // The middle button's double click and later messages are not taken.
+    return message >= Msg::MouseMove && message <= Msg::MButtonUp;
+}
+
+bool IsKeyMessage(uint32_t message)
+{
+    return message == Msg::KeyDown || message == Msg::KeyUp || message == Msg::SysKeyDown ||
+           message == Msg::SysKeyUp;
+}
+
+bool IsDeferred(uint32_t message)
+{
+    switch (message)
+    {
+    case Msg::Move:
+    case Msg::Size:
+    case Msg::Close:
+    case Msg::SysColorChange:
+    case Msg::ActivateApp:
+    case Msg::DisplayChange:
+    case Msg::KeyDown:
+    case Msg::KeyUp:
+    case Msg::Char:
+    case Msg::SysKeyDown:
+    case Msg::SysKeyUp:
+    case Msg::Timer:
+    case Msg::MouseWheel:
+        return true;
+    default:
+        return IsMouseMessage(message);
+    }
+}
+
+bool IsColorChange(uint32_t message)
+{
+    return message == Msg::SysColorChange || message == Msg::DisplayChange;
+}
+
+int SignedLow(intptr_t value)
+{
+    return int16_t(uint16_t(uintptr_t(value) & 0xFFFF));
+}
+
+int SignedHigh(uintptr_t value)
+{
+    return int16_t(uint16_t((value >> 16) & 0xFFFF));
+}
+
+// What the desktop does with a message that no one took: Alt+F4 asks the window to close.
+intptr_t DefaultWindowProc(platform::Window* window, uint32_t message, uintptr_t wParam)
+{
+    if (message == Msg::SysKeyDown && wParam == uintptr_t(Key::F4))
+        MainWindowProc(window, Msg::Close, 0, 0);
+    return 0;
+}
+} // namespace
+
+intptr_t MainWindowProc(platform::Window* window, uint32_t message, uintptr_t wParam,
+                        intptr_t lParam)
+{
+    if (gDudiAppBase && gDudiAppBase->mScreenSaverMode)
+    {
+        intptr_t result = 0;
+        if (gDudiAppBase->ScreenSaverInputFilter(window, message, wParam, lParam, result))
+            return result;
+    }
+    auto* app = static_cast<DudiAppBase*>(window->UserData());
+    if (!app)
+        return DefaultWindowProc(window, message, wParam);
+    return app->HandleWindowMessage(window, message, wParam, lParam);
+}
+
+intptr_t DudiAppBase::HandleWindowMessage(platform::Window* window, uint32_t message,
+                                          uintptr_t wParam, intptr_t lParam)
+{
+    switch (message)
+    {
+    case Msg::Paint:
+        if (!mInitialized || mCrashed)
+            break;
+        if (mLoopRunning)
+            PresentScreen(nullptr);
+        return 0;
+    case Msg::SysChar:
+        if (IsSysCharHandled(wchar_t(wParam)))
+            return 0;
+        break;
+    case Msg::ActivateApp:
+        // Known at once; the rest of the change waits for the input pass.
+        if (window == mMainWindow && !mPlayingDemo)
+            mActive = wParam != 0;
+        return DeferMessage(window, message, wParam, lParam);
+    default:
+        if (IsDeferred(message))
+            return DeferMessage(window, message, wParam, lParam);
+        break;
+    }
+    return DefaultHandling(window, message, wParam, lParam);
+}
+
+intptr_t DudiAppBase::DeferMessage(platform::Window* window, uint32_t message, uintptr_t wParam,
+                                   intptr_t lParam)
+{
+    if (mInModalPopup)
+        return DefaultHandling(window, message, wParam, lParam);
+    if (IsKeyMessage(message))
+    {
+        const bool down = message == Msg::KeyDown || message == Msg::SysKeyDown;
+        if (wParam == uintptr_t(Key::Control))
+            mCtrlDown = down;
+        else if (wParam == uintptr_t(Key::Menu))
+            mAltDown = down;
+        if (down && InterceptKeyDown(int(wParam), mCtrlDown, mAltDown))
+            return 0;
+    }
+
+    const DeferredMessage* newest = mDeferredMessages.empty() ? nullptr : &mDeferredMessages.back();
+    // Timer messages in a row are one.
+    if (message == Msg::Timer && newest && newest->mMessage == Msg::Timer)
+        return DefaultHandling(window, message, wParam, lParam);
+    bool queue = true;
+    // Once a close waits, nothing stale may overtake it.
+    if (newest && newest->mMessage == Msg::Close)
+        queue = false;
+    else if (IsColorChange(message))
+        queue = std::none_of(mDeferredMessages.begin(), mDeferredMessages.end(),
+                             [](const DeferredMessage& waiting)
+                             { return IsColorChange(waiting.mMessage); });
+    if (queue)
+        mDeferredMessages.push_back(DeferredMessage{window, message, wParam, lParam});
+
+    switch (message)
+    {
+    case Msg::Size:
+        mMinimizedNow = wParam == platform::SizeKind::Minimized;
+        break;
+    case Msg::SysKeyDown:
+        // Alt+F4 still closes, through the default handling.
+        if (wParam != uintptr_t(Key::F4))
+            return 0;
+        break;
+    case Msg::Close:
+        // Whether to close is decided when the queue reaches it.
+        return 0;
+    default:
+        break;
+    }
+    return DefaultHandling(window, message, wParam, lParam);
+}
+
+intptr_t DudiAppBase::DefaultHandling(platform::Window* window, uint32_t message, uintptr_t wParam,
+                                      intptr_t lParam)
+{
+    if (message == mNotifyMessage && mNotifyMessage != 0 && window == mMainWindow)
+    {
+        OnNotifyMessage(wParam, lParam);
+        return 0;
+    }
+    return DefaultWindowProc(window, message, wParam);
+}
+
+bool DudiAppBase::InputPass()
+{
+    PumpWindowMessages();
+    return DrainMessageQueue();
+}
+
+void DudiAppBase::PumpWindowMessages()
+{
+    while (!mShutdown)
+    {
+        uint32_t wParam = 0;
+        uint32_t lParam = 0;
+        if (mInstanceMutex && mInstanceMutex->TakeNotification(wParam, lParam))
+        {
+            if (mMainWindow)
+                MainWindowProc(mMainWindow, mNotifyMessage, wParam, lParam);
+            continue;
+        }
+        platform::Message message;
+        if (!mMessageSource || !mMessageSource->Next(message))
+            return;
+        // A message taken out after the quit is dropped.
+        if (mShutdown)
+            return;
+        platform::Window* window = message.window ? message.window : mMainWindow;
+        if (window)
+            MainWindowProc(window, message.message, message.wParam, message.lParam);
+    }
+}
+
+bool DudiAppBase::DrainMessageQueue()
+{
+    if (mDeferredMessages.empty())
+        return false;
+    const DeferredMessage deferred = mDeferredMessages.front();
+    mDeferredMessages.pop_front();
+    // During demo playback the recorded input stands in for the live input.
+    if (!mPlayingDemo)
+        DispatchDeferred(deferred);
+    if (deferred.mMessage == Msg::Close && deferred.mWindow &&
+        (deferred.mWindow == mMainWindow || deferred.mWindow == mHiddenWindow))
+        HandleCloseRequest();
+    return !mDeferredMessages.empty();
+}
+
+void DudiAppBase::DispatchDeferred(const DeferredMessage& deferred)
+{
+    platform::Window* window = deferred.mWindow;
+    const uintptr_t wParam = deferred.mWParam;
+    switch (deferred.mMessage)
+    {
+    case Msg::ActivateApp:
+        if (window != mMainWindow || mCrashed || mShutdown)
+            break;
+        UpdateActiveState();
+        if (mActive && !mWindowed)
+            mWidgetManager->MarkAllDirty();
+        break;
+    case Msg::Move:
+        if (window && window == mMainWindow && mWindowed && !window->IsMinimized() &&
+            !window->IsMaximized())
+        {
+            // The place of the whole window, frame included, as the next start puts it.
+            const platform::Rect client = window->ClientRect();
+            const platform::Window::Frame frame = window->FrameExtents();
+            mPreferredX = client.x - frame.left;
+            mPreferredY = client.y - frame.top;
+        }
+        break;
+    case Msg::Size:
+    {
+        const bool minimized = wParam == platform::SizeKind::Minimized;
+        if (window && window == mMainWindow && !mShutdown && minimized != mMinimized)
+        {
+            mMinimized = minimized;
+            if (minimized)
+            {
+                if (mMuteWhenInactive)
+                    Silence(true);
+            }
+            else
+            {
+                if (mMuteWhenInactive)
+                    Unsilence(true);
+                mWidgetManager->MarkAllDirty();
+            }
+        }
+        UpdateActiveState();
+        if (wParam == platform::SizeKind::Maximized)
+            ChangeScreenMode(false);
+        break;
+    }
+    case Msg::SysColorChange:
+    case Msg::DisplayChange:
+        mWidgetManager->SysColorChangedAll();
+        mWidgetManager->MarkAllDirty();
+        break;
+    case Msg::KeyDown:
+    case Msg::SysKeyDown:
+        mLastInputTime = mLastTimerTick;
+        if (deferred.mMessage == Msg::SysKeyDown && wParam == uintptr_t(Key::Return) &&
+            !mForceFullScreen && !mNoFullScreen)
+        {
+            // Alt+Enter switches between windowed and full screen and goes no further.
+            ChangeScreenMode(!mWindowed);
+            ClearKeyStates();
+            break;
+        }
+        mWidgetManager->KeyDown(int(wParam));
+        break;
+    case Msg::KeyUp:
+    case Msg::SysKeyUp:
+        mLastInputTime = mLastTimerTick;
+        mWidgetManager->KeyUp(int(wParam));
+        break;
+    case Msg::Char:
+        mLastInputTime = mLastTimerTick;
+        mWidgetManager->KeyChar(wchar_t(wParam));
+        break;
+    case Msg::Timer:
+        if (mLoopRunning && !mCrashed)
+            HandleTimer(window);
+        break;
+    case Msg::MouseWheel:
+        // Notches, a partial one counting as none.
+        mWidgetManager->MouseWheel(int8_t(SignedHigh(wParam) / platform::kWheelDelta));
+        break;
+    default:
+        if (IsMouseMessage(deferred.mMessage) && !mCrashed)
+            HandleDeferredMouse(deferred);
+        break;
+    }
+}
+
+void DudiAppBase::HandleDeferredMouse(const DeferredMessage& deferred)
+{
+    int x = SignedLow(deferred.mLParam);
+    int y = SignedHigh(uintptr_t(deferred.mLParam));
+    mWidgetManager->RemapMouse(x, y);
+    mLastInputTime = mLastTimerTick;
+    mWidgetManager->MouseMove(x, y);
+    mMouseInWindow = true;
+
+    const auto click =
+        std::find_if(std::begin(kClicks), std::end(kClicks),
+                     [&](const Click& entry) { return entry.message == deferred.mMessage; });
+    if (click == std::end(kClicks))
+        return;
+    platform::Window* window = deferred.mWindow;
+    if (click->down)
+    {
+        if (window)
+            window->CaptureMouse();
+        mWidgetManager->MouseDown(x, y, click->clickCode);
+        return;
+    }
+    // The window keeps the mouse until the last held button is let go of.
+    if (window && (mWidgetManager->mDownButtons & ~click->button) == 0)
+        window->ReleaseMouse();
+    mWidgetManager->MouseUp(x, y, click->clickCode);
+}
+
+void DudiAppBase::HandleTimer(platform::Window* window)
+{
+    const uint32_t now = platform::GetClock().TickMs();
+    if (now - mLastTimerTick > kTimerGapMs)
+        mTimerResumeTick = now;
+    mLastTimerTick = now;
+    if (!window || !mMessageSource)
+        return;
+
+    // Over the display area: the logical screen from the client area's top-left pixel.
+    const platform::Point origin = window->ClientOrigin();
+    const platform::Point mouse = mMessageSource->MousePosition();
+    const bool over = mMessageSource->MouseWindow() == window->Id() && mouse.x >= origin.x &&
+                      mouse.y >= origin.y && mouse.x < origin.x + mWidth &&
+                      mouse.y < origin.y + mHeight;
+    if (over == mMouseInWindow)
+        return;
+    if (!over)
+        mWidgetManager->MouseExit();
+    mMouseInWindow = over;
+}
+
+void DudiAppBase::UpdateActiveState()
+{
+    const bool active = mActive && !mMinimized;
+    if (active == mAppliedActive)
+        return;
+    mAppliedActive = active;
+    if (active)
+    {
+        if (mMuteWhenInactive)
+            Unsilence(true);
+        mWidgetManager->AppGotFocus();
+        OnGotFocus();
+        return;
+    }
+    if (mMuteWhenInactive)
+        Silence(true);
+    mWidgetManager->AppLostFocus();
+    OnLostFocus();
+    if (mMainWindow)
+        mMainWindow->ReleaseMouse();
+    mWidgetManager->FlushMouseUps();
+}
+
+void DudiAppBase::ClearKeyStates()
+{
+    std::fill(std::begin(mWidgetManager->mKeyDown), std::end(mWidgetManager->mKeyDown), false);
+    mCtrlDown = false;
+    mAltDown = false;
+}
+
+bool DudiAppBase::IsSysCharHandled(wchar_t character)
+{
+    // No complaint for Alt+Enter and Alt+R.
+    return character == L'\r' || character == L'r' || character == L'R';
+}
+
+bool DudiAppBase::ScreenSaverInputFilter(platform::Window* window, uint32_t message,
+                                         uintptr_t wParam, intptr_t lParam, intptr_t& result)
+{
+    if (mSaverClosing)
+        return false;
+    switch (message)
+    {
+    case Msg::Create:
+        if (!mSaverMouseKnown && mMessageSource)
+        {
+            mSaverMouseKnown = true;
+            mSaverMouseX = mMessageSource->MousePosition().x;
+            mSaverMouseY = mMessageSource->MousePosition().y;
+        }
+        return false;
+    case Msg::ActivateApp:
+        if (wParam == 0)
+            CloseScreenSaver(window);
+        return false;
+    case Msg::Close:
+    case Msg::KeyDown:
+    case Msg::SysKeyDown:
+    case Msg::LButtonDown:
+    case Msg::RButtonDown:
+    case Msg::MButtonDown:
+        CloseScreenSaver(window);
+        return false;
+    case Msg::MouseMove:
+    {
+        // On the desktop, so that moves count alike in any window.
+        const platform::Point origin = window->ClientOrigin();
+        const int x = origin.x + SignedLow(lParam);
+        const int y = origin.y + SignedHigh(uintptr_t(lParam));
+        if (x != mSaverMouseX || y != mSaverMouseY)
+        {
+            ++mSaverMouseMoves;
+            mSaverMouseX = x;
+            mSaverMouseY = y;
+        }
+        if (mSaverMouseMoves <= kSaverMovesAllowed)
+        {
+            result = 0;
+            return true;
+        }
+        CloseScreenSaver(window);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void DudiAppBase::CloseScreenSaver(platform::Window* window)
+{
+    // This desktop has no screen-saver password to ask for: activity simply closes.
+    if (mMainWindow && window != mMainWindow)
+        return;
+    mSaverClosing = true;
+    if (mMessageSource)
+        mMessageSource->Post(platform::Message{window, Msg::Close, 0, 0});
+}
+
+void DudiAppBase::LogScreenSaverError(const std::string& text)
+{
+    FILE* file = platform::OpenFile("ScrError.txt", mScreenSaverLogStarted ? "a+" : "w");
+    if (!file)
+        return;
+    mScreenSaverLogStarted = true;
+    std::fprintf(file, "%s %s %u\n", text.c_str(), platform::LocalTimeOfDay().c_str(),
+                 platform::GetClock().TickMs());
+    std::fclose(file);
+}
+
+} // namespace Dudi

@@ -1,0 +1,15 @@
+// Margins inside a widget's rectangle, one for each side.
+#pragma once
+
+namespace Dudi
+{
+
+struct Insets
+{
+    int mLeft = 0;
+    int mTop = 0;
+    int mRight = 0;
+    int mBottom = 0;
+};
+
+} // namespace Dudi
