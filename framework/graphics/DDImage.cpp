@@ -17,30 +17,52 @@ namespace Dudi
 namespace
 {
 
-// Memory pixels in a display layout: each channel's top bits placed at the display's
-// shift and cut to the surface's mask. The alpha goes.
-class ToNative
+// One channel of a surface layout: its mask, the index of its lowest bit and its width.
+struct Channel
 {
-public:
-    ToNative(const NativeDisplay& display, const platform::PixelFormat& format)
-        : mRedDrop(24 - display.mRedBits), mGreenDrop(16 - display.mGreenBits),
-          mBlueDrop(8 - display.mBlueBits), mRedShift(display.mRedShift),
-          mGreenShift(display.mGreenShift), mBlueShift(display.mBlueShift),
-          mRedMask(format.redMask), mGreenMask(format.greenMask), mBlueMask(format.blueMask)
+    explicit Channel(uint32_t channelMask)
+        : mask(channelMask), shift(platform::PixelFormat::MaskShift(channelMask)),
+          bits(platform::PixelFormat::MaskBits(channelMask))
     {
     }
 
-    uint32_t operator()(uint32_t argb) const
+    // The top bits of an 8-bit channel that sits at bit top - 8 of a word, put in place.
+    uint32_t FromArgb(uint32_t argb, int top) const
     {
-        return (((argb >> mBlueDrop) << mBlueShift) & mBlueMask) |
-               (((argb >> mGreenDrop) << mGreenShift) & mGreenMask) |
-               (((argb >> mRedDrop) << mRedShift) & mRedMask);
+        return ((argb >> (top - bits)) << shift) & mask;
+    }
+    // Back to 8 bits; the bits the channel lacks stay 0.
+    uint32_t ToByte(uint32_t pixel) const { return ((pixel >> shift) << (8 - bits)) & 0xFF; }
+
+    uint32_t mask;
+    int shift;
+    int bits;
+};
+
+// Pixels between ARGB and a surface layout. The alpha goes; channels wider than 8 bits
+// do not occur on a display.
+class SurfaceLayout
+{
+public:
+    explicit SurfaceLayout(const platform::PixelFormat& format)
+        : mRed(format.redMask), mGreen(format.greenMask), mBlue(format.blueMask)
+    {
+    }
+
+    uint32_t ToNative(uint32_t argb) const
+    {
+        return mBlue.FromArgb(argb, 8) | mGreen.FromArgb(argb, 16) | mRed.FromArgb(argb, 24);
+    }
+    uint32_t ToArgb(uint32_t pixel) const
+    {
+        return 0xFF000000u | mRed.ToByte(pixel) << 16 | mGreen.ToByte(pixel) << 8 |
+               mBlue.ToByte(pixel);
     }
 
 private:
-    int mRedDrop, mGreenDrop, mBlueDrop;
-    int mRedShift, mGreenShift, mBlueShift;
-    uint32_t mRedMask, mGreenMask, mBlueMask;
+    Channel mRed;
+    Channel mGreen;
+    Channel mBlue;
 };
 
 uint32_t AlphaOf(uint32_t argb)
@@ -183,7 +205,7 @@ void DDImage::WritePixels(const uint32_t* bits, bool keyed)
     const int bytes = area.format.bitCount / 8;
     if (bytes != 2 && bytes != 4)
         return;
-    const ToNative toNative(*mDDInterface, area.format);
+    const SurfaceLayout layout(area.format);
     const int width = std::min(mWidth, area.width);
     const int height = std::min(mHeight, area.height);
     const size_t count = PixelCount();
@@ -195,7 +217,7 @@ void DDImage::WritePixels(const uint32_t* bits, bool keyed)
         {
             const uint32_t* source = bits + size_t(y) * size_t(mWidth);
             for (int x = 0; x < width; ++x)
-                Store(rowOf(y), x, bytes, toNative(source[x]));
+                Store(rowOf(y), x, bytes, layout.ToNative(source[x]));
         }
         return;
     }
@@ -204,7 +226,7 @@ void DDImage::WritePixels(const uint32_t* bits, bool keyed)
     // would look the same; then the lowest colour no visible pixel has.
     std::vector<uint32_t> native(count);
     for (size_t i = 0; i < count; ++i)
-        native[i] = toNative(bits[i]);
+        native[i] = layout.ToNative(bits[i]);
     const auto firstClear =
         std::find_if(bits, bits + count, [](uint32_t argb) { return AlphaOf(argb) < 255; });
     uint32_t key = 0;
@@ -251,22 +273,15 @@ uint32_t* DDImage::GetBits()
     const size_t count = PixelCount();
     mBits.reset(new uint32_t[count + 1]);
     mBits[count] = kGuardWord;
-    const NativeDisplay& display = *mDDInterface;
     const platform::LockedArea& area = mLockedSurfaceDesc;
     const int bytes = area.format.bitCount / 8;
-    const auto channel = [](uint32_t pixel, int shift, int bits)
-    { return ((pixel >> shift) << (8 - bits)) & 0xFF; };
+    const SurfaceLayout layout(area.format);
     for (int y = 0; y < mHeight; ++y)
     {
         const uint8_t* row = area.bits + size_t(y) * size_t(area.pitch);
         uint32_t* out = mBits.get() + size_t(y) * size_t(mWidth);
         for (int x = 0; x < mWidth; ++x)
-        {
-            const uint32_t pixel = Load(row, x, bytes);
-            out[x] = 0xFF000000u | channel(pixel, display.mRedShift, display.mRedBits) << 16 |
-                     channel(pixel, display.mGreenShift, display.mGreenBits) << 8 |
-                     channel(pixel, display.mBlueShift, display.mBlueBits);
-        }
+            out[x] = layout.ToArgb(Load(row, x, bytes));
     }
     UnlockSurface();
     return mBits.get();

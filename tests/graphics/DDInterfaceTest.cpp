@@ -6,9 +6,11 @@
 #include "platform/DebugOutput.h"
 #include "platform/DisplayDevice.h"
 
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -569,6 +571,39 @@ TEST(DisplayCursor, FullScreenFlipDrawsTheCursorIntoTheBackBuffer)
     d.SetCursorPos(3, 4);
     EXPECT_FALSE(d.mHasOldCursorArea);
     EXPECT_TRUE(d.Redraw(nullptr));
+}
+
+TEST(DisplayCursor, TheCursorThreadNeverWaitsForAPresentNorMeetsOne)
+{
+    DisplayRig rig;
+    auto owned = std::make_unique<NiceMock<displaytest::MockCursorPainter>>();
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    // Every painter step runs with the display lock held: two never overlap.
+    const auto step = [&]
+    {
+        if (inside.fetch_add(1) != 0)
+            overlapped = true;
+        std::this_thread::yield();
+        inside.fetch_sub(1);
+    };
+    ON_CALL(*owned, DrawCursorTo(_, _, _)).WillByDefault(testing::InvokeWithoutArgs(step));
+    ON_CALL(*owned, MoveCursorTo(_, _, _, _)).WillByDefault(testing::InvokeWithoutArgs(step));
+    rig.mDisplay.mCursorPainter = std::move(owned);
+    ASSERT_EQ(rig.InitWindowed(), Dudi::RESULT_OK);
+
+    std::atomic<bool> done{false};
+    std::thread cursor(
+        [&]
+        {
+            for (int i = 0; !done; ++i)
+                rig.mDisplay.SetCursorPos(i % 64, i % 48);
+        });
+    for (int frame = 0; frame < 200; ++frame)
+        ASSERT_TRUE(rig.mDisplay.Redraw(nullptr));
+    done = true;
+    cursor.join();
+    EXPECT_FALSE(overlapped);
 }
 
 TEST(DirectXErrors, NamesResultsAndSpellsOutTheRest)
