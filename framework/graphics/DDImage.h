@@ -92,8 +92,8 @@ public:
     bool GenerateDDSurface();
     // Brings the pixels back to memory and lets the surface go.
     void DeleteDDSurface();
-    // Adopts a surface made elsewhere: its size becomes the image's; it is never made,
-    // purged or released by the image.
+    // Adopts a surface made elsewhere: its size becomes the image's, and purges and
+    // display changes leave it alone; only DeleteDDSurface lets it go.
     void SetSurface(std::shared_ptr<platform::Surface> surface);
     void SetVideoMemory(bool videoMemory);
     // Locks nest: only the first locks the surface, only the last unlock unlocks it.
