@@ -1,13 +1,14 @@
 // What a memory image needs of the application: the registry of live images (so that
 // they can drop and rebuild display-dependent data when the display changes), the
-// display's pixel layout, and the 3-D side that may hold an image's only pixels. The
-// application implements it; an image without a host registers nowhere, has no display
-// and draws in software.
+// display's pixel layout, the display that surface images belong to, and the 3-D side
+// that may hold an image's only pixels. The application implements it; an image without
+// a host registers nowhere, has no display and draws in software.
 #pragma once
 
 namespace Dudi
 {
 
+class DDInterface;
 class MemoryImage;
 class NativeDisplay;
 
@@ -23,6 +24,8 @@ public:
     virtual bool IsHardware3D() = 0;
     // The display's pixel layout, or null while there is no display.
     virtual const NativeDisplay* GetNativeDisplay() = 0;
+    // The display on which new surface images are made; null while there is none.
+    virtual DDInterface* GetDDInterface() { return nullptr; }
     // Reads the image's textures back into its ARGB words (which exist when this is
     // called); false when the textures do not hold the current pixels.
     virtual bool RecoverBits(MemoryImage* image) = 0;

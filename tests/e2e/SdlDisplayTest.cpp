@@ -1,6 +1,10 @@
 // End to end on an X server (run under Xvfb): frames presented through the SDL display
-// host reach a real window, and the X server's own copy of the screen shows them.
+// host, by the device alone and by the application's display drawing its screen image,
+// reach a real window, and the X server's own copy of the screen shows them.
 #include "XScreen.h"
+#include "graphics/DDImage.h"
+#include "graphics/DDInterface.h"
+#include "graphics/DisplayOwner.h"
 #include "platform/DisplayDevice.h"
 #include "platform/SdlDisplayHost.h"
 #include "platform/Window.h"
@@ -54,6 +58,20 @@ bool ShowsWithin(const std::function<void()>& present, const std::function<bool(
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     return false;
+}
+
+// Whether the 1024 x 768 screen shows the quadrants of a 320 x 240 frame, scaled 3.2 times:
+// the middle of each quadrant is sampled.
+bool ShowsQuadrantsScaled(const XScreen& screen)
+{
+    for (const auto& [x, y] : {std::pair{256, 192}, {768, 192}, {256, 576}, {768, 576}})
+    {
+        const std::vector<uint32_t> pixel = screen.Read(Rect{x, y, 1, 1});
+        const uint32_t expected = Quadrant(x * 320 / 1024, y * 240 / 768, 320, 240) & 0xFFFFFF;
+        if (pixel.size() != 1 || pixel[0] != expected)
+            return false;
+    }
+    return true;
 }
 
 class SdlDisplay : public testing::Test
@@ -176,18 +194,7 @@ TEST_F(SdlDisplay, FullScreenFlipIsScaledOntoTheWholeDesktop)
     Paint(*back, [](int x, int y) { return Quadrant(x, y, 320, 240); });
     Paint(*primary, [](int, int) { return 0xFF000000u; });
 
-    // 320 x 240 fills 1024 x 768 at 3.2 times; sample the middle of each quadrant.
-    const auto screenShowsQuadrants = [&]
-    {
-        for (const auto& [x, y] : {std::pair{256, 192}, {768, 192}, {256, 576}, {768, 576}})
-        {
-            const std::vector<uint32_t> pixel = mScreen.Read(Rect{x, y, 1, 1});
-            const uint32_t expected = Quadrant(x * 320 / 1024, y * 240 / 768, 320, 240) & 0xFFFFFF;
-            if (pixel.size() != 1 || pixel[0] != expected)
-                return false;
-        }
-        return true;
-    };
+    const auto screenShowsQuadrants = [&] { return ShowsQuadrantsScaled(mScreen); };
     int flips = 0;
     EXPECT_TRUE(ShowsWithin(
         [&]
@@ -200,6 +207,79 @@ TEST_F(SdlDisplay, FullScreenFlipIsScaledOntoTheWholeDesktop)
             }
         },
         screenShowsQuadrants));
+}
+
+// The application's side of the display: a logical screen of a given size.
+class ScreenOwner : public Dudi::DisplayOwner
+{
+public:
+    ScreenOwner(int width, int height)
+    {
+        mSettings.width = width;
+        mSettings.height = height;
+        mSettings.fullScreenBits = 32;
+    }
+    Dudi::DisplaySettings GetDisplaySettings() override { return mSettings; }
+    bool IsInModalPopup() override { return false; }
+    void SetScreenBounds(const Dudi::Rect&) override {}
+    void On3DTestFinished() override {}
+
+private:
+    Dudi::DisplaySettings mSettings;
+};
+
+// Draws the four quadrants into the screen image, as widgets draw a frame.
+void DrawQuadrants(Dudi::DDImage& screen)
+{
+    const int w = screen.mWidth;
+    const int h = screen.mHeight;
+    const Dudi::Rect quarters[4] = {
+        Dudi::Rect(0, 0, w / 2, h / 2), Dudi::Rect(w / 2, 0, w - w / 2, h / 2),
+        Dudi::Rect(0, h / 2, w / 2, h - h / 2), Dudi::Rect(w / 2, h / 2, w - w / 2, h - h / 2)};
+    for (const Dudi::Rect& quarter : quarters)
+        screen.FillRect(quarter, Dudi::Color(Quadrant(quarter.mX, quarter.mY, w, h)), 0);
+}
+
+TEST_F(SdlDisplay, TheDisplayPresentsItsScreenImageInTheWindow)
+{
+    constexpr int width = 160, height = 120;
+    auto window = platform::Window::Create("display frame", width, height, 120, 90, true);
+    ASSERT_NE(window, nullptr);
+    ScreenOwner owner(width, height);
+    Dudi::DDInterface display(owner, nullptr, *mHost);
+    ASSERT_EQ(display.Init(window.get(), true), Dudi::RESULT_OK);
+    Dudi::DDImage& screen = *display.GetScreenImage();
+    DrawQuadrants(screen);
+    // A sprite blitted surface to surface lands at its place too.
+    Dudi::DDImage sprite(&display);
+    sprite.SetBits(std::vector<uint32_t>(16 * 8, 0xFF102030u).data(), 16, 8);
+    screen.Blt(&sprite, 70, 50, Dudi::Rect(0, 0, 16, 8), Dudi::Color::White, 0);
+
+    std::vector<uint32_t> expected;
+    const uint32_t* pixels = screen.GetBits();
+    ASSERT_NE(pixels, nullptr);
+    for (int i = 0; i < width * height; ++i)
+        expected.push_back(pixels[i] & 0xFFFFFF);
+    EXPECT_EQ(expected[size_t(50 * width + 70)], 0x102030u);
+    EXPECT_EQ(expected[0], Quadrant(0, 0, width, height) & 0xFFFFFF);
+
+    const Rect client{120, 90, width, height};
+    EXPECT_TRUE(ShowsWithin([&] { ASSERT_TRUE(display.Redraw(nullptr)); },
+                            [&] { return mScreen.Read(client) == expected; }));
+}
+
+TEST_F(SdlDisplay, TheDisplayFlipsItsScreenImageOntoTheWholeScreen)
+{
+    auto window = platform::Window::Create("display full screen", 1024, 768, 0, 0, true);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->SetFullScreen(true));
+    ScreenOwner owner(320, 240);
+    Dudi::DDInterface display(owner, nullptr, *mHost);
+    ASSERT_EQ(display.Init(window.get(), false), Dudi::RESULT_OK);
+    DrawQuadrants(*display.GetScreenImage());
+
+    EXPECT_TRUE(ShowsWithin([&] { ASSERT_TRUE(display.Redraw(nullptr)); },
+                            [&] { return ShowsQuadrantsScaled(mScreen); }));
 }
 
 } // namespace

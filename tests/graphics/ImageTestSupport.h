@@ -26,6 +26,7 @@ public:
     void ReleaseImage3D(Dudi::MemoryImage* image) override { mReleased3D.push_back(image); }
     bool IsHardware3D() override { return mIs3D; }
     const Dudi::NativeDisplay* GetNativeDisplay() override { return mDisplay; }
+    Dudi::DDInterface* GetDDInterface() override { return mDDInterface; }
     bool RecoverBits(Dudi::MemoryImage* image) override
     {
         ++mRecoverCalls;
@@ -36,6 +37,7 @@ public:
     std::vector<Dudi::MemoryImage*> mReleased3D;
     bool mIs3D = false;
     const Dudi::NativeDisplay* mDisplay = nullptr;
+    Dudi::DDInterface* mDDInterface = nullptr;
     std::function<bool(Dudi::MemoryImage*)> mRecover;
     int mRecoverCalls = 0;
 };
