@@ -15,7 +15,8 @@
 namespace platform
 {
 class Surface;
-}
+struct Rect;
+} // namespace platform
 
 namespace Dudi
 {
@@ -102,6 +103,12 @@ public:
     // Frees every memory copy of the pixels: the surface holds the only current ones.
     // Nothing happens without a surface.
     void DeleteAllNonSurfaceData();
+    // Copies the source's surface area onto the area of dest, this image's surface,
+    // stretching when the sizes differ and keyed when the source has transparent pixels.
+    // An outstanding lock of this image is let go for the blit and taken again. False when
+    // the blit was refused.
+    bool BlitFromSurface(platform::Surface& dest, const platform::Rect& to, const DDImage& source,
+                         const platform::Rect& from);
 
     DDInterface* mDDInterface;
     std::shared_ptr<platform::Surface> mSurface;

@@ -227,19 +227,25 @@ bool DDImage::BltSurface(Image* image, int x, int y, const Rect& srcRect, const 
     if (!dest)
         return false;
 
+    return DrewOnSurface(BlitFromSurface(*dest,
+                                         platform::Rect{x, y, srcRect.mWidth, srcRect.mHeight},
+                                         *source, ToPlatform(srcRect)));
+}
+
+bool DDImage::BlitFromSurface(platform::Surface& dest, const platform::Rect& to,
+                              const DDImage& source, const platform::Rect& from)
+{
     // The blit cannot reach a locked surface: an outstanding lock is let go meanwhile.
     const bool locked = mLockCount > 0;
     if (locked)
-        dest->Unlock();
-    const platform::Rect to{x, y, srcRect.mWidth, srcRect.mHeight};
-    const platform::Rect from = ToPlatform(srcRect);
+        dest.Unlock();
     const unsigned flags =
-        platform::BltFlags::Wait | (source->mHasTrans ? platform::BltFlags::KeySource : 0u);
-    const platform::HResult result = dest->Blt(&to, source->mSurface.get(), &from, flags);
-    if (locked && dest->Lock(nullptr, platform::LockFlags::Wait, mLockedSurfaceDesc) !=
+        platform::BltFlags::Wait | (source.mHasTrans ? platform::BltFlags::KeySource : 0u);
+    const platform::HResult result = dest.Blt(&to, source.mSurface.get(), &from, flags);
+    if (locked && dest.Lock(nullptr, platform::LockFlags::Wait, mLockedSurfaceDesc) !=
                       platform::DisplayResult::Ok)
         mLockCount = 0;
-    return DrewOnSurface(result == platform::DisplayResult::Ok);
+    return result == platform::DisplayResult::Ok;
 }
 
 void DDImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode)

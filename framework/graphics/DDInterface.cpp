@@ -7,7 +7,7 @@
 #include "graphics/DDImage.h"
 #include "graphics/DirectXErrors.h"
 #include "graphics/Display3D.h"
-#include "graphics/SurfaceRenderer.h"
+#include "graphics/SoftwareSurfaceRenderer.h"
 #include "platform/DisplayDevice.h"
 #include "platform/Surface.h"
 
@@ -17,7 +17,8 @@ namespace Dudi
 std::atomic<bool> gRGBChannelOrder{false};
 
 DDInterface::DDInterface(DisplayOwner& owner, ImageHost* imageHost, platform::DisplayHost& host)
-    : mOwner(owner), mImageHost(imageHost), mHost(host)
+    : mSurfaceRenderer(std::make_unique<SoftwareSurfaceRenderer>()), mOwner(owner),
+      mImageHost(imageHost), mHost(host)
 {
 }
 

@@ -102,8 +102,9 @@ public:
     ImageHost* GetImageHost() const { return mImageHost; }
     CritSect& GetCritSect() { return mCritSect; }
 
-    // The seams: null until the 3-D device, the software surface drawing and the
-    // software cursor's drawing exist. Set them before the first Init.
+    // The seams: the 3-D device and the software cursor's drawing are null until they are
+    // set; the software surface drawing is the display's own unless replaced. Set them
+    // before the first Init.
     std::unique_ptr<Display3D> mD3DInterface;
     std::unique_ptr<SurfaceRenderer> mSurfaceRenderer;
     std::unique_ptr<CursorPainter> mCursorPainter;

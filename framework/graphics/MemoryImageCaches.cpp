@@ -65,7 +65,10 @@ uint32_t* MemoryImage::GetNativeAlphaData(const NativeDisplay* display)
     if (!display)
         return nullptr;
     CommitBits();
+    // A surface image whose surface must not be locked has no pixels to give.
     const uint32_t* words = mColorTable ? mColorTable.get() : GetBits();
+    if (!words)
+        return nullptr;
     const size_t count = mColorTable ? 256 : PixelCount();
     mNativeAlphaData.reset(new uint32_t[count]);
     for (size_t i = 0; i < count; ++i)
@@ -89,6 +92,8 @@ uint8_t* MemoryImage::GetRLAlphaData()
     else
     {
         const uint32_t* words = mNativeAlphaData ? mNativeAlphaData.get() : GetBits();
+        if (!words)
+            return nullptr;
         mRLAlphaData =
             BuildRunLengths(mWidth, mHeight, [words](size_t i) { return AlphaClass(words[i]); });
     }

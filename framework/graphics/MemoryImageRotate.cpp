@@ -6,6 +6,7 @@
 
 #include "graphics/DrawMode.h"
 #include "graphics/PixelBlend.h"
+#include "graphics/RotatedRows.h"
 #include "graphics/SourcePixels.h"
 #include "raster/FixedMath.h"
 
@@ -16,43 +17,6 @@ namespace Dudi
 {
 namespace
 {
-
-// The columns of one destination row that are drawn, counted from the box's left edge.
-struct ColumnRange
-{
-    int64_t first;
-    int64_t last;
-};
-
-// Cuts the row along one source axis: pos is the row's first sample on that axis (16.16,
-// relative to the source rectangle), step its change per column and size the rectangle's
-// extent. The cut keeps a sample and its next neighbour on the axis inside; because the
-// divisions truncate, it drops the first source column or row on the way in. False when
-// the whole row is skipped.
-bool CutAxis(ColumnRange& range, int32_t pos, int32_t step, int32_t size, bool vertical)
-{
-    const int64_t s = pos;
-    const int64_t extent = int64_t(size) * Fixed::kOne;
-    if (step > 0)
-    {
-        if (Fixed::ToInt(pos) >= size - 1)
-            return false;
-        range.first = std::max(range.first, (Fixed::kOne - s) / step);
-        range.last = std::min(range.last, (extent - s - 0x17FFF) / step);
-    }
-    else if (step < 0)
-    {
-        if (pos < 0)
-            return false;
-        range.first = std::max(range.first, (extent - s - 0x27FFF) / step);
-        range.last = std::min(range.last, vertical ? -(s / step) : (0x7FFF - s) / step);
-    }
-    else if (pos < 0 || s >= extent - Fixed::kOne)
-    {
-        return false;
-    }
-    return true;
-}
 
 // How the filtered sample is tinted by a colour other than white. In the normal mode the
 // colour scales the corner weights by its alpha (weightScale) and each channel by
@@ -89,20 +53,17 @@ template <bool kTinted, typename Source>
 Sample Filter(const Source& pixels, size_t at, size_t stride, uint32_t u, uint32_t v,
               const Tint& tint)
 {
-    const uint32_t p[4] = {pixels(at), pixels(at + 1), pixels(at + stride),
-                           pixels(at + stride + 1)};
-    const Fixed::BilinearWeights corners = Fixed::Bilinear(u, v);
-    const uint32_t weight[4] = {corners.w00, corners.w10, corners.w01, corners.w11};
+    const Neighbourhood n = Neighbours(pixels, at, stride, u, v);
     Sample sample{0, 0, 0, 0};
     for (int i = 0; i < 4; ++i)
     {
-        uint32_t w = Fixed::AlphaWeight(weight[i], Blend::AlphaOf(p[i]));
+        uint32_t w = n.weight[i];
         if (kTinted)
             w = (w * tint.weightScale) >> 8;
         sample.alpha += w;
-        sample.red += Blend::RedOf(p[i]) * w;
-        sample.green += Blend::GreenOf(p[i]) * w;
-        sample.blue += Blend::BlueOf(p[i]) * w;
+        sample.red += Blend::RedOf(n.pixel[i]) * w;
+        sample.green += Blend::GreenOf(n.pixel[i]) * w;
+        sample.blue += Blend::BlueOf(n.pixel[i]) * w;
     }
     sample.red >>= 8;
     sample.green >>= 8;
@@ -137,23 +98,9 @@ uint32_t AdditiveOver(uint32_t dest, const Sample& s)
     return Blend::AddColor(dest, s.red, s.green, s.blue);
 }
 
-// What a rotated blit fixes for all its rows.
+// Where a rotated blit reads and writes, besides its rows.
 struct RotatedBlit
 {
-    double cos;
-    double sin;
-    int32_t du; // source steps per destination column, 16.16
-    int32_t dv;
-    int32_t left; // the box, its corner truncated
-    int32_t top;
-    int32_t lastColumn;
-    double height;
-    float x; // where the source rectangle's corner goes, unturned
-    float y;
-    float centerX; // rotation centre, relative to that corner
-    float centerY;
-    int32_t srcWidth;
-    int32_t srcHeight;
     size_t stride; // of the source image
     size_t origin; // the source rectangle's corner in the source image
     uint32_t* destWords;
@@ -162,40 +109,24 @@ struct RotatedBlit
 };
 
 template <bool kTinted, typename Source, typename Over>
-void DrawRotated(const RotatedBlit& blit, const Source& pixels, Over over)
+void DrawRotated(const RotatedRows& rows, const RotatedBlit& blit, const Source& pixels, Over over)
 {
-    for (int32_t row = 0; row < blit.height; ++row)
-    {
-        const int32_t destY = blit.top + row;
-        // The inverse mapping of the row's first pixel, relative to the source rectangle.
-        const float fx = float(blit.left) - blit.centerX - blit.x;
-        const float fy = float(destY) - blit.centerY - blit.y;
-        const int32_t u0 =
-            Fixed::TruncSaturated(65536.0 * (fx * blit.cos - fy * blit.sin + blit.centerX));
-        const int32_t v0 =
-            Fixed::TruncSaturated(65536.0 * (fx * blit.sin + fy * blit.cos + blit.centerY));
-        ColumnRange range{0, blit.lastColumn};
-        if (!CutAxis(range, u0, blit.du, blit.srcWidth, false) ||
-            !CutAxis(range, v0, blit.dv, blit.srcHeight, true) || range.first > range.last)
+    rows.ForEachRow(
+        [&](int32_t destY, int64_t first, int64_t last, int64_t u, int64_t v)
         {
-            continue;
-        }
-        uint32_t* destRow = blit.destWords + size_t(destY) * blit.destWidth + size_t(blit.left);
-        // Held in 64 bits so that sources wider or taller than 16.16 can count are still
-        // read only inside the cut.
-        int64_t u = u0 + range.first * blit.du;
-        int64_t v = v0 + range.first * blit.dv;
-        for (int64_t column = range.first; column <= range.last; ++column)
-        {
-            const size_t at = blit.origin + size_t(v >> 16) * blit.stride + size_t(u >> 16);
-            const Sample sample =
-                Filter<kTinted>(pixels, at, blit.stride, uint32_t(u), uint32_t(v), blit.tint);
-            if (sample.alpha != 0)
-                destRow[column] = over(destRow[column], sample);
-            u += blit.du;
-            v += blit.dv;
-        }
-    }
+            uint32_t* destRow =
+                blit.destWords + size_t(destY) * blit.destWidth + size_t(rows.Left());
+            for (int64_t column = first; column <= last; ++column)
+            {
+                const size_t at = blit.origin + size_t(v >> 16) * blit.stride + size_t(u >> 16);
+                const Sample sample =
+                    Filter<kTinted>(pixels, at, blit.stride, uint32_t(u), uint32_t(v), blit.tint);
+                if (sample.alpha != 0)
+                    destRow[column] = over(destRow[column], sample);
+                u += rows.Du();
+                v += rows.Dv();
+            }
+        });
 }
 
 } // namespace
@@ -251,21 +182,8 @@ void MemoryImage::BltRotated(Image* image, float x, float y, const Rect& srcRect
     if (!GetRotatedBounds(x, y, srcRect, clipRect, box, rotCenterX, rotCenterY, rot) || !source)
         return;
 
+    const RotatedRows rows(box, x, y, srcRect, rotCenterX, rotCenterY, rot);
     RotatedBlit blit;
-    blit.cos = std::cos(rot);
-    blit.sin = std::sin(rot);
-    blit.du = Fixed::Trunc(blit.cos * 65536);
-    blit.dv = Fixed::Trunc(blit.sin * 65536);
-    blit.left = Fixed::Trunc(box.mX);
-    blit.top = Fixed::Trunc(box.mY);
-    blit.lastColumn = Fixed::Trunc(box.mWidth - 1);
-    blit.height = box.mHeight;
-    blit.x = x;
-    blit.y = y;
-    blit.centerX = rotCenterX;
-    blit.centerY = rotCenterY;
-    blit.srcWidth = srcRect.mWidth;
-    blit.srcHeight = srcRect.mHeight;
     blit.stride = size_t(source->mWidth);
     blit.origin = size_t(srcRect.mY) * blit.stride + size_t(srcRect.mX);
     blit.destWords = GetBits();
@@ -279,17 +197,17 @@ void MemoryImage::BltRotated(Image* image, float x, float y, const Rect& srcRect
                    if (drawMode == DRAWMODE_NORMAL)
                    {
                        if (tinted)
-                           DrawRotated<true>(blit, pixels, NormalOver);
+                           DrawRotated<true>(rows, blit, pixels, NormalOver);
                        else
-                           DrawRotated<false>(blit, pixels, NormalOver);
+                           DrawRotated<false>(rows, blit, pixels, NormalOver);
                    }
                    else if (tinted)
                    {
-                       DrawRotated<true>(blit, pixels, AdditiveOver);
+                       DrawRotated<true>(rows, blit, pixels, AdditiveOver);
                    }
                    else
                    {
-                       DrawRotated<false>(blit, pixels, AdditiveOver);
+                       DrawRotated<false>(rows, blit, pixels, AdditiveOver);
                    }
                });
     BitsChanged();

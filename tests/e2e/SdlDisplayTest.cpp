@@ -31,6 +31,15 @@ uint32_t Quadrant(int x, int y, int width, int height)
     return colours[(y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0)];
 }
 
+// A quadrant's colour as a fill leaves it on the 32-bit screen: each channel c becomes
+// c x 255 / 256.
+uint32_t Filled(uint32_t argb)
+{
+    const auto channel = [argb](int shift)
+    { return ((argb >> shift & 0xFF) * 255 / 256) << shift; };
+    return channel(16) | channel(8) | channel(0);
+}
+
 void Paint(platform::Surface& surface, const std::function<uint32_t(int, int)>& colour)
 {
     platform::LockedArea locked;
@@ -61,13 +70,14 @@ bool ShowsWithin(const std::function<void()>& present, const std::function<bool(
 }
 
 // Whether the 1024 x 768 screen shows the quadrants of a 320 x 240 frame, scaled 3.2 times:
-// the middle of each quadrant is sampled.
-bool ShowsQuadrantsScaled(const XScreen& screen)
+// the middle of each quadrant is sampled. Quadrants drawn by fills show as Filled gives.
+bool ShowsQuadrantsScaled(const XScreen& screen, bool filled)
 {
     for (const auto& [x, y] : {std::pair{256, 192}, {768, 192}, {256, 576}, {768, 576}})
     {
         const std::vector<uint32_t> pixel = screen.Read(Rect{x, y, 1, 1});
-        const uint32_t expected = Quadrant(x * 320 / 1024, y * 240 / 768, 320, 240) & 0xFFFFFF;
+        const uint32_t colour = Quadrant(x * 320 / 1024, y * 240 / 768, 320, 240);
+        const uint32_t expected = filled ? Filled(colour) : colour & 0xFFFFFF;
         if (pixel.size() != 1 || pixel[0] != expected)
             return false;
     }
@@ -194,7 +204,7 @@ TEST_F(SdlDisplay, FullScreenFlipIsScaledOntoTheWholeDesktop)
     Paint(*back, [](int x, int y) { return Quadrant(x, y, 320, 240); });
     Paint(*primary, [](int, int) { return 0xFF000000u; });
 
-    const auto screenShowsQuadrants = [&] { return ShowsQuadrantsScaled(mScreen); };
+    const auto screenShowsQuadrants = [&] { return ShowsQuadrantsScaled(mScreen, false); };
     int flips = 0;
     EXPECT_TRUE(ShowsWithin(
         [&]
@@ -261,7 +271,7 @@ TEST_F(SdlDisplay, TheDisplayPresentsItsScreenImageInTheWindow)
     for (int i = 0; i < width * height; ++i)
         expected.push_back(pixels[i] & 0xFFFFFF);
     EXPECT_EQ(expected[size_t(50 * width + 70)], 0x102030u);
-    EXPECT_EQ(expected[0], Quadrant(0, 0, width, height) & 0xFFFFFF);
+    EXPECT_EQ(expected[0], Filled(Quadrant(0, 0, width, height)));
 
     const Rect client{120, 90, width, height};
     EXPECT_TRUE(ShowsWithin([&] { ASSERT_TRUE(display.Redraw(nullptr)); },
@@ -279,7 +289,7 @@ TEST_F(SdlDisplay, TheDisplayFlipsItsScreenImageOntoTheWholeScreen)
     DrawQuadrants(*display.GetScreenImage());
 
     EXPECT_TRUE(ShowsWithin([&] { ASSERT_TRUE(display.Redraw(nullptr)); },
-                            [&] { return ShowsQuadrantsScaled(mScreen); }));
+                            [&] { return ShowsQuadrantsScaled(mScreen, true); }));
 }
 
 } // namespace

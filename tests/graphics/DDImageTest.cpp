@@ -124,7 +124,9 @@ TEST_P(ColourKeyTest, TransparentPixelsTakeAKeyNoVisiblePixelHas)
     screen.Blt(&sprite, 0, 0, Rect(0, 0, 4, 1), Color::White, 0);
     const Words shown = Pixels(screen);
     const uint32_t lowBits = c.format.bitCount == 16 ? 0xFFF8FCF8u : ~0u;
-    EXPECT_EQ(shown[0], 0xFF00FF00u & lowBits);
+    // A 16-bit fill takes a full channel to the full mask.
+    EXPECT_EQ(shown[0],
+              c.format.bitCount == 16 ? 0xFF00FF00u & lowBits : displaytest::Filled32(0xFF00FF00u));
     EXPECT_EQ(shown[1], 0xFFFF0000u & lowBits);
 }
 
@@ -324,6 +326,7 @@ TEST_F(DDImageTest, AnAdoptedSurfaceIsKeptAndTakesMemoryDrawing)
     EXPECT_EQ(image.mSurface, surface);
 
     // Drawn in memory (no surface drawing here), the pixels land in the surface.
+    rig.mDisplay.mSurfaceRenderer.reset();
     image.FillRect(Rect(1, 1, 2, 2), Color(0xFFC08040u), 0);
     EXPECT_EQ(image.mSurface, surface);
     EXPECT_EQ(image.mBits, nullptr);

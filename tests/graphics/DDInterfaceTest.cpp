@@ -17,6 +17,7 @@ namespace
 
 using displaytest::Desktop;
 using displaytest::DisplayRig;
+using displaytest::Filled32;
 using displaytest::HostSettings;
 using displaytest::SurfacePixels;
 using Dudi::Color;
@@ -300,22 +301,22 @@ TEST(DisplayPresent, WindowedBlitsTheFrameIntoTheWindowAtItsOrigin)
     ASSERT_EQ(frame.width, 64);
     ASSERT_EQ(frame.height, 48);
     EXPECT_EQ(frame.pixels, SurfacePixels(*rig.mDisplay.mDrawSurface));
-    EXPECT_EQ(frame.At(31, 47), kRed);
-    EXPECT_EQ(frame.At(32, 0), kBlue);
+    EXPECT_EQ(frame.At(31, 47), Filled32(kRed));
+    EXPECT_EQ(frame.At(32, 0), Filled32(kBlue));
     // On the desktop the frame starts at the window's client origin, not at the corner.
     const platform::Surface& desktop = *rig.mDisplay.mPrimarySurface;
-    EXPECT_EQ(SurfacePixels(desktop)[size_t(23 * 200 + 37)], kRed);
-    EXPECT_NE(SurfacePixels(desktop)[size_t(22 * 200 + 36)], kRed);
+    EXPECT_EQ(SurfacePixels(desktop)[size_t(23 * 200 + 37)], Filled32(kRed));
+    EXPECT_NE(SurfacePixels(desktop)[size_t(22 * 200 + 36)], Filled32(kRed));
 
     // A rectangle presents only that part of the frame, at its own place.
     rig.mDisplay.GetScreenImage()->FillRect(Rect(0, 0, 64, 48), Color(kGreen), 0);
     const Rect part(4, 6, 10, 5);
     ASSERT_TRUE(rig.mDisplay.Redraw(&part));
     const platform::DisplayFrame partly = rig.mHost.LastFrame();
-    EXPECT_EQ(partly.At(4, 6), kGreen);
-    EXPECT_EQ(partly.At(13, 10), kGreen);
-    EXPECT_EQ(partly.At(14, 10), kRed);
-    EXPECT_EQ(partly.At(3, 6), kRed);
+    EXPECT_EQ(partly.At(4, 6), Filled32(kGreen));
+    EXPECT_EQ(partly.At(13, 10), Filled32(kGreen));
+    EXPECT_EQ(partly.At(14, 10), Filled32(kRed));
+    EXPECT_EQ(partly.At(3, 6), Filled32(kRed));
 }
 
 TEST(DisplayPresent, FullScreenFlipsTheBackBufferToTheScreen)
@@ -381,7 +382,7 @@ TEST(DisplayPresent, RecoversAfterLostSurfacesBySettingUpAgain)
     const platform::DisplayFrame frame = rig.mHost.LastFrame();
     EXPECT_EQ(frame.At(10, 12), kGreen);
     EXPECT_EQ(frame.At(17, 19), kGreen);
-    EXPECT_EQ(frame.At(18, 19), kRed);
+    EXPECT_EQ(frame.At(18, 19), Filled32(kRed));
 }
 
 TEST(DisplayPresent, VideoOnlyDrawingPresentsTheSecondarySurface)

@@ -84,6 +84,15 @@ struct DisplayRig
     Dudi::DDInterface mDisplay;
 };
 
+// What an opaque fill of the colour leaves on a 32-bit surface: each channel c becomes
+// c x 255 / 256, so a full channel reads 254.
+constexpr uint32_t Filled32(uint32_t argb)
+{
+    const auto channel = [argb](int shift)
+    { return ((argb >> shift & 0xFF) * 255 / 256) << shift; };
+    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
 // An off-screen surface in system memory, of the display's layout.
 inline platform::SurfaceDesc SystemMemoryDesc(int width, int height)
 {

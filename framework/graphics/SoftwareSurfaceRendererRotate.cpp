@@ -1,0 +1,186 @@
+// Software surface drawing: the rotated and float-position blit. The rows are mapped back
+// into the source as the memory image's rotated blit maps them; each drawn pixel filters
+// the 2 x 2 source pixels there and blends every pixel of the cut row with the weight that
+// is left, so a pixel whose neighbourhood is transparent is written back unchanged (less
+// the bits the layout lacks). The additive mode adds through the channels' saturation.
+#include "graphics/SoftwareSurfaceRenderer.h"
+
+#include "graphics/MemoryImage.h"
+#include "graphics/RotatedRows.h"
+#include "graphics/SourcePixels.h"
+#include "graphics/SurfaceBlend.h"
+
+#include <type_traits>
+
+namespace Dudi
+{
+namespace
+{
+
+// The filtered sample: per channel the sum of the four pixels' channel fields (red as
+// p & 0xFF0000, green p & 0xFF00, blue p & 0xFF) times their weights, and the summed weight.
+struct FieldSums
+{
+    uint32_t red;
+    uint32_t green;
+    uint32_t blue;
+    uint32_t weight;
+};
+
+// Corner weights are scaled by their pixel's alpha and, when tinted in the normal mode, by
+// the colour's alpha.
+template <bool kScaled, typename Source>
+FieldSums Filter(const Source& pixels, size_t at, size_t stride, uint32_t u, uint32_t v,
+                 uint32_t colourAlpha)
+{
+    const Neighbourhood n = Neighbours(pixels, at, stride, u, v);
+    FieldSums sums{0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i)
+    {
+        uint32_t w = n.weight[i];
+        if (kScaled)
+            w = (w * colourAlpha) >> 8;
+        sums.weight += w;
+        sums.red += (n.pixel[i] & 0xFF0000) * w;
+        sums.green += (n.pixel[i] & 0xFF00) * w;
+        sums.blue += (n.pixel[i] & 0xFF) * w;
+    }
+    return sums;
+}
+
+// A field sum (of a field whose top bit is `top` - 1) cut to the channel's width.
+uint32_t Narrow(uint32_t sum, uint32_t top, const SurfaceChannel& channel)
+{
+    return sum >> (top - channel.bits);
+}
+
+template <bool kScaled, typename Pixel, typename Source, typename Op>
+void DrawRows(const SurfaceTarget& target, const RotatedRows& rows, const Source& pixels,
+              size_t origin, size_t stride, uint32_t colourAlpha, Op op)
+{
+    rows.ForEachRow(
+        [&](int32_t destY, int64_t first, int64_t last, int64_t u, int64_t v)
+        {
+            Pixel* row = target.Row<Pixel>(destY) + rows.Left();
+            for (int64_t column = first; column <= last; ++column)
+            {
+                const size_t at = origin + size_t(v >> 16) * stride + size_t(u >> 16);
+                const FieldSums sums =
+                    Filter<kScaled>(pixels, at, stride, uint32_t(u), uint32_t(v), colourAlpha);
+                row[column] = Pixel(op(uint32_t(row[column]), sums));
+                u += rows.Du();
+                v += rows.Dv();
+            }
+        });
+}
+
+} // namespace
+
+void SoftwareSurfaceRenderer::RotatedBlt(const SurfaceTarget& target, MemoryImage& source,
+                                         const DoubleRect& box, float x, float y,
+                                         const Rect& srcRect, const Color& color, bool additive,
+                                         double rot, float rotCenterX, float rotCenterY)
+{
+    if (!source.mColorTable && !source.GetBits())
+        return;
+    const RotatedRows rows(box, x, y, srcRect, rotCenterX, rotCenterY, rot);
+    const SurfaceLayout& layout = target.layout;
+    const size_t stride = size_t(source.mWidth);
+    const size_t origin = size_t(srcRect.mY) * stride + size_t(srcRect.mX);
+    const uint32_t colourAlpha = uint32_t(color.mAlpha);
+    const bool white = color.IsWhite();
+    const auto keepDest = [&](uint32_t d, uint32_t weight)
+    { return SurfaceBlend::ScaleDest(layout, d, 256 - weight); };
+
+    WithSource(
+        source,
+        [&](const auto& pixels)
+        {
+            WithPixelType(
+                layout,
+                [&](auto zero)
+                {
+                    using Pixel = decltype(zero);
+                    const auto draw = [&](auto scaled, auto op)
+                    {
+                        DrawRows<decltype(scaled)::value, Pixel>(target, rows, pixels, origin,
+                                                                 stride, colourAlpha, op);
+                    };
+                    const std::false_type plain;
+                    if (additive)
+                    {
+                        const SurfaceBlend::AddScales scales = SurfaceBlend::ScalesOf(color);
+                        draw(plain,
+                             [&](uint32_t d, const FieldSums& s)
+                             {
+                                 return SurfaceBlend::AddChannels(
+                                     layout, d, (Narrow(s.red, 32, layout.red) * scales.red) >> 8,
+                                     (Narrow(s.green, 24, layout.green) * scales.green) >> 8,
+                                     (Narrow(s.blue, 16, layout.blue) * scales.blue) >> 8);
+                             });
+                    }
+                    else if (!white)
+                    {
+                        const auto channel = [](uint32_t sum, uint32_t top, const SurfaceChannel& c,
+                                                int32_t component) {
+                            return Narrow((sum >> 8) * (uint32_t(component) + 1), top, c)
+                                   << c.shift;
+                        };
+                        draw(std::true_type{},
+                             [&](uint32_t d, const FieldSums& s)
+                             {
+                                 return channel(s.red, 32, layout.red, color.mRed) +
+                                        channel(s.green, 24, layout.green, color.mGreen) +
+                                        channel(s.blue, 16, layout.blue, color.mBlue) +
+                                        keepDest(d, s.weight);
+                             });
+                    }
+                    else if (layout.channelOrder && layout.packedMask)
+                    {
+                        // The sample packed like a source pixel of the direct blit.
+                        const uint32_t mask = layout.packedMask;
+                        draw(plain,
+                             [&](uint32_t d, const FieldSums& s)
+                             {
+                                 const uint32_t sample = ((s.red >> 8) & 0xFF0000) |
+                                                         ((s.green >> 8) & 0xFF00) | (s.blue >> 8);
+                                 const uint32_t packed =
+                                     mask == kPacked565
+                                         ? ((sample & 0xFC00) << 11) + ((sample >> 3) & 0x1F) +
+                                               ((sample >> 8) & 0xF800)
+                                         : ((sample >> 3) & 0x1F) + ((sample >> 9) & 0x7C00) +
+                                               ((sample & 0xF800) << 10);
+                                 const uint32_t dest =
+                                     ((SurfaceBlend::Spread(d, mask) * ((256 - s.weight) >> 3)) >>
+                                      5) &
+                                     mask;
+                                 return SurfaceBlend::Fold(dest + packed);
+                             });
+                    }
+                    else if (layout.channelOrder && !layout.Is16())
+                    {
+                        draw(plain,
+                             [&](uint32_t d, const FieldSums& s)
+                             {
+                                 const uint32_t keep = 256 - s.weight;
+                                 return (((s.red + s.blue + (d & 0xFF00FF) * keep) >> 8) &
+                                         0xFF00FF) |
+                                        (((s.green + (d & 0xFF00) * keep) >> 8) & 0xFF00);
+                             });
+                    }
+                    else
+                    {
+                        draw(plain,
+                             [&](uint32_t d, const FieldSums& s)
+                             {
+                                 return (Narrow(s.red, 32, layout.red) << layout.red.shift) +
+                                        (Narrow(s.green, 24, layout.green) << layout.green.shift) +
+                                        (Narrow(s.blue, 16, layout.blue) << layout.blue.shift) +
+                                        keepDest(d, s.weight);
+                             });
+                    }
+                });
+        });
+}
+
+} // namespace Dudi
