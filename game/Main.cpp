@@ -1,5 +1,6 @@
 // Program entry: creates the application, runs it and deletes it when it returns.
 #include "app/DudiAppBase.h"
+#include "raster/SWTriTable.h"
 
 int main()
 {
@@ -12,6 +13,8 @@ int main()
     app->mHeight = 768;
     app->mWindowed = false;
     app->mFullScreenBitDepth = 32;
+    // Before anything is drawn.
+    Dudi::SWTri_InitTable();
     app->Initialize();
     app->RunUntilQuit();
     delete app;

@@ -3,6 +3,7 @@
 
 #include "PathHelpers.h"
 
+#include "graphics/DDInterface.h"
 #include "platform/Clock.h"
 #include "platform/DisplayHost.h"
 #include "platform/Folders.h"
@@ -29,6 +30,7 @@ constexpr int kNoOffset = 3000;
 DudiAppBase::DudiAppBase()
 {
     gDudiAppBase = this;
+    gImageHost = this;
 
     mStartFolder = RemoveTrailingSlash(platform::ExecutableFolder());
     platform::Clock& clock = platform::GetClock();
@@ -70,6 +72,10 @@ DudiAppBase::~DudiAppBase()
     }
     delete mWidgetManager;
     mWidgetManager = nullptr;
+    // After every image of the application's own and before the windows and the
+    // display host that it uses.
+    delete mDisplay;
+    mDisplay = nullptr;
     delete mMusicInterface;
     mMusicInterface = nullptr;
     delete mSoundManager;
@@ -85,6 +91,8 @@ DudiAppBase::~DudiAppBase()
 
     if (gDudiAppBase == this)
         gDudiAppBase = nullptr;
+    if (gImageHost == this)
+        gImageHost = nullptr;
 
     mInstanceMutex.reset();
 }

@@ -1,9 +1,12 @@
 // The application object: one per process, created by the program entry as the
-// game's own application class. It owns the application-wide settings and managers
-// and carries the main loop; framework code reaches it through gDudiAppBase.
+// game's own application class. It owns the application-wide settings and managers,
+// the display among them, and carries the main loop; framework code reaches it through
+// gDudiAppBase, and images reach it as their host through gImageHost.
 #pragma once
 
 #include "Buffer.h"
+#include "graphics/DisplayOwner.h"
+#include "graphics/ImageHost.h"
 #include "graphics/Rect.h"
 #include "platform/SettingsStore.h"
 #include "widgets/ButtonListener.h"
@@ -51,7 +54,10 @@ struct DeferredMessage
     intptr_t mLParam = 0;
 };
 
-class DudiAppBase : public ButtonListener, public DialogListener
+class DudiAppBase : public ButtonListener,
+                    public DialogListener,
+                    public DisplayOwner,
+                    public ImageHost
 {
 public:
     static constexpr int kCursorCount = 13;
@@ -177,18 +183,18 @@ public:
     virtual void ChangeScreenMode(bool windowed);
     // Re-creates the window in the current mode.
     virtual void ChangeScreenMode();
-    // Without reinitialize the caller re-creates the window.
+    // Draws straight into a video-memory surface, or not.
+    virtual void SetVideoMemoryScreen(bool on);
+    // Without reinitialize the caller re-creates the window. Needs the display.
     void SetHardware3D(bool on, bool reinitialize);
-    virtual bool IsHardware3D() const;
+    // The display draws through its 3-D layer.
+    bool IsHardware3D() const override;
     // Whether the 3-D capability test found 3-D drawing usable, and recommends it;
     // false while no test has run.
     bool Hardware3DSupported() const;
     bool Hardware3DRecommended() const;
     virtual void OnBeforeDisplayInit() {}
     virtual void OnAfterDisplayInit() {}
-    virtual void ReInitImages() {}
-    // Images drop what they keep on the display before it is set up again.
-    virtual void DeleteNativeImageData() {}
     // The window that owns the music player; it shows nothing.
     void CreateHiddenWindow();
     virtual void ShowMainWindow();
@@ -219,10 +225,29 @@ public:
     // Appends a line to "ScrError.txt", the error log of screen-saver mode.
     virtual void LogScreenSaverError(const std::string& text);
 
-    // Display and sound services that the loop and start-up use (DudiAppBaseHost.cpp).
-    // Until the display layer joins, presents always succeed.
+    // The display's owner and the images' host (DudiAppBaseDisplay.cpp).
+    DisplaySettings GetDisplaySettings() override;
+    bool IsInModalPopup() override { return mInModalPopup; }
+    void SetScreenBounds(const Rect& bounds) override { mScreenBounds = bounds; }
+    // The display's 3-D capability test reached a verdict that was not the recorded one.
+    // An override calls this first: the main window's set-up then lets the verdict decide.
+    void On3DTestFinished() override;
+    // The set of live images, guarded by the display lock.
+    void RegisterImage(MemoryImage* image) override;
+    // Also drops the image's textures.
+    void UnregisterImage(MemoryImage* image) override;
+    void ReleaseImage3D(MemoryImage* image) override;
+    const NativeDisplay* GetNativeDisplay() override;
+    DDInterface* GetDDInterface() override { return mDisplay; }
+    bool RecoverBits(MemoryImage* image) override;
+    // Images make their display data again once the display is set up anew.
+    virtual void ReInitImages();
+    // Images drop what they keep on the display before it is set up again.
+    virtual void DeleteNativeImageData();
     // Shows the screen image (area null: all of it); false when the display is lost.
     virtual bool PresentDisplay(const Rect* area);
+
+    // Message boxes and demo files (DudiAppBaseHost.cpp).
     virtual void ShowFatalError(const std::string& text);
     virtual void ShowFatalError(const std::wstring& text);
     // Reads the demo file named by mDemoFileName; false with the reason in error.
@@ -294,6 +319,7 @@ public:
     unsigned char mSaturationTable[512];
     platform::Window* mMainWindow = nullptr;
     platform::Window* mHiddenWindow = nullptr;
+    // Made with the first main window; the display host outlives it.
     DDInterface* mDisplay = nullptr;
     std::unique_ptr<platform::DisplayHost> mDisplayHost;
     // Where the window messages come from.
@@ -448,12 +474,12 @@ private:
     bool ScreenSaverInputFilter(platform::Window* window, uint32_t message, uintptr_t wParam,
                                 intptr_t lParam, intptr_t& result);
     void CloseScreenSaver(platform::Window* window);
-    // The display's own set-up for the main window in the current mode.
-    int InitDisplayInterface();
     // Puts a new framed window where the user had it, inside the desktop's work area.
     void PlaceWindow(platform::Window& window);
-    // Shows the display failure and ends the process.
-    [[noreturn]] void FailDisplay(int result);
+    // Shows the display failure with its reason and ends the process.
+    [[noreturn]] void FailDisplay(int result, const std::string& error);
+    // Gives the widgets the display's new screen image, black until they draw into it.
+    void TakeScreenImage();
     static void LoaderThreadMain(DudiAppBase* app);
 
     std::unique_ptr<platform::SettingsStore> mRegistryStore;
@@ -472,9 +498,9 @@ private:
     bool mFastForwardDrawn = false;
     uint32_t mLastFastForwardDraw = 0;
 
-    // The display's 3-D switch and the text of its last failure.
-    bool mDisplayIs3D = false;
-    std::string mDisplayError;
+    // The display's 3-D capability test has a new verdict that the stored "Is3D" must
+    // not overrule.
+    bool mNew3DVerdict = false;
 
     // Screen-saver mode: where the mouse was, how often it has moved since, and whether
     // the saver is closing.

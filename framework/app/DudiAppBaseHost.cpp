@@ -1,5 +1,4 @@
-// What the application asks of its display, message boxes and demo files. Until the
-// display layer is joined to it, every present succeeds.
+// What the application asks of its message boxes and demo files.
 #include "DudiAppBase.h"
 
 #include "StringHelpers.h"
@@ -14,11 +13,6 @@
 
 namespace Dudi
 {
-
-bool DudiAppBase::PresentDisplay(const Rect* /*area*/)
-{
-    return true;
-}
 
 void DudiAppBase::ShowFatalError(const std::string& text)
 {

@@ -6,7 +6,7 @@
 
 #include "StringFormat.h"
 
-#include "graphics/DDResult.h"
+#include "graphics/DDInterface.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/IdleMonitor.h"
@@ -374,9 +374,10 @@ bool DudiAppBase::DrawIfNeeded()
     ++mDrawCount;
     mLastDrawSkipped = false;
     mDrawTime += int(clock.TimerMs() - now);
-    if (mWaitForVSync && mCurrentlyWindowed && mRefreshRate > 0)
+    if (mWaitForVSync && mCurrentlyWindowed && mDisplay)
     {
-        const uint32_t frame = uint32_t(1000 / mRefreshRate);
+        // Presents one display frame apart.
+        const uint32_t frame = mDisplay->mMillisecondsPerFrame;
         const uint32_t sinceLast = clock.TimerMs() - mLastPresentTime;
         if (sinceLast < frame)
             clock.SleepMs(frame - sinceLast);

@@ -8,9 +8,11 @@
 #include "StringFormat.h"
 #include "StringHelpers.h"
 
+#include "graphics/DDInterface.h"
 #include "platform/Clock.h"
 #include "platform/CloseRequest.h"
 #include "platform/CommandLine.h"
+#include "platform/DisplayDevice.h"
 #include "platform/FileFind.h"
 #include "platform/FileOpen.h"
 #include "platform/FileSystem.h"
@@ -304,6 +306,8 @@ void DudiAppBase::Quit()
         platform::GetClock().SleepMs(10);
     if (mMusicInterface)
         mMusicInterface->StopAllMusic();
+    if (!mCurrentlyWindowed && mDisplay && mDisplay->mDD)
+        mDisplay->mDD->RestoreDisplayMode();
     HideMainWindow();
     if (mRegistryLoaded)
         SaveRegistrySettings();

@@ -6,7 +6,8 @@
 
 #include "StringHelpers.h"
 
-#include "graphics/DDResult.h"
+#include "graphics/DDImage.h"
+#include "graphics/DDInterface.h"
 #include "platform/Clock.h"
 #include "platform/DisplayHost.h"
 #include "platform/MessageSource.h"
@@ -33,21 +34,6 @@ constexpr int kDefaultWindowPosition = 64;
 constexpr int kWorkAreaMargin = 4;
 // A centred window sits at the golden section above the middle.
 constexpr double kGoldenSection = 0.382;
-
-// The result's name; the 3-D set-up's failure has none.
-std::wstring ResultName(int result)
-{
-    static const wchar_t* const names[] = {L"RESULT_OK",
-                                           L"RESULT_FAIL",
-                                           L"RESULT_DD_CREATE_FAIL",
-                                           L"RESULT_SURFACE_FAIL",
-                                           L"RESULT_EXCLUSIVE_FAIL",
-                                           L"RESULT_DISPCHANGE_FAIL",
-                                           L"RESULT_INVALID_COLORDEPTH"};
-    if (result < 0 || result >= int(std::size(names)))
-        return L"RESULT_UNKNOWN";
-    return names[result];
-}
 } // namespace
 
 platform::DisplayHost& DudiAppBase::GetDisplayHost()
@@ -80,8 +66,11 @@ void DudiAppBase::CreateMainWindow()
             if (waiting.mWindow == old)
                 waiting.mWindow = nullptr;
         }
-        delete old;
+        // The display lets go of the window before it goes.
         mWidgetManager->mScreenImage = nullptr;
+        if (mDisplay)
+            mDisplay->Cleanup();
+        delete old;
     }
 
     const std::string title = platform::Utf16ToUtf8(mTitle);
@@ -102,15 +91,25 @@ void DudiAppBase::CreateMainWindow()
         mCurrentlyWindowed = true;
     }
     if (!window)
-    {
-        mDisplayError = "the main window cannot be opened";
-        FailDisplay(RESULT_DD_CREATE_FAIL);
-    }
+        FailDisplay(RESULT_DD_CREATE_FAIL, "the main window cannot be opened");
     mMainWindow = window.release();
     MainWindowProc(mMainWindow, platform::WindowMessage::Create, 0, 0);
     mMainWindow->SetUserData(this);
 
+    if (!mDisplay)
+    {
+        mDisplay = new DDInterface(*this, this, GetDisplayHost());
+        mDisplay->mVideoOnlyDraw = mVideoMemoryScreen;
+        // Read for a recorded demo to stay in step; the display's own 3-D test decides.
+        bool is3D = false;
+        RegReadFlag("Is3D", is3D);
+    }
     const int result = InitDisplay();
+    if (mNew3DVerdict)
+    {
+        mNew3DVerdict = false;
+        RegDeleteEntry(L"Is3D");
+    }
     if (mWindowed && result == RESULT_INVALID_COLORDEPTH)
     {
         if (mNoFullScreen)
@@ -136,7 +135,7 @@ void DudiAppBase::CreateMainWindow()
     }
     else if (result != RESULT_OK)
     {
-        FailDisplay(result);
+        FailDisplay(result, mDisplay->mErrorString);
     }
 
     const bool wasActive = mActive;
@@ -187,34 +186,30 @@ int DudiAppBase::InitDisplay()
 {
     OnBeforeDisplayInit();
     DeleteNativeImageData();
-    const int result = InitDisplayInterface();
+    // The set-up replaces the screen image; until it succeeds there is none to draw into.
+    mWidgetManager->mScreenImage = nullptr;
+    if (!mDisplay)
+        return RESULT_DD_CREATE_FAIL;
+    const int result = mDisplay->Init(mMainWindow, mCurrentlyWindowed);
+    // The rate demos record.
+    mRefreshRate = mDisplay->mRefreshRate;
     if (result != RESULT_OK)
         return result;
-    // The display draws the whole logical screen and presents it unscaled, so window
-    // positions map one to one.
-    mScreenBounds = Rect(0, 0, mWidth, mHeight);
-    mWidgetManager->SetScreenMapping(Rect(0, 0, mWidth, mHeight), mScreenBounds);
+    // The draw buffer centred in the logical screen, and window positions mapped from
+    // where the display presents it.
+    mScreenBounds = Rect((mWidth - mDisplay->mWidth) / 2, (mHeight - mDisplay->mHeight) / 2,
+                         mDisplay->mWidth, mDisplay->mHeight);
+    mWidgetManager->SetScreenMapping(mDisplay->mPresentationRect, mScreenBounds);
+    TakeScreenImage();
     OnAfterDisplayInit();
     return RESULT_OK;
 }
 
-int DudiAppBase::InitDisplayInterface()
-{
-    // The display interface sets itself up here for mMainWindow and mCurrentlyWindowed
-    // once it is joined to the application. There is no 3-D device: asking for 3-D
-    // fails as a 3-D set-up that does not succeed.
-    if (mDisplayIs3D)
-    {
-        mDisplayError = "3D init error: no 3-D device";
-        return RESULT_3D_INIT_FAIL;
-    }
-    return RESULT_OK;
-}
-
-void DudiAppBase::FailDisplay(int result)
+void DudiAppBase::FailDisplay(int result, const std::string& error)
 {
     ShowFatalError(LookupString("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ") +
-                   ResultName(result) + L" " + StringToWString(mDisplayError));
+                   StringToWString(DDInterface::ResultToString(result)) + L" " +
+                   StringToWString(error));
     QuitProcess(kDisplayFailed);
 }
 
@@ -249,19 +244,34 @@ void DudiAppBase::ChangeScreenMode()
     ChangeScreenMode(mWindowed, IsHardware3D(), true);
 }
 
+void DudiAppBase::SetVideoMemoryScreen(bool on)
+{
+    if (on == mVideoMemoryScreen)
+        return;
+    mVideoMemoryScreen = on;
+    // A display made later starts so.
+    if (!mDisplay)
+        return;
+    // The screen image is made anew on the other surface.
+    mWidgetManager->mScreenImage = nullptr;
+    mDisplay->SetVideoOnlyDraw(on);
+    TakeScreenImage();
+    mWidgetManager->MarkAllDirty();
+}
+
 void DudiAppBase::SetHardware3D(bool on, bool reinitialize)
 {
-    if (on == mDisplayIs3D)
+    if (!mDisplay || on == mDisplay->mIs3D)
         return;
     m3DChangedThisRun = true;
-    mDisplayIs3D = on;
+    mDisplay->mIs3D = on;
     if (!reinitialize)
         return;
     const int result = InitDisplay();
     if (result != RESULT_OK)
     {
         if (!on)
-            FailDisplay(result);
+            FailDisplay(result, mDisplay->mErrorString);
         SetHardware3D(false, true);
         return;
     }
@@ -271,10 +281,10 @@ void DudiAppBase::SetHardware3D(bool on, bool reinitialize)
 
 bool DudiAppBase::IsHardware3D() const
 {
-    return mDisplayIs3D;
+    return mDisplay && mDisplay->mIs3D;
 }
 
-// No 3-D capability test runs: there is no 3-D device to test.
+// The display's 3-D layer reports no verdict of a capability test: none counts as run.
 bool DudiAppBase::Hardware3DSupported() const
 {
     return false;

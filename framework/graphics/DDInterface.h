@@ -9,6 +9,7 @@
 
 #include "app/CritSect.h"
 #include "app/Ratio.h"
+#include "graphics/DDResult.h"
 #include "graphics/NativeDisplay.h"
 #include "graphics/Rect.h"
 #include "platform/WinCodes.h"
@@ -40,19 +41,6 @@ class Image;
 class ImageHost;
 class MemoryImage;
 class SurfaceRenderer;
-
-// Results of DDInterface::Init.
-enum DDResult : int
-{
-    RESULT_OK = 0,
-    RESULT_FAIL = 1,               // a clipper cannot be created
-    RESULT_DD_CREATE_FAIL = 2,     // the display device cannot be created
-    RESULT_SURFACE_FAIL = 3,       // a surface cannot be created or attached
-    RESULT_EXCLUSIVE_FAIL = 4,     // exclusive full screen was refused
-    RESULT_DISPCHANGE_FAIL = 5,    // the display mode cannot be set
-    RESULT_INVALID_COLORDEPTH = 6, // the display is neither 16 nor 32 bits per pixel
-    RESULT_3D_FAIL = 7,            // the display is set up but 3-D is not; has no name
-};
 
 // Set by every surface creation: whether the primary's masks run blue < green < red.
 // The surface images' blitters take their fast paths on it.

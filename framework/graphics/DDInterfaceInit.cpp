@@ -190,7 +190,7 @@ int DDInterface::FinishInit()
     {
         mErrorString = "3D init error: " +
                        (mD3DInterface ? mD3DInterface->ErrorText() : std::string("no 3-D device"));
-        return RESULT_3D_FAIL;
+        return RESULT_3D_INIT_FAIL;
     }
     mInitialized = true;
     return RESULT_OK;

@@ -4,7 +4,7 @@
 namespace Dudi
 {
 
-enum DDResult
+enum DDResult : int
 {
     RESULT_OK = 0,
     RESULT_FAIL = 1,               // a clipper cannot be made
@@ -13,7 +13,7 @@ enum DDResult
     RESULT_EXCLUSIVE_FAIL = 4,     // the display cannot be had for full screen
     RESULT_DISPCHANGE_FAIL = 5,    // the display mode cannot be set
     RESULT_INVALID_COLORDEPTH = 6, // the display is neither 16 nor 32 bits per pixel
-    // The display is set up, but its 3-D drawing cannot be.
+    // The display is set up, but its 3-D drawing is not; the result names have none for it.
     RESULT_3D_INIT_FAIL = 7,
 };
 

@@ -21,7 +21,7 @@ public:
     virtual void UnregisterImage(MemoryImage* image) = 0;
     // Drops the image's textures.
     virtual void ReleaseImage3D(MemoryImage* image) = 0;
-    virtual bool IsHardware3D() = 0;
+    virtual bool IsHardware3D() const = 0;
     // The display's pixel layout, or null while there is no display.
     virtual const NativeDisplay* GetNativeDisplay() = 0;
     // The display on which new surface images are made; null while there is none.

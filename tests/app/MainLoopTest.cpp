@@ -1,9 +1,15 @@
 // The main loop against a fake clock: update rate, presents, catch-up after stalls,
-// speed, loader pacing, quitting from another thread, deferred deletion, timer wrap and
-// the screen-saver pause.
+// speed, loader pacing, quitting from another thread, deferred deletion, timer wrap, the
+// screen-saver pause, and presents through the display on a headless desktop with the
+// recovery of a display that was lost.
+#include "ChangeableDesktop.h"
+
 #include "app/DudiAppBase.h"
+#include "graphics/DDInterface.h"
+#include "graphics/DisplayTestSupport.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
+#include "platform/DisplayDevice.h"
 #include "platform/IdleMonitor.h"
 #include "widgets/Widget.h"
 #include "widgets/WidgetManager.h"
@@ -12,6 +18,7 @@
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +28,7 @@ namespace
 
 using Dudi::DudiAppBase;
 using Dudi::Widget;
+using HostSettings = platform::HeadlessDisplayHost::Settings;
 
 // A fake clock that also notes each sleep in the loop's event log.
 class LoggingClock : public platform::FakeClock
@@ -71,16 +79,22 @@ public:
         mLog += 'D';
         return DudiAppBase::DrawIfNeeded();
     }
-    bool PresentDisplay(const Dudi::Rect*) override
+    bool PresentDisplay(const Dudi::Rect* area) override
     {
         mLog += 'P';
         presents.push_back(mClock.TimerMs());
-        return presentWorks;
+        return scriptedDisplay ? presentWorks : DudiAppBase::PresentDisplay(area);
     }
     int InitDisplay() override
     {
         ++displayInits;
-        return initResult;
+        return scriptedDisplay ? initResult : DudiAppBase::InitDisplay();
+    }
+    bool HandleChangeDir(const std::string&) override { return true; }
+    void OnBeforeDisplayInit() override
+    {
+        if (layer3D)
+            mDisplay->mD3DInterface = std::move(layer3D);
     }
     void LoadingThreadCompleted() override { ++loadingCompletions; }
 
@@ -99,8 +113,12 @@ public:
     std::function<void()> onInput;
     std::function<void()> onUpdate;
     std::vector<uint32_t> presents;
+    // Presents and set-ups answered by the test rather than by a display.
+    bool scriptedDisplay = true;
     bool presentWorks = true;
     int initResult = 0;
+    // Goes into the display before its first set-up.
+    std::unique_ptr<Dudi::Display3D> layer3D;
     int displayInits = 0;
     int loadingCompletions = 0;
 };
@@ -517,6 +535,158 @@ TEST_F(MainLoopTest, AScreenThatCannotBeWindowedAnyMoreGoesFullScreenOrEnds)
     ASSERT_EQ(refused.errors.size(), 1u);
     EXPECT_EQ(refused.errors[0], "Please set your desktop color depth to 16 bit.");
     EXPECT_TRUE(refused.mShutdown);
+}
+
+// The loop presenting through the application's display on a headless desktop.
+class DisplayLoopTest : public MainLoopTest
+{
+protected:
+    // Starts the application on the desktop, with a widget that redraws every update.
+    void SetUp() override
+    {
+        MainLoopTest::SetUp();
+        mApp = std::make_unique<LoopApp>(mClock);
+    }
+    void TearDown() override
+    {
+        mApp->mWidgetManager->RemoveWidget(&busy);
+        mApp.reset();
+        MainLoopTest::TearDown();
+    }
+    testing_support::ChangeableDesktop& Start(const HostSettings& settings = {})
+    {
+        LoopApp& app = *mApp;
+        auto desktop = std::make_unique<testing_support::ChangeableDesktop>(settings);
+        testing_support::ChangeableDesktop& kept = *desktop;
+        app.mDisplayHost = std::move(desktop);
+        app.scriptedDisplay = false;
+        app.mCommandLineParsed = true;
+        app.mNoSound = true;
+        app.mProductName = "DisplayLoopTest";
+        app.Initialize();
+        app.mWidgetManager->AddWidget(&busy);
+        return kept;
+    }
+
+    // The last frame the desktop showed is the whole logical screen, black.
+    static void ExpectBlackFrame(const testing_support::ChangeableDesktop& desktop, int width,
+                                 int height)
+    {
+        const platform::DisplayFrame frame = desktop.LastFrame();
+        ASSERT_EQ(frame.width, width);
+        ASSERT_EQ(frame.height, height);
+        for (uint32_t pixel : frame.pixels)
+            ASSERT_EQ(pixel & 0xFFFFFF, 0u);
+    }
+
+    BusyWidget busy;
+    // Made once the fake clock is in place.
+    std::unique_ptr<LoopApp> mApp;
+};
+
+TEST_F(DisplayLoopTest, FramesReachTheDesktopThroughTheDisplay)
+{
+    LoopApp& app = *mApp;
+    const testing_support::ChangeableDesktop& desktop = Start();
+    app.RunFor(1000);
+    EXPECT_EQ(desktop.PresentCount(), app.presents.size());
+    EXPECT_GT(app.presents.size(), 50u);
+    ExpectBlackFrame(desktop, 640, 480);
+}
+
+TEST_F(DisplayLoopTest, ALostDisplayIsSetUpAgainAndPresentsGoOn)
+{
+    LoopApp& app = *mApp;
+    const testing_support::ChangeableDesktop& desktop = Start();
+    size_t presentsAtLoss = 0;
+    uint32_t lossTime = 0;
+    app.onUpdate = [&]
+    {
+        if (app.mUpdateCount != 20)
+            return;
+        presentsAtLoss = desktop.PresentCount();
+        lossTime = mClock.TimerMs();
+        app.mDisplay->mDD->LoseAllSurfaces();
+    };
+    app.RunFor(1000);
+    // The start and one recovery.
+    EXPECT_EQ(app.displayInits, 2);
+    EXPECT_GE(app.mLastDisplayChangeTime, lossTime);
+    EXPECT_TRUE(app.mDisplay->mInitialized);
+    EXPECT_EQ(app.mWidgetManager->mScreenImage, app.mDisplay->GetScreenImage());
+    // Only the present that found the display lost is missing.
+    EXPECT_EQ(desktop.PresentCount(), app.presents.size() - 1);
+    EXPECT_GT(desktop.PresentCount(), presentsAtLoss + 50);
+    ExpectBlackFrame(desktop, 640, 480);
+}
+
+TEST_F(DisplayLoopTest, ADisplayLostToADepthThatCannotBeWindowedComesBackFullScreen)
+{
+    LoopApp& app = *mApp;
+    app.mFullScreenBitDepth = 32;
+    testing_support::ChangeableDesktop& desktop = Start();
+    std::optional<platform::DisplayMode> modeWhileRunning;
+    app.onUpdate = [&]
+    {
+        if (app.mUpdateCount == 20)
+        {
+            desktop.mDepth = 24;
+            app.mDisplay->mDD->LoseAllSurfaces();
+        }
+        else if (app.mUpdateCount == 60)
+        {
+            modeWhileRunning = desktop.CurrentMode();
+        }
+    };
+    app.RunFor(1000);
+    EXPECT_TRUE(app.mForceFullScreen);
+    EXPECT_FALSE(app.mCurrentlyWindowed);
+    EXPECT_TRUE(app.mDisplay->mInitialized);
+    ASSERT_TRUE(modeWhileRunning.has_value());
+    EXPECT_EQ(modeWhileRunning->format.bitCount, 32);
+    // Full screen shows the whole mode; quitting gives the desktop its own mode back.
+    ExpectBlackFrame(desktop, 640, 480);
+    EXPECT_FALSE(desktop.CurrentMode().has_value());
+}
+
+TEST_F(DisplayLoopTest, A3DFailureDuringTheRunSetsTheDisplayUpWithout3D)
+{
+    LoopApp& app = *mApp;
+    auto layer = std::make_unique<testing::NiceMock<displaytest::MockDisplay3D>>();
+    std::string failure;
+    ON_CALL(*layer, InitFromDDInterface).WillByDefault(testing::Return(true));
+    ON_CALL(*layer, ErrorText).WillByDefault([&] { return failure; });
+    app.layer3D = std::move(layer);
+    const testing_support::ChangeableDesktop& desktop = Start();
+    app.SetHardware3D(true, true);
+    ASSERT_TRUE(app.IsHardware3D());
+    size_t presentsAtFailure = 0;
+    app.onUpdate = [&]
+    {
+        if (app.mUpdateCount != 20)
+            return;
+        presentsAtFailure = desktop.PresentCount();
+        failure = "DrawPrimitive (Tri) 1: DDERR_GENERIC";
+    };
+    app.RunFor(1000);
+    EXPECT_FALSE(app.IsHardware3D());
+    EXPECT_TRUE(app.mDisplay->mInitialized);
+    EXPECT_EQ(app.displayInits, 3);
+    EXPECT_GT(desktop.PresentCount(), presentsAtFailure + 50);
+}
+
+TEST_F(DisplayLoopTest, WaitingForTheVerticalBlankKeepsPresentsADisplayFrameApart)
+{
+    LoopApp& app = *mApp;
+    app.mWaitForVSync = true;
+    HostSettings settings;
+    settings.refreshRate = 60;
+    Start(settings);
+    ASSERT_EQ(app.mDisplay->mMillisecondsPerFrame, 16u);
+    app.RunFor(1000);
+    ASSERT_GT(app.presents.size(), 30u);
+    for (size_t i = 1; i < app.presents.size(); ++i)
+        EXPECT_GE(app.presents[i] - app.presents[i - 1], 16u) << "present " << i;
 }
 
 class ScriptedIdle : public platform::IdleMonitor

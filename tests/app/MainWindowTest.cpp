@@ -1,14 +1,16 @@
 // The main window and the screen modes without a desktop: where a framed window goes in
-// the work area and where it comes back to, the answer to each result of the display's
-// set-up, the 3-D switch, and the "ScreenMode" setting.
+// the work area and where it comes back to, how the display is set up for it and how
+// each failure of that set-up (from desktops that refuse a mode, a colour depth, video
+// memory or 3-D) is answered, the 3-D switch, and the "ScreenMode" setting.
+#include "ChangeableDesktop.h"
 #include "DesktopEvents.h"
 #include "support/WindowTestApp.h"
 
-#include "graphics/DDResult.h"
-#include "platform/HeadlessDisplayHost.h"
+#include "graphics/DDImage.h"
+#include "graphics/DDInterface.h"
+#include "graphics/DisplayTestSupport.h"
 #include "platform/WinCodes.h"
 
-#include <deque>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -19,35 +21,69 @@ namespace
 
 using namespace testing_support;
 using Journal = std::vector<std::string>;
+using HostSettings = platform::HeadlessDisplayHost::Settings;
 
-// Display results to answer with, in turn; the display's own set-up once they run out.
-class ScriptedDisplayApp : public WindowTestApp
+// Notes every set-up of the display; a 3-D layer given to it goes into the display
+// before its first set-up.
+class DisplayApp : public WindowTestApp
 {
 public:
     using WindowTestApp::WindowTestApp;
+    // Failures as the display names them and the call that failed.
     int InitDisplay() override
     {
         mJournal.push_back(mCurrentlyWindowed ? "init windowed" : "init full screen");
-        if (results.empty())
-            return DudiAppBase::InitDisplay();
-        const int result = results.front();
-        results.pop_front();
+        const int result = DudiAppBase::InitDisplay();
+        if (result == Dudi::RESULT_INVALID_COLORDEPTH)
+            mJournal.push_back(Dudi::DDInterface::ResultToString(result));
+        else if (result != Dudi::RESULT_OK)
+            mJournal.push_back(Dudi::DDInterface::ResultToString(result) + " " +
+                               mDisplay->mErrorString);
         return result;
     }
-    std::deque<int> results;
+    void OnBeforeDisplayInit() override
+    {
+        if (layer3D)
+            mDisplay->mD3DInterface = std::move(layer3D);
+    }
+    std::unique_ptr<Dudi::Display3D> layer3D;
 };
+
+// A 3-D layer that sets up and draws without complaint; its capability test reports
+// a new verdict or not.
+std::unique_ptr<Dudi::Display3D> Willing3DLayer(bool newVerdict)
+{
+    auto layer = std::make_unique<testing::NiceMock<displaytest::MockDisplay3D>>();
+    ON_CALL(*layer, TestCapability).WillByDefault(testing::Return(newVerdict));
+    ON_CALL(*layer, InitFromDDInterface).WillByDefault(testing::Return(true));
+    return layer;
+}
+
+// What video memory a desktop of these settings needs for its primary surface.
+uint64_t PrimaryBytes(const HostSettings& settings)
+{
+    return uint64_t(settings.desktopWidth + settings.pitchPadding) *
+           uint64_t(settings.desktopFormat.BytesPerPixel()) * uint64_t(settings.desktopHeight);
+}
 
 class MainWindowTest : public testing::Test
 {
 protected:
     void SetUp() override { platform::SetClock(&clock); }
     void TearDown() override { platform::SetClock(nullptr); }
+    ChangeableDesktop& UseDesktop(const HostSettings& settings)
+    {
+        auto desktop = std::make_unique<ChangeableDesktop>(settings);
+        ChangeableDesktop& kept = *desktop;
+        app.mDisplayHost = std::move(desktop);
+        return kept;
+    }
     // A desktop whose work area lies away from its corner.
     void UseWorkArea(platform::Rect work)
     {
-        platform::HeadlessDisplayHost::Settings settings;
+        HostSettings settings;
         settings.workArea = work;
-        app.mDisplayHost = std::make_unique<platform::HeadlessDisplayHost>(settings);
+        UseDesktop(settings);
     }
     void AltEnter()
     {
@@ -60,7 +96,7 @@ protected:
 
     platform::FakeClock clock{30000};
     Journal journal;
-    ScriptedDisplayApp app{journal};
+    DisplayApp app{journal};
 };
 
 struct PlacementCase
@@ -150,16 +186,58 @@ TEST_F(MainWindowTest, TheScreenModeSettingChoosesTheStartAndKeepsTheLastMode)
     EXPECT_EQ(mode, 0);
 }
 
-TEST_F(MainWindowTest, ASetUpMapsTheWholeLogicalScreen)
+TEST_F(MainWindowTest, TheDisplayIsSetUpForTheWindowAndTheWidgetsDrawIntoIt)
 {
+    HostSettings settings;
+    settings.refreshRate = 75;
+    UseDesktop(settings);
     app.Initialize();
+    ASSERT_NE(app.mDisplay, nullptr);
+    EXPECT_TRUE(app.mDisplay->mInitialized);
+    EXPECT_TRUE(app.mDisplay->mIsWindowed);
+    EXPECT_EQ(app.mDisplay->mHWnd, app.mMainWindow);
     EXPECT_EQ(app.mScreenBounds, Dudi::Rect(0, 0, 640, 480));
     EXPECT_EQ(app.mWidgetManager->mWidth, 640);
     EXPECT_EQ(app.mWidgetManager->mHeight, 480);
+    ASSERT_NE(app.mWidgetManager->mScreenImage, nullptr);
+    EXPECT_EQ(app.mWidgetManager->mScreenImage, app.mDisplay->GetScreenImage());
+    EXPECT_EQ(app.mRefreshRate, 75);
     EXPECT_TRUE(app.mActive);
     EXPECT_FALSE(app.IsHardware3D());
     EXPECT_FALSE(app.Hardware3DSupported());
     EXPECT_FALSE(app.Hardware3DRecommended());
+}
+
+TEST_F(MainWindowTest, ALetterboxedFullScreenMapsTheMouseFromWhereTheFrameIsShown)
+{
+    HostSettings settings;
+    settings.desktopWidth = 1920;
+    settings.desktopHeight = 1080;
+    settings.workArea = {0, 0, 1920, 1040};
+    UseDesktop(settings);
+    app.mWidth = 1024;
+    app.mHeight = 768;
+    app.mWindowed = false;
+    auto layer = std::make_unique<testing::NiceMock<displaytest::MockDisplay3D>>();
+    ON_CALL(*layer, TestCapability)
+        .WillByDefault(
+            [](Dudi::DDInterface& display, const platform::Window*)
+            {
+                display.mIs3D = true;
+                return false;
+            });
+    ON_CALL(*layer, InitFromDDInterface).WillByDefault(testing::Return(true));
+    app.layer3D = std::move(layer);
+    app.Initialize();
+    ASSERT_TRUE(app.IsHardware3D());
+    EXPECT_FALSE(app.mCurrentlyWindowed);
+    EXPECT_EQ(app.mDisplay->mPresentationRect, Dudi::Rect(240, 0, 1440, 1080));
+    EXPECT_EQ(app.mScreenBounds, Dudi::Rect(0, 0, 1024, 768));
+    int x = 240 + 720;
+    int y = 540;
+    app.mWidgetManager->RemapMouse(x, y);
+    EXPECT_EQ(x, 512);
+    EXPECT_EQ(y, 384);
 }
 
 TEST_F(MainWindowTest, AScreenTooBigForAWindowIsFullScreenAndStaysSo)
@@ -178,60 +256,103 @@ TEST_F(MainWindowTest, AScreenTooBigForAWindowIsFullScreenAndStaysSo)
 
 TEST_F(MainWindowTest, ADesktopColourDepthThatWontDoGoesFullScreen)
 {
-    app.results = {Dudi::RESULT_INVALID_COLORDEPTH};
+    HostSettings settings;
+    settings.desktopFormat = platform::PixelFormat::Rgb888();
+    ChangeableDesktop& desktop = UseDesktop(settings);
+    app.mFullScreenBitDepth = 32;
     app.Initialize();
-    EXPECT_EQ(journal, (Journal{"init windowed", "mode full screen", "init full screen"}));
+    EXPECT_EQ(journal, (Journal{"init windowed", "RESULT_INVALID_COLORDEPTH", "mode full screen",
+                                "init full screen"}));
     EXPECT_TRUE(app.mForceFullScreen);
     EXPECT_FALSE(app.mWindowed);
     EXPECT_FALSE(app.mCurrentlyWindowed);
     EXPECT_TRUE(app.mMainWindow->IsFullScreen());
+    // The display takes the application's colour depth for its mode.
+    ASSERT_TRUE(desktop.CurrentMode().has_value());
+    EXPECT_EQ(desktop.CurrentMode()->format.bitCount, 32);
+    EXPECT_TRUE(app.mDisplay->mInitialized);
+    EXPECT_EQ(app.mDisplay->mRGBBits, 32u);
 }
 
 TEST_F(MainWindowTest, ABadColourDepthWithFullScreenRefusedEndsTheProgram)
 {
-    app.results = {Dudi::RESULT_INVALID_COLORDEPTH};
+    HostSettings settings;
+    settings.desktopFormat = platform::PixelFormat::Rgb888();
+    UseDesktop(settings);
     app.mNoFullScreen = true;
     EXPECT_EXIT(app.Initialize(), testing::ExitedWithCode(1),
                 "FATAL ERROR: Please set your desktop color depth to 16 bit\\.");
 }
 
-class FullScreenRefused : public MainWindowTest, public testing::WithParamInterface<int>
+// A desktop that refuses something, and what the set-up of the display reports there.
+struct DesktopCase
+{
+    const char* name;
+    HostSettings desktop;
+    const char* expected;
+};
+
+// The usual headless desktop with one change.
+HostSettings Desktop(void (*change)(HostSettings&))
+{
+    HostSettings settings;
+    change(settings);
+    return settings;
+}
+
+class DesktopTest : public MainWindowTest, public testing::WithParamInterface<DesktopCase>
 {
 };
 
+using FullScreenRefused = DesktopTest;
+
 TEST_P(FullScreenRefused, GoesOnWindowedAndAltEnterDoesNothing)
 {
+    UseDesktop(GetParam().desktop);
     app.mWindowed = false;
-    app.results = {GetParam()};
     app.Initialize();
-    EXPECT_EQ(journal, (Journal{"init full screen", "mode windowed", "init windowed"}));
+    EXPECT_EQ(journal,
+              (Journal{"init full screen", GetParam().expected, "mode windowed", "init windowed"}));
     EXPECT_TRUE(app.mNoFullScreen);
     EXPECT_TRUE(app.mWindowed);
     EXPECT_TRUE(app.mCurrentlyWindowed);
     EXPECT_TRUE(app.mMainWindow->IsVisible());
+    EXPECT_TRUE(app.mDisplay->mInitialized);
+    EXPECT_TRUE(app.mDisplay->mIsWindowed);
     journal.clear();
     AltEnter();
     EXPECT_TRUE(journal.empty());
     EXPECT_TRUE(app.mCurrentlyWindowed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, FullScreenRefused,
-                         testing::Values(Dudi::RESULT_EXCLUSIVE_FAIL,
-                                         Dudi::RESULT_DISPCHANGE_FAIL));
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, FullScreenRefused,
+    testing::Values(
+        DesktopCase{"ExclusiveUseRefused",
+                    Desktop([](HostSettings& desktop) { desktop.allowsFullScreen = false; }),
+                    "RESULT_EXCLUSIVE_FAIL SetCooperativeLevel FullScreen: "
+                    "DDERR_EXCLUSIVEMODEALREADYSET"},
+        DesktopCase{"ModeRefused",
+                    Desktop([](HostSettings& desktop) { desktop.allowsModeChange = false; }),
+                    "RESULT_DISPCHANGE_FAIL SetDisplayMode FullScreen: DDERR_INVALIDMODE"}),
+    displaytest::CaseName());
 
-class FailureWith3DOn : public MainWindowTest, public testing::WithParamInterface<int>
-{
-};
+using FailureWith3DOn = DesktopTest;
 
 TEST_P(FailureWith3DOn, Turns3DOffSetsUpAgainAndGoesOn)
 {
-    app.SetHardware3D(true, false);
-    app.results = {GetParam()};
+    UseDesktop(GetParam().desktop);
     app.Initialize();
-    EXPECT_EQ(journal, (Journal{"init windowed", "init windowed"}));
+    journal.clear();
+    app.SetHardware3D(true, false);
+    app.ChangeScreenMode();
+    EXPECT_EQ(journal,
+              (Journal{"mode windowed", "init windowed", GetParam().expected, "init windowed"}));
     EXPECT_FALSE(app.IsHardware3D());
     EXPECT_TRUE(app.m3DChangedThisRun);
     EXPECT_TRUE(app.mCurrentlyWindowed);
+    EXPECT_TRUE(app.mDisplay->mInitialized);
+    EXPECT_EQ(app.mWidgetManager->mScreenImage, app.mDisplay->GetScreenImage());
     // The window goes on as any other: its timer runs.
     app.mLoopRunning = true;
     clock.Advance(10);
@@ -239,35 +360,101 @@ TEST_P(FailureWith3DOn, Turns3DOffSetsUpAgainAndGoesOn)
     EXPECT_EQ(app.mLastTimerTick, clock.TickMs());
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, FailureWith3DOn,
-                         testing::Values(Dudi::RESULT_3D_INIT_FAIL, Dudi::RESULT_SURFACE_FAIL));
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, FailureWith3DOn,
+    testing::Values(
+        DesktopCase{"No3DDevice", HostSettings(), "RESULT_UNKNOWN 3D init error: no 3-D device"},
+        // Room for the desktop's surface but not for a draw buffer in video memory.
+        DesktopCase{"NoVideoMemoryFor3DDrawing",
+                    Desktop([](HostSettings& desktop)
+                            { desktop.videoMemoryBytes = PrimaryBytes(desktop) + 640 * 480; }),
+                    "RESULT_SURFACE_FAIL CreateSurface Windowed DrawSurface: "
+                    "DDERR_OUTOFVIDEOMEMORY"}),
+    displaytest::CaseName());
 
-TEST_F(MainWindowTest, AnyOtherFailureWithout3DEndsTheProgram)
+using FailureWithout3D = DesktopTest;
+
+TEST_P(FailureWithout3D, EndsTheProgramNamingTheResultAndTheCall)
 {
-    app.results = {Dudi::RESULT_SURFACE_FAIL};
-    EXPECT_EXIT(app.Initialize(), testing::ExitedWithCode(1),
-                "FATAL ERROR: Failed to initialize DirectDraw: RESULT_SURFACE_FAIL ");
+    UseDesktop(GetParam().desktop);
+    EXPECT_EXIT(app.Initialize(), testing::ExitedWithCode(1), GetParam().expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, FailureWithout3D,
+    testing::Values(
+        DesktopCase{"NoDisplay", Desktop([](HostSettings& desktop) { desktop.hasDisplay = false; }),
+                    "FATAL ERROR: Failed to initialize DirectDraw: "
+                    "RESULT_DD_CREATE_FAIL DirectDrawCreate: DDERR_NODIRECTDRAWHW"},
+        DesktopCase{"NoVideoMemory",
+                    Desktop([](HostSettings& desktop) { desktop.videoMemoryBytes = 0; }),
+                    "Failed to initialize DirectDraw: RESULT_SURFACE_FAIL "
+                    "CreateSurface Windowed Primary: DDERR_OUTOFVIDEOMEMORY"}),
+    displaytest::CaseName());
 
 TEST_F(MainWindowTest, Switching3DOnWithNo3DDeviceLeavesItOffAndTheDisplayWorking)
 {
     app.Initialize();
     journal.clear();
     app.SetHardware3D(true, true);
-    EXPECT_EQ(journal, (Journal{"init windowed", "init windowed"}));
+    EXPECT_EQ(journal, (Journal{"init windowed", "RESULT_UNKNOWN 3D init error: no 3-D device",
+                                "init windowed"}));
     EXPECT_FALSE(app.IsHardware3D());
     EXPECT_TRUE(app.m3DChangedThisRun);
     EXPECT_EQ(app.mScreenBounds, Dudi::Rect(0, 0, 640, 480));
+    EXPECT_TRUE(app.mDisplay->mInitialized);
+    EXPECT_EQ(app.mWidgetManager->mScreenImage, app.mDisplay->GetScreenImage());
+}
+
+TEST_F(MainWindowTest, Switching3DOnWithA3DLayerDrawsThroughIt)
+{
+    app.layer3D = Willing3DLayer(false);
+    app.Initialize();
+    journal.clear();
+    app.SetHardware3D(true, true);
+    EXPECT_EQ(journal, (Journal{"init windowed"}));
+    EXPECT_TRUE(app.IsHardware3D());
+    const auto* screen = dynamic_cast<Dudi::DDImage*>(app.mWidgetManager->mScreenImage);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->Check3D());
 }
 
 TEST_F(MainWindowTest, Switching3DOffWhenTheDisplayCannotBeSetUpEndsTheProgram)
 {
+    ChangeableDesktop& desktop = UseDesktop(HostSettings());
     app.Initialize();
     app.SetHardware3D(true, false);
-    app.results = {Dudi::RESULT_DD_CREATE_FAIL};
+    desktop.mHasDisplay = false;
     EXPECT_EXIT(app.SetHardware3D(false, true), testing::ExitedWithCode(1),
-                "Failed to initialize DirectDraw: RESULT_DD_CREATE_FAIL");
+                "Failed to initialize DirectDraw: RESULT_DD_CREATE_FAIL DirectDrawCreate: "
+                "DDERR_NODIRECTDRAWHW");
 }
+
+struct VerdictCase
+{
+    const char* name;
+    bool newVerdict;
+    bool storedValueKept;
+};
+
+class ThreeDVerdict : public MainWindowTest, public testing::WithParamInterface<VerdictCase>
+{
+};
+
+TEST_P(ThreeDVerdict, OnlyANewOneClearsTheStoredChoice)
+{
+    app.mRegistryKey = "Quillbrook\\ThreeDVerdictTest";
+    ASSERT_TRUE(app.RegWriteFlag("Is3D", true));
+    app.layer3D = Willing3DLayer(GetParam().newVerdict);
+    app.Initialize();
+    bool is3D = false;
+    EXPECT_EQ(app.RegReadFlag("Is3D", is3D), GetParam().storedValueKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, ThreeDVerdict,
+                         testing::Values(VerdictCase{"New", true, false},
+                                         VerdictCase{"AsRecorded", false, true}),
+                         displaytest::CaseName());
 
 TEST_F(MainWindowTest, OnlyTheFormWithoutArgumentsMakesTheWindowAnewInTheSameMode)
 {

@@ -3,6 +3,8 @@
 #include "app/AppDataFolder.h"
 #include "app/DudiAppBase.h"
 #include "app/MersenneTwister.h"
+#include "graphics/DDImage.h"
+#include "graphics/DDInterface.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "sound/MusicInterface.h"
@@ -200,6 +202,11 @@ TEST_F(StartupTest, InitializeSetsUpFoldersSeedsScreenAndSound)
     EXPECT_EQ(app.mWidgetManager->mHeight, 768);
     EXPECT_TRUE(app.mCurrentlyWindowed);
     EXPECT_TRUE(app.mActive);
+    // The display is set up for the window and the widgets draw into its screen image.
+    ASSERT_NE(app.mDisplay, nullptr);
+    EXPECT_TRUE(app.mDisplay->mInitialized);
+    EXPECT_TRUE(app.mDisplay->mIsWindowed);
+    EXPECT_EQ(app.mWidgetManager->mScreenImage, app.mDisplay->GetScreenImage());
     // Sound off: a sound manager without a device, a silent music player.
     ASSERT_NE(app.mSoundManager, nullptr);
     EXPECT_FALSE(app.mSoundManager->Initialized());
@@ -223,6 +230,7 @@ TEST_F(StartupTest, AScreenTooLargeForAWindowStartsFullScreen)
     EXPECT_FALSE(small.mWindowed);
     EXPECT_TRUE(small.mForceFullScreen);
     EXPECT_FALSE(small.mCurrentlyWindowed);
+    EXPECT_FALSE(small.mDisplay->mIsWindowed);
 }
 
 TEST_F(StartupTest, QuitRunsOnceAndSavesTheSettings)

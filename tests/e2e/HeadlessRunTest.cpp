@@ -1,5 +1,6 @@
-// The game program started without a desktop: it starts, runs its loop, ends in order
-// on a close request with its settings saved, and refuses options it does not know.
+// The game program started without a desktop: it starts, sets its display up, runs its
+// loop presenting frames, ends in order on a close request with its settings saved, and
+// refuses options it does not know.
 #include "platform/Folders.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
@@ -48,7 +49,8 @@ TEST(HeadlessRun, StartsRunsAndEndsInOrderOnACloseRequest)
     ASSERT_TRUE(game.Started());
     // Start-up marks the run as in progress once it has read the settings.
     ASSERT_TRUE(WaitForText(SettingsFile(), "InProgress=dword:1"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Long enough for the once-a-second present of a screen where nothing changes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     game.Terminate();
     EXPECT_EQ(game.Wait(10000), 0);
 
@@ -58,6 +60,10 @@ TEST(HeadlessRun, StartsRunsAndEndsInOrderOnACloseRequest)
     const std::string log = Slurp(output);
     EXPECT_NE(log.find("Update Count  = "), std::string::npos) << log;
     EXPECT_EQ(log.find("Update Count  = 0\r\n"), std::string::npos) << log;
+    // The display was set up full screen on the desktop and frames were presented.
+    EXPECT_NE(log.find("Display is           1024 x  768 [ 4: 3]"), std::string::npos) << log;
+    EXPECT_NE(log.find("Draw Count    = "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Draw Count    = 0\r\n"), std::string::npos) << log;
 }
 
 TEST(HeadlessRun, AnUnknownOptionEndsStartUpWithAFailure)

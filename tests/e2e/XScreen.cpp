@@ -56,3 +56,11 @@ std::vector<platform::Rect> XScreen::ShownWindows(const std::string& title) cons
         XFree(children);
     return found;
 }
+
+void XScreen::PaintDesktop(uint32_t rgb)
+{
+    const Window root = DefaultRootWindow(mDisplay);
+    XSetWindowBackground(mDisplay, root, rgb);
+    XClearWindow(mDisplay, root);
+    XSync(mDisplay, False);
+}

@@ -25,6 +25,9 @@ public:
     // Where the shown top-level windows of that title lie on the screen, as the X server
     // has them (the inside of each window, without a frame).
     std::vector<platform::Rect> ShownWindows(const std::string& title) const;
+    // Paints the desktop behind every window in the colour (0xRRGGBB), so that a window
+    // that shows nothing of its own can be told from one that shows black.
+    void PaintDesktop(uint32_t rgb);
 
 private:
     _XDisplay* mDisplay;

@@ -195,18 +195,18 @@ TEST(DisplayInit, ThreeDWithoutALayerOrWithAFailingOneGivesResult7AndLeavesDirec
 {
     DisplayRig rig;
     rig.mDisplay.mIs3D = true;
-    EXPECT_EQ(rig.InitWindowed(), Dudi::RESULT_3D_FAIL);
+    EXPECT_EQ(rig.InitWindowed(), Dudi::RESULT_3D_INIT_FAIL);
     EXPECT_EQ(rig.mDisplay.mErrorString, "3D init error: no 3-D device");
     EXPECT_FALSE(rig.mDisplay.mInitialized);
     EXPECT_NE(rig.mDisplay.GetScreenImage(), nullptr);
     EXPECT_FALSE(rig.mDisplay.Redraw(nullptr));
-    EXPECT_EQ(DDInterface::ResultToString(Dudi::RESULT_3D_FAIL), "RESULT_UNKNOWN");
+    EXPECT_EQ(DDInterface::ResultToString(Dudi::RESULT_3D_INIT_FAIL), "RESULT_UNKNOWN");
 
     auto layer = std::make_unique<NiceMock<displaytest::MockDisplay3D>>();
     EXPECT_CALL(*layer, InitFromDDInterface(_)).WillOnce(Return(false));
     EXPECT_CALL(*layer, ErrorText()).WillOnce(Return("no texture memory"));
     rig.mDisplay.mD3DInterface = std::move(layer);
-    EXPECT_EQ(rig.InitWindowed(), Dudi::RESULT_3D_FAIL);
+    EXPECT_EQ(rig.InitWindowed(), Dudi::RESULT_3D_INIT_FAIL);
     EXPECT_EQ(rig.mDisplay.mErrorString, "3D init error: no texture memory");
 
     // The application's answer: 3-D off, set up again.

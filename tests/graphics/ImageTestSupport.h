@@ -24,7 +24,7 @@ public:
     void RegisterImage(Dudi::MemoryImage* image) override { mImages.insert(image); }
     void UnregisterImage(Dudi::MemoryImage* image) override { mImages.erase(image); }
     void ReleaseImage3D(Dudi::MemoryImage* image) override { mReleased3D.push_back(image); }
-    bool IsHardware3D() override { return mIs3D; }
+    bool IsHardware3D() const override { return mIs3D; }
     const Dudi::NativeDisplay* GetNativeDisplay() override { return mDisplay; }
     Dudi::DDInterface* GetDDInterface() override { return mDDInterface; }
     bool RecoverBits(Dudi::MemoryImage* image) override
