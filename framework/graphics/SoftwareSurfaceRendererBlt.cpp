@@ -11,7 +11,6 @@
 #include "graphics/SurfaceBlend.h"
 
 #include <algorithm>
-#include <cstring>
 #include <emmintrin.h>
 #include <type_traits>
 #include <vector>
@@ -337,9 +336,23 @@ struct Fields16
     __m128i low;
 };
 
-void Span(const CopyNative&, uint32_t* d, const uint32_t* v, int count)
+void Span(const CopyNative& kernel, uint32_t* d, const uint32_t* v, int count)
 {
-    std::memcpy(d, v, size_t(count) * sizeof(uint32_t));
+    int i = 0;
+    for (; i + 16 <= count; i += 16)
+    {
+        const __m128i a = Load(v + i);
+        const __m128i b = Load(v + i + 4);
+        const __m128i c = Load(v + i + 8);
+        const __m128i e = Load(v + i + 12);
+        Store(d + i, a);
+        Store(d + i + 4, b);
+        Store(d + i + 8, c);
+        Store(d + i + 12, e);
+    }
+    for (; i + 4 <= count; i += 4)
+        Store(d + i, Load(v + i));
+    Span<CopyNative, uint32_t>(kernel, d + i, v + i, count - i);
 }
 
 void Span(const CopyNative& kernel, uint16_t* d, const uint32_t* v, int count)
@@ -577,7 +590,14 @@ void EachRun(const BlitArea& area, SourceRows& native, const uint8_t* runs, Draw
     area.EachRow<Pixel>(native,
                         [&](Pixel* dest, const uint32_t* v, size_t first)
                         {
+                            // Each run's length decides where the next one starts: the
+                            // next row's lengths are fetched ahead so that the walk does
+                            // not wait for memory run after run.
                             const uint8_t* run = runs + first;
+                            for (int i = 0; i < width; i += 64)
+                                _mm_prefetch(reinterpret_cast<const char*>(
+                                                 run + area.srcWidth + size_t(i)),
+                                             _MM_HINT_T0);
                             for (int i = 0; i < width;)
                             {
                                 const int count = std::min<int>(run[i], width - i);
