@@ -884,6 +884,20 @@ TEST(SurfaceBlit, ACopyFromASurfaceThatCannotBeBlittedIsDrawnFromItsPixels)
     }
 }
 
+TEST(SurfaceBlit, ASurfaceSourceThatMustNotBeLockedDrawsNothing)
+{
+    // Its pixels live only on a surface that may not be locked, so there is nothing to
+    // build the blend's caches from.
+    SurfaceRig rig(kXrgb8888.format);
+    auto source = rig.Image(2, 2, Raw(4, 0x00A0B0C0));
+    source->mNoLock = true;
+    auto image = rig.Image(2, 2, Raw(4, 0x00102030));
+    for (int mode : {DRAWMODE_NORMAL, DRAWMODE_ADDITIVE})
+        image->Blt(source.get(), 0, 0, Rect(0, 0, 2, 2), Color(200, 100, 50, 128), mode);
+    EXPECT_EQ(source->mNativeAlphaData, nullptr);
+    EXPECT_EQ(SurfaceRig::Read(*image), Raw(4, 0x00102030));
+}
+
 TEST(SurfaceBlit, ASourceThatIsNoMemoryImageDrawsNothing)
 {
     SurfaceRig rig(kXrgb8888.format);
