@@ -3,8 +3,8 @@
 // the process's CPU time beside the wall time; the baseline is the least a loop of 100
 // steps a second can cost, 1,000 sleeps of 10 ms.
 #include "app/DudiAppBase.h"
-#include "platform/Clock.h"
-#include "platform/Headless.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Headless.h"
 
 #include <benchmark/benchmark.h>
 

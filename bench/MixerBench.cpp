@@ -1,8 +1,8 @@
 // What one audio callback of mixing costs: 32 looping voices (a full set of effect
 // channels) resampled from 22050 Hz into 1024 stereo frames, beside a copy of the
 // same source bytes.
-#include "platform/Mixer.h"
-#include "platform/SoundBuffer.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SoundBuffer.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>

@@ -8,9 +8,9 @@
 #include "graphics/DDInterface.h"
 #include "graphics/DisplayOwner.h"
 #include "graphics/DrawMode.h"
-#include "platform/Headless.h"
-#include "platform/HeadlessDisplayHost.h"
-#include "platform/Window.h"
+#include "platform/system/Headless.h"
+#include "platform/video/HeadlessDisplayHost.h"
+#include "platform/window/Window.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

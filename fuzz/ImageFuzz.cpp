@@ -1,7 +1,7 @@
 // Any bytes through one image reader (FUZZ_READER, set by the build), from memory
 // through the pak layer. The ends of every row of a decoded image are read, so that a
 // record claiming more pixels than it holds shows at once.
-#include "app/PakInterface.h"
+#include "core/PakInterface.h"
 #include "resources/ImageLib.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Any bytes through the XML reader, from memory through the pak layer, to the end or
 // the first error.
-#include "app/PakInterface.h"
+#include "core/PakInterface.h"
 #include "resources/XMLParser.h"
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "PakWriter.h"
 
-#include "app/PakFormat.h"
-#include "platform/FileFind.h"
-#include "platform/FileOpen.h"
+#include "core/PakFormat.h"
+#include "platform/files/FileFind.h"
+#include "platform/files/FileOpen.h"
 
 #include <algorithm>
 #include <climits>

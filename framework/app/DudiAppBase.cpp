@@ -1,15 +1,15 @@
 // Construction and destruction of the application object, and its dialog listener.
 #include "DudiAppBase.h"
 
-#include "PathHelpers.h"
+#include "core/PathHelpers.h"
 
 #include "graphics/DDInterface.h"
-#include "platform/Clock.h"
-#include "platform/DisplayHost.h"
-#include "platform/Folders.h"
-#include "platform/MessageSource.h"
-#include "platform/SingleInstance.h"
-#include "platform/Window.h"
+#include "platform/files/Folders.h"
+#include "platform/system/Clock.h"
+#include "platform/system/SingleInstance.h"
+#include "platform/video/DisplayHost.h"
+#include "platform/window/MessageSource.h"
+#include "platform/window/Window.h"
 #include "sound/MusicInterface.h"
 #include "sound/SoundManager.h"
 #include "widgets/WidgetManager.h"

@@ -4,11 +4,11 @@
 // gDudiAppBase, and images reach it as their host through gImageHost.
 #pragma once
 
-#include "Buffer.h"
+#include "core/Buffer.h"
 #include "graphics/DisplayOwner.h"
 #include "graphics/ImageHost.h"
 #include "graphics/Rect.h"
-#include "platform/SettingsStore.h"
+#include "platform/files/SettingsStore.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/DialogListener.h"
 

@@ -4,7 +4,7 @@
 // screen image that the widgets draw into, and the present of each frame.
 #include "DudiAppBase.h"
 
-#include "CritSectLock.h"
+#include "core/CritSectLock.h"
 
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"

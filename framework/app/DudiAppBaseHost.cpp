@@ -1,12 +1,12 @@
 // What the application asks of its message boxes and demo files.
 #include "DudiAppBase.h"
 
-#include "StringHelpers.h"
+#include "core/StringHelpers.h"
 
-#include "platform/FileOpen.h"
-#include "platform/MessageBoxes.h"
-#include "platform/Utf.h"
-#include "platform/WinCodes.h"
+#include "platform/files/FileOpen.h"
+#include "platform/system/MessageBoxes.h"
+#include "platform/system/Utf.h"
+#include "platform/window/WinCodes.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,12 +5,12 @@
 // filter in front that closes the program on the user's return.
 #include "DudiAppBase.h"
 
-#include "platform/Clock.h"
-#include "platform/FileOpen.h"
-#include "platform/MessageSource.h"
-#include "platform/SingleInstance.h"
-#include "platform/WinCodes.h"
-#include "platform/Window.h"
+#include "platform/files/FileOpen.h"
+#include "platform/system/Clock.h"
+#include "platform/system/SingleInstance.h"
+#include "platform/window/MessageSource.h"
+#include "platform/window/WinCodes.h"
+#include "platform/window/Window.h"
 #include "widgets/WidgetManager.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 // reports back through flags that the loop polls.
 #include "DudiAppBase.h"
 
-#include "StringFormat.h"
+#include "core/StringFormat.h"
 
-#include "platform/Clock.h"
-#include "platform/DebugOutput.h"
-#include "platform/Threads.h"
+#include "platform/system/Clock.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/system/Threads.h"
 
 namespace Dudi
 {

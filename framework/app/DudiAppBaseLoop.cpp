@@ -4,13 +4,13 @@
 // fast-forward, and the deferred deletion of widgets.
 #include "DudiAppBase.h"
 
-#include "StringFormat.h"
+#include "core/StringFormat.h"
 
 #include "graphics/DDInterface.h"
-#include "platform/Clock.h"
-#include "platform/DebugOutput.h"
-#include "platform/IdleMonitor.h"
-#include "platform/Threads.h"
+#include "platform/system/Clock.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/system/IdleMonitor.h"
+#include "platform/system/Threads.h"
 #include "sound/MusicInterface.h"
 #include "sound/SoundManager.h"
 #include "widgets/Widget.h"

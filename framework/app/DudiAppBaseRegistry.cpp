@@ -2,9 +2,9 @@
 // registry key, and the fixed set of settings loaded at start-up and saved at shutdown.
 #include "DudiAppBase.h"
 
-#include "StringHelpers.h"
+#include "core/StringHelpers.h"
 
-#include "platform/WinCodes.h"
+#include "platform/window/WinCodes.h"
 
 #include <cstring>
 

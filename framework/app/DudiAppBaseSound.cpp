@@ -2,7 +2,7 @@
 // volume, and the sound manager and music player it makes at start-up.
 #include "DudiAppBase.h"
 
-#include "platform/SoundDevice.h"
+#include "platform/audio/SoundDevice.h"
 #include "sound/AudiereMusicInterface.h"
 #include "sound/DSoundManager.h"
 

@@ -4,16 +4,16 @@
 // 3-D off or a fatal message. Switching the screen mode or 3-D makes the window anew.
 #include "DudiAppBase.h"
 
-#include "StringHelpers.h"
+#include "core/StringHelpers.h"
 
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
-#include "platform/Clock.h"
-#include "platform/DisplayHost.h"
-#include "platform/MessageSource.h"
-#include "platform/Utf.h"
-#include "platform/WinCodes.h"
-#include "platform/Window.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Utf.h"
+#include "platform/video/DisplayHost.h"
+#include "platform/window/MessageSource.h"
+#include "platform/window/WinCodes.h"
+#include "platform/window/Window.h"
 #include "sound/SoundManager.h"
 #include "widgets/WidgetManager.h"
 

@@ -3,7 +3,7 @@
 // CritSectLock.
 #pragma once
 
-#include "platform/Threads.h"
+#include "platform/system/Threads.h"
 
 namespace Dudi
 {

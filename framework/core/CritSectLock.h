@@ -1,7 +1,7 @@
 // Holds a CritSect for the scope it lives in, also when an exception leaves the scope.
 #pragma once
 
-#include "app/CritSect.h"
+#include "core/CritSect.h"
 
 namespace Dudi
 {

@@ -1,8 +1,8 @@
 #include "FileHelpers.h"
 
-#include "platform/FileOpen.h"
-#include "platform/FileSystem.h"
-#include "platform/Folders.h"
+#include "platform/files/FileOpen.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Folders.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "NumberText.h"
 
-#include "raster/FixedMath.h"
+#include "core/FixedMath.h"
 
 namespace Dudi
 {

@@ -2,7 +2,7 @@
 // layer when there is one, else plain standard streams.
 #include "PakInterface.h"
 
-#include "platform/FileOpen.h"
+#include "platform/files/FileOpen.h"
 
 namespace Dudi
 {

@@ -2,8 +2,8 @@
 #include "PakInterface.h"
 
 #include "PakFormat.h"
-#include "platform/DebugOutput.h"
-#include "platform/FileOpen.h"
+#include "platform/files/FileOpen.h"
+#include "platform/system/DebugOutput.h"
 
 #include <algorithm>
 #include <climits>

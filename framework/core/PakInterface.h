@@ -6,8 +6,8 @@
 #pragma once
 
 #include "PakInterfaceBase.h"
-#include "platform/FileFind.h"
-#include "platform/MappedFile.h"
+#include "platform/files/FileFind.h"
+#include "platform/files/MappedFile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // then the file system's matches, so a file present in both is reported twice.
 #include "PakInterface.h"
 
-#include "platform/WinCodes.h"
+#include "platform/window/WinCodes.h"
 
 namespace Dudi
 {

@@ -1,7 +1,7 @@
 // A reduced integer fraction: the aspect ratios of the application and the display.
 #pragma once
 
-#include "raster/FixedMath.h"
+#include "core/FixedMath.h"
 
 namespace Dudi
 {

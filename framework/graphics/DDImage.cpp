@@ -3,10 +3,10 @@
 // around display changes.
 #include "graphics/DDImage.h"
 
-#include "app/CritSectLock.h"
+#include "core/CritSectLock.h"
 #include "graphics/DDInterface.h"
-#include "platform/Surface.h"
-#include "platform/SurfaceDesc.h"
+#include "platform/video/Surface.h"
+#include "platform/video/SurfaceDesc.h"
 
 #include <algorithm>
 #include <cstring>

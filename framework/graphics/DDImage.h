@@ -8,7 +8,7 @@
 #pragma once
 
 #include "graphics/MemoryImage.h"
-#include "platform/LockedArea.h"
+#include "platform/video/LockedArea.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include "graphics/DoubleRect.h"
 #include "graphics/DrawMode.h"
 #include "graphics/SurfaceRenderer.h"
-#include "platform/Surface.h"
+#include "platform/video/Surface.h"
 
 #include <algorithm>
 #include <vector>

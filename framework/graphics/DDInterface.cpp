@@ -2,14 +2,14 @@
 // and the software cursor's entry points.
 #include "graphics/DDInterface.h"
 
-#include "app/CritSectLock.h"
+#include "core/CritSectLock.h"
 #include "graphics/CursorPainter.h"
 #include "graphics/DDImage.h"
 #include "graphics/DirectXErrors.h"
 #include "graphics/Display3D.h"
 #include "graphics/SoftwareSurfaceRenderer.h"
-#include "platform/DisplayDevice.h"
-#include "platform/Surface.h"
+#include "platform/video/DisplayDevice.h"
+#include "platform/video/Surface.h"
 
 namespace Dudi
 {

@@ -7,12 +7,12 @@
 // cursor's drawing steps plug in through the three seams below.
 #pragma once
 
-#include "app/CritSect.h"
-#include "app/Ratio.h"
+#include "core/CritSect.h"
+#include "core/Ratio.h"
 #include "graphics/DDResult.h"
 #include "graphics/NativeDisplay.h"
 #include "graphics/Rect.h"
-#include "platform/WinCodes.h"
+#include "platform/window/WinCodes.h"
 
 #include <atomic>
 #include <cstdint>

@@ -3,14 +3,14 @@
 // add tables, the screen image, and surface creation in the display's format.
 #include "graphics/DDInterface.h"
 
-#include "app/CritSectLock.h"
+#include "core/CritSectLock.h"
 #include "graphics/DDImage.h"
 #include "graphics/Display3D.h"
 #include "graphics/DisplayOwner.h"
-#include "platform/DebugOutput.h"
-#include "platform/DisplayDevice.h"
-#include "platform/Surface.h"
-#include "platform/SurfaceDesc.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/video/DisplayDevice.h"
+#include "platform/video/Surface.h"
+#include "platform/video/SurfaceDesc.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,11 +3,11 @@
 // with the software cursor drawn into it on the way.
 #include "graphics/DDInterface.h"
 
-#include "app/CritSectLock.h"
+#include "core/CritSectLock.h"
 #include "graphics/Display3D.h"
 #include "graphics/DisplayOwner.h"
-#include "platform/DisplayHost.h"
-#include "platform/Surface.h"
+#include "platform/video/DisplayHost.h"
+#include "platform/video/Surface.h"
 
 namespace Dudi
 {

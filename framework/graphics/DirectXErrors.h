@@ -2,7 +2,7 @@
 // sound result, or its hexadecimal digits when it has none.
 #pragma once
 
-#include "platform/WinCodes.h"
+#include "platform/window/WinCodes.h"
 
 #include <string>
 

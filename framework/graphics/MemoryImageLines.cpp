@@ -2,9 +2,9 @@
 // points arrive clipped to the image; coordinates are truncated toward zero.
 #include "graphics/MemoryImage.h"
 
+#include "core/FixedMath.h"
 #include "graphics/DrawMode.h"
 #include "graphics/PixelBlend.h"
-#include "raster/FixedMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,11 +4,11 @@
 // inside the source rectangle.
 #include "graphics/MemoryImage.h"
 
+#include "core/FixedMath.h"
 #include "graphics/DrawMode.h"
 #include "graphics/PixelBlend.h"
 #include "graphics/RotatedRows.h"
 #include "graphics/SourcePixels.h"
-#include "raster/FixedMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // directly, the filtered one resamples it in two separable passes.
 #include "graphics/MemoryImage.h"
 
+#include "core/FixedMath.h"
 #include "graphics/PixelBlend.h"
 #include "graphics/SourcePixels.h"
-#include "raster/FixedMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // to the columns whose sample has its right and lower neighbours inside the rectangle.
 #pragma once
 
+#include "core/FixedMath.h"
 #include "graphics/DoubleRect.h"
 #include "graphics/Rect.h"
-#include "raster/FixedMath.h"
 
 #include <algorithm>
 #include <cmath>

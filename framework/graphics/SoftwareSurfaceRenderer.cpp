@@ -3,11 +3,11 @@
 // the stretch by surface blit, and matrix and triangle drawing through the rasteriser.
 #include "graphics/SoftwareSurfaceRenderer.h"
 
+#include "core/FixedMath.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "graphics/DrawMode.h"
-#include "platform/Surface.h"
-#include "raster/FixedMath.h"
+#include "platform/video/Surface.h"
 #include "raster/SWTriRecords.h"
 
 namespace Dudi

@@ -3,8 +3,8 @@
 // to the surface; coordinates are truncated toward zero.
 #include "graphics/SoftwareSurfaceRenderer.h"
 
+#include "core/FixedMath.h"
 #include "graphics/SurfaceBlend.h"
-#include "raster/FixedMath.h"
 
 #include <algorithm>
 #include <cmath>

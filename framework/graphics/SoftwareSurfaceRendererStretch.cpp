@@ -3,10 +3,10 @@
 // the per-channel forms on every layout.
 #include "graphics/SoftwareSurfaceRenderer.h"
 
+#include "core/FixedMath.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/NativeDisplay.h"
 #include "graphics/SurfaceBlend.h"
-#include "raster/FixedMath.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,7 +3,7 @@
 // masks, so the channel widths and positions always describe the pixels being written.
 #pragma once
 
-#include "platform/LockedArea.h"
+#include "platform/video/LockedArea.h"
 
 #include <algorithm>
 #include <cstddef>

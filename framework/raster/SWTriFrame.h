@@ -4,7 +4,7 @@
 // interpolates and its pixel operation; the frame decides which pixels are covered.
 #pragma once
 
-#include "raster/FixedMath.h"
+#include "core/FixedMath.h"
 #include "raster/SWTriRecords.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // fixed point and the fan of triangles handed to the routine table.
 #include "raster/SWTriStrip.h"
 
-#include "raster/FixedMath.h"
+#include "core/FixedMath.h"
 #include "raster/SWTriTable.h"
 
 #include <cmath>

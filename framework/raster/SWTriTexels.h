@@ -3,7 +3,7 @@
 // checked against the texture, and anything outside reads as transparent black.
 #pragma once
 
-#include "raster/FixedMath.h"
+#include "core/FixedMath.h"
 #include "raster/SWTriRecords.h"
 
 #include <cstdint>

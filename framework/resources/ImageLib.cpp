@@ -1,8 +1,8 @@
 // The image record, the choice of reader by extension and the merging of alpha images.
 #include "ImageLib.h"
 
-#include "app/PakInterface.h"
-#include "app/StringHelpers.h"
+#include "core/PakInterface.h"
+#include "core/StringHelpers.h"
 
 #include <new>
 

@@ -2,7 +2,7 @@
 // our own, with the transparent colour of a graphic control extension.
 #include "ImageLib.h"
 
-#include "app/PakInterface.h"
+#include "core/PakInterface.h"
 
 #include <algorithm>
 #include <vector>

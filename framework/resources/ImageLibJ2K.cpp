@@ -4,8 +4,8 @@
 // header is not needed to build.
 #include "ImageLib.h"
 
-#include "app/PakInterface.h"
-#include "platform/DynamicLibrary.h"
+#include "core/PakInterface.h"
+#include "platform/system/DynamicLibrary.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,8 +2,8 @@
 // through a source manager of its own; both unwind libjpeg's errors to their caller.
 #include "ImageLib.h"
 
-#include "app/PakInterface.h"
-#include "platform/FileOpen.h"
+#include "core/PakInterface.h"
+#include "platform/files/FileOpen.h"
 
 #include <csetjmp>
 #include <cstdio>

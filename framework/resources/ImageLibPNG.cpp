@@ -3,8 +3,8 @@
 // interlacing are all turned into that by libpng's transforms.
 #include "ImageLib.h"
 
-#include "app/PakInterface.h"
-#include "platform/FileOpen.h"
+#include "core/PakInterface.h"
+#include "platform/files/FileOpen.h"
 
 #include <csetjmp>
 #include <cstdio>

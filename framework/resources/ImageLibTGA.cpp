@@ -1,7 +1,7 @@
 // TGA reader: uncompressed 32-bit true-colour files stored from the top row down.
 #include "ImageLib.h"
 
-#include "app/PakInterface.h"
+#include "core/PakInterface.h"
 
 #include <vector>
 

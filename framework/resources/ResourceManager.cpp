@@ -2,7 +2,7 @@
 #include "ResourceManager.h"
 
 #include "XMLParser.h"
-#include "app/StringHelpers.h"
+#include "core/StringHelpers.h"
 
 namespace Dudi
 {
@@ -13,7 +13,7 @@ bool ResourceManager::GroupNameLess::operator()(const std::string& first,
     return StringLess(first, second);
 }
 
-ResourceManager::ResourceManager(DudiAppBase* app) : mApp(app) {}
+ResourceManager::ResourceManager(ImageHost* app) : mApp(app) {}
 
 ResourceManager::~ResourceManager()
 {

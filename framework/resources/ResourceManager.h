@@ -14,7 +14,7 @@
 namespace Dudi
 {
 
-class DudiAppBase;
+class ImageHost;
 class XMLParser;
 struct XMLElement;
 
@@ -103,8 +103,9 @@ public:
     // Each group's records in manifest order; names compared without regard to case.
     using ResGroupMap = std::map<std::string, ResList, GroupNameLess>;
 
-    // app answers whether drawing is 3-D when a manifest asks; null counts as 2-D.
-    explicit ResourceManager(DudiAppBase* app);
+    // The application, as the host of images, answers whether drawing is 3-D when a
+    // manifest asks; null counts as 2-D.
+    explicit ResourceManager(ImageHost* app);
     virtual ~ResourceManager();
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
@@ -138,7 +139,7 @@ protected:
     std::unique_ptr<XMLParser> mXMLParser; // only while a manifest is read
     std::string mError;
     bool mHasFailed = false;
-    DudiAppBase* mApp = nullptr;
+    ImageHost* mApp = nullptr;
     std::string mCurResGroup;
     std::string mDefaultPath; // empty or ending in '/'
     std::string mDefaultIdPrefix;

@@ -2,9 +2,9 @@
 #include "ResourceManager.h"
 
 #include "XMLParser.h"
-#include "app/DudiAppBase.h"
-#include "app/PathHelpers.h"
-#include "app/StringHelpers.h"
+#include "core/PathHelpers.h"
+#include "core/StringHelpers.h"
+#include "graphics/ImageHost.h"
 
 #include <algorithm>
 #include <climits>

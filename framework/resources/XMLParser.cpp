@@ -1,8 +1,8 @@
 // The XML reader's life cycle, its choice of encoding and its three character readers.
 #include "XMLParser.h"
 
-#include "app/PakInterface.h"
-#include "app/StringHelpers.h"
+#include "core/PakInterface.h"
+#include "core/StringHelpers.h"
 
 #include <cstdio>
 

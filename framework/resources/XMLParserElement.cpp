@@ -1,7 +1,7 @@
 // The XML reader's tokenizer: characters in, one element out per call.
 #include "XMLParser.h"
 
-#include "app/StringHelpers.h"
+#include "core/StringHelpers.h"
 
 namespace Dudi
 {

@@ -5,7 +5,7 @@
 
 #include "MusicInfo.h"
 #include "MusicInterface.h"
-#include "platform/SoundDevice.h"
+#include "platform/audio/SoundDevice.h"
 
 #include <map>
 #include <memory>

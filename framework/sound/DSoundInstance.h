@@ -4,7 +4,7 @@
 #pragma once
 
 #include "SoundInstance.h"
-#include "platform/SoundBuffer.h"
+#include "platform/audio/SoundBuffer.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "DSoundManager.h"
 
-#include "app/FileHelpers.h"
-#include "app/PathHelpers.h"
-#include "platform/Clock.h"
-#include "platform/Mixer.h"
+#include "core/FileHelpers.h"
+#include "core/PathHelpers.h"
+#include "platform/audio/Mixer.h"
+#include "platform/system/Clock.h"
 
 #include <algorithm>
 

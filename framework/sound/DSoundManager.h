@@ -9,8 +9,8 @@
 #include "DSoundInstance.h"
 #include "Mp3Decoder.h"
 #include "SoundManager.h"
-#include "platform/SoundBuffer.h"
-#include "platform/SoundDevice.h"
+#include "platform/audio/SoundBuffer.h"
+#include "platform/audio/SoundDevice.h"
 
 #include <array>
 #include <cstdint>

@@ -2,11 +2,11 @@
 // decoder's way into a slot.
 #include "DSoundManager.h"
 
-#include "app/AppDataFolder.h"
-#include "app/PakInterface.h"
-#include "platform/FileFind.h"
-#include "platform/FileOpen.h"
-#include "platform/Mixer.h"
+#include "core/AppDataFolder.h"
+#include "core/PakInterface.h"
+#include "platform/audio/Mixer.h"
+#include "platform/files/FileFind.h"
+#include "platform/files/FileOpen.h"
 
 #include <algorithm>
 #include <cstdio>

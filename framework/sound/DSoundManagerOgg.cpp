@@ -2,8 +2,8 @@
 // the pak layer, straight into the slot's buffer.
 #include "DSoundManager.h"
 
-#include "app/PakInterface.h"
-#include "platform/Mixer.h"
+#include "core/PakInterface.h"
+#include "platform/audio/Mixer.h"
 
 #include <algorithm>
 #include <climits>

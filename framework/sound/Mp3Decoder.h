@@ -4,7 +4,7 @@
 // cached like every decoded sound.
 #pragma once
 
-#include "platform/PcmFormat.h"
+#include "platform/audio/PcmFormat.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // its volumes and its fade and pause state.
 #pragma once
 
-#include "platform/SoundStream.h"
+#include "platform/audio/SoundStream.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "OggStreamSource.h"
 
-#include "platform/FileOpen.h"
+#include "platform/files/FileOpen.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,7 +3,7 @@
 // a mixer stream.
 #pragma once
 
-#include "platform/SoundSource.h"
+#include "platform/audio/SoundSource.h"
 
 #include <memory>
 #include <string>

@@ -6,8 +6,8 @@
 
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
-#include "platform/HeadlessDisplayHost.h"
-#include "platform/Surface.h"
+#include "platform/video/HeadlessDisplayHost.h"
+#include "platform/video/Surface.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

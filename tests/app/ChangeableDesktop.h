@@ -2,7 +2,7 @@
 // program would: the display can go away, and the desktop's colour depth can change.
 #pragma once
 
-#include "platform/HeadlessDisplayHost.h"
+#include "platform/video/HeadlessDisplayHost.h"
 
 namespace testing_support
 {

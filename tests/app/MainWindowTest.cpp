@@ -9,7 +9,7 @@
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "graphics/DisplayTestSupport.h"
-#include "platform/WinCodes.h"
+#include "platform/window/WinCodes.h"
 
 #include <gtest/gtest.h>
 #include <memory>

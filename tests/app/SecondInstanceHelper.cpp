@@ -3,7 +3,7 @@
 // over to it and ends this process; otherwise this copy prints "first" and ends with
 // code 3.
 #include "app/DudiAppBase.h"
-#include "platform/Headless.h"
+#include "platform/system/Headless.h"
 
 #include <cstdio>
 

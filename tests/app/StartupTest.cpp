@@ -1,12 +1,12 @@
 // Start-up, the command line, the single running copy, shutdown, the dialog listener
 // and the volume levels of the application object.
-#include "app/AppDataFolder.h"
 #include "app/DudiAppBase.h"
-#include "app/MersenneTwister.h"
+#include "core/AppDataFolder.h"
+#include "core/MersenneTwister.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
-#include "platform/Clock.h"
-#include "platform/Folders.h"
+#include "platform/files/Folders.h"
+#include "platform/system/Clock.h"
 #include "sound/MusicInterface.h"
 #include "sound/SoundManager.h"
 #include "support/ChildProcess.h"

@@ -8,7 +8,7 @@
 
 #include "support/TempFolder.h"
 
-#include "platform/WinCodes.h"
+#include "platform/window/WinCodes.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

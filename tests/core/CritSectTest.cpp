@@ -1,4 +1,4 @@
-#include "app/CritSectLock.h"
+#include "core/CritSectLock.h"
 
 #include <atomic>
 #include <chrono>

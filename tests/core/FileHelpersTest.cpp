@@ -1,5 +1,5 @@
-#include "app/FileHelpers.h"
-#include "app/AppDataFolder.h"
+#include "core/FileHelpers.h"
+#include "core/AppDataFolder.h"
 #include "support/TempFolder.h"
 
 #include <cstdlib>

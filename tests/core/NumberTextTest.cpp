@@ -1,5 +1,5 @@
-#include "app/NumberText.h"
-#include "app/StringHelpers.h"
+#include "core/NumberText.h"
+#include "core/StringHelpers.h"
 
 #include <climits>
 #include <gtest/gtest.h>

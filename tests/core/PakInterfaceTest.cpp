@@ -1,7 +1,7 @@
-#include "app/PakInterface.h"
+#include "core/PakInterface.h"
 #include "PakWriter.h"
-#include "app/PakFormat.h"
-#include "platform/DebugOutput.h"
+#include "core/PakFormat.h"
+#include "platform/system/DebugOutput.h"
 #include "support/ScopedWorkingFolder.h"
 #include "support/TempFolder.h"
 

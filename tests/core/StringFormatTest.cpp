@@ -1,4 +1,4 @@
-#include "app/StringFormat.h"
+#include "core/StringFormat.h"
 
 #include <gtest/gtest.h>
 

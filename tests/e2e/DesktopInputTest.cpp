@@ -14,8 +14,8 @@
 #include "support/TempFolder.h"
 #include "support/WindowTestApp.h"
 
-#include "platform/Clock.h"
-#include "platform/Window.h"
+#include "platform/system/Clock.h"
+#include "platform/window/Window.h"
 
 #include <chrono>
 #include <functional>

@@ -4,7 +4,7 @@
 // with its settings saved when Alt+F4 asks it to close.
 #include "XScreen.h"
 
-#include "platform/Folders.h"
+#include "platform/files/Folders.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateFolders.h"
 #include "support/TempFolder.h"

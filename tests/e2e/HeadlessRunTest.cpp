@@ -1,7 +1,7 @@
 // The game program started without a desktop: it starts, sets its display up, runs its
 // loop presenting frames, ends in order on a close request with its settings saved, and
 // refuses options it does not know.
-#include "platform/Folders.h"
+#include "platform/files/Folders.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 

@@ -5,9 +5,9 @@
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "graphics/DisplayOwner.h"
-#include "platform/DisplayDevice.h"
-#include "platform/SdlDisplayHost.h"
-#include "platform/Window.h"
+#include "platform/video/DisplayDevice.h"
+#include "platform/video/SdlDisplayHost.h"
+#include "platform/window/Window.h"
 
 #include <chrono>
 #include <cstdlib>

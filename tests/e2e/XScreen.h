@@ -2,7 +2,7 @@
 // the X headers define macros (None, Bool, Status) that clash with other headers.
 #pragma once
 
-#include "platform/Rect.h"
+#include "platform/video/Rect.h"
 
 #include <cstdint>
 #include <string>

@@ -3,8 +3,8 @@
 #include "DisplayTestSupport.h"
 
 #include "graphics/DirectXErrors.h"
-#include "platform/DebugOutput.h"
-#include "platform/DisplayDevice.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/video/DisplayDevice.h"
 
 #include <atomic>
 #include <functional>

@@ -11,10 +11,10 @@
 #include "graphics/Display3D.h"
 #include "graphics/DisplayOwner.h"
 #include "graphics/SurfaceRenderer.h"
-#include "platform/HeadlessDisplayHost.h"
-#include "platform/Surface.h"
-#include "platform/SurfaceDesc.h"
-#include "platform/Window.h"
+#include "platform/video/HeadlessDisplayHost.h"
+#include "platform/video/Surface.h"
+#include "platform/video/SurfaceDesc.h"
+#include "platform/window/Window.h"
 
 #include <gmock/gmock.h>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "DisplayTestSupport.h"
 
 #include "graphics/DDImage.h"
-#include "platform/LockedArea.h"
+#include "platform/video/LockedArea.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "resources/ImageLib.h"
 
 #include "PakWriter.h"
-#include "app/PakInterface.h"
+#include "core/PakInterface.h"
 #include "support/TempFolder.h"
 
 #include <cstdio>

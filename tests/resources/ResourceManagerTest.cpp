@@ -1,7 +1,7 @@
 #include "resources/ResourceManager.h"
 
 #include "app/DudiAppBase.h"
-#include "app/StringHelpers.h"
+#include "core/StringHelpers.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "resources/XMLParser.h"
 
 #include "PakWriter.h"
-#include "app/PakInterface.h"
-#include "app/StringHelpers.h"
+#include "core/PakInterface.h"
+#include "core/StringHelpers.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

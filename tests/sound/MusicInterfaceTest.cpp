@@ -1,5 +1,5 @@
 #include "SoundTestFiles.h"
-#include "platform/SoundDevice.h"
+#include "platform/audio/SoundDevice.h"
 #include "sound/AudiereMusicInterface.h"
 #include "sound/OggStreamSource.h"
 #include "support/TempFolder.h"

@@ -1,6 +1,6 @@
 #include "SoundManagerTestBase.h"
-#include "platform/FileFind.h"
-#include "platform/FileOpen.h"
+#include "platform/files/FileFind.h"
+#include "platform/files/FileOpen.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "PakWriter.h"
 #include "SoundManagerTestBase.h"
-#include "app/PakInterface.h"
-#include "platform/FileOpen.h"
+#include "core/PakInterface.h"
+#include "platform/files/FileOpen.h"
 
 #include <cstring>
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "SoundTestFiles.h"
-#include "app/AppDataFolder.h"
-#include "platform/Clock.h"
-#include "platform/Mixer.h"
+#include "core/AppDataFolder.h"
+#include "platform/audio/Mixer.h"
+#include "platform/system/Clock.h"
 #include "sound/DSoundManager.h"
 #include "support/TempFolder.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/DudiAppBase.h"
-#include "platform/Clock.h"
-#include "platform/Window.h"
+#include "platform/system/Clock.h"
+#include "platform/window/Window.h"
 #include "widgets/WidgetManager.h"
 
 #include <functional>

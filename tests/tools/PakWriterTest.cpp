@@ -1,5 +1,5 @@
 #include "PakWriter.h"
-#include "app/PakFormat.h"
+#include "core/PakFormat.h"
 #include "support/TempFolder.h"
 
 #include <fcntl.h>

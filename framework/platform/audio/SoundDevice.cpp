@@ -1,6 +1,6 @@
 #include "SoundDevice.h"
 
-#include "DebugOutput.h"
+#include "platform/system/DebugOutput.h"
 
 #include <SDL.h>
 #include <mutex>

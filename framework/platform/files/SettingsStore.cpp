@@ -10,10 +10,10 @@
 // % = [ ] \ ; as %XX, so every byte value survives and a line never breaks.
 #include "SettingsStore.h"
 
-#include "DebugOutput.h"
 #include "FileOpen.h"
 #include "Folders.h"
-#include "WinCodes.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/window/WinCodes.h"
 
 #include <algorithm>
 #include <cerrno>

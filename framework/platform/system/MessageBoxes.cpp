@@ -2,7 +2,7 @@
 
 #include "DebugOutput.h"
 #include "Headless.h"
-#include "WinCodes.h"
+#include "platform/window/WinCodes.h"
 
 #include <SDL.h>
 #include <atomic>
@@ -71,8 +71,8 @@ int DesktopMessageBoxes::Show(const std::string& text, const std::string& captio
     int answer = 0;
     if (SDL_ShowMessageBox(&data, &answer) != 0)
     {
-        DebugOutput("Message box failed (" + std::string(SDL_GetError()) + "): " + caption +
-                    ": " + text + "\n");
+        DebugOutput("Message box failed (" + std::string(SDL_GetError()) + "): " + caption + ": " +
+                    text + "\n");
         return DefaultAnswer(type);
     }
     // Closing the box without a button counts as its escape answer.
@@ -91,8 +91,7 @@ int HeadlessMessageBoxes::Show(const std::string& text, const std::string& capti
             mScript.pop_front();
         }
     }
-    DebugOutput("[message box] " + caption + ": " + text + " -> " + std::to_string(answer) +
-                "\n");
+    DebugOutput("[message box] " + caption + ": " + text + " -> " + std::to_string(answer) + "\n");
     return answer;
 }
 

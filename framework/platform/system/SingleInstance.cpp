@@ -1,6 +1,6 @@
 #include "SingleInstance.h"
 
-#include "Folders.h"
+#include "platform/files/Folders.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,7 +2,7 @@
 // inside the window's client area while the display is windowed.
 #pragma once
 
-#include "WinCodes.h"
+#include "platform/window/WinCodes.h"
 
 #include <atomic>
 

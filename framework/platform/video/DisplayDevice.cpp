@@ -1,6 +1,6 @@
 #include "DisplayDevice.h"
 
-#include "Window.h"
+#include "platform/window/Window.h"
 
 #include <algorithm>
 #include <new>

@@ -11,7 +11,7 @@
 #include "PixelFormat.h"
 #include "Surface.h"
 #include "SurfaceDesc.h"
-#include "WinCodes.h"
+#include "platform/window/WinCodes.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "DisplayHost.h"
 
-#include "Headless.h"
 #include "HeadlessDisplayHost.h"
 #include "SdlDisplayHost.h"
+#include "platform/system/Headless.h"
 
 namespace platform
 {

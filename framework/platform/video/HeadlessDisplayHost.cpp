@@ -1,8 +1,8 @@
 #include "HeadlessDisplayHost.h"
 
-#include "FileOpen.h"
 #include "Surface.h"
-#include "Window.h"
+#include "platform/files/FileOpen.h"
+#include "platform/window/Window.h"
 
 #include <csetjmp>
 #include <cstdio>

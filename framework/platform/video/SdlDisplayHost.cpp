@@ -1,8 +1,8 @@
 #include "SdlDisplayHost.h"
 
-#include "DebugOutput.h"
 #include "Surface.h"
-#include "Window.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/window/Window.h"
 
 #include <SDL.h>
 

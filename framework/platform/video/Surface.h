@@ -9,7 +9,7 @@
 #include "LockedArea.h"
 #include "PixelFormat.h"
 #include "Rect.h"
-#include "WinCodes.h"
+#include "platform/window/WinCodes.h"
 
 #include <atomic>
 #include <cstdint>

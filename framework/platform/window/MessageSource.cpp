@@ -1,10 +1,10 @@
 #include "MessageSource.h"
 
-#include "Clock.h"
-#include "CloseRequest.h"
-#include "Utf.h"
 #include "WinCodes.h"
 #include "Window.h"
+#include "platform/system/Clock.h"
+#include "platform/system/CloseRequest.h"
+#include "platform/system/Utf.h"
 
 #include <SDL.h>
 #include <cmath>

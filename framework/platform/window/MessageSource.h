@@ -11,7 +11,7 @@
 // Primary thread only.
 #pragma once
 
-#include "Point.h"
+#include "platform/video/Point.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "Window.h"
 
-#include "DebugOutput.h"
-#include "Headless.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/system/Headless.h"
 
 #include <SDL.h>
 

@@ -11,8 +11,8 @@
 // current, so that the display code may ask from any thread.
 #pragma once
 
-#include "Point.h"
-#include "Rect.h"
+#include "platform/video/Point.h"
+#include "platform/video/Rect.h"
 
 #include <cstdint>
 #include <memory>

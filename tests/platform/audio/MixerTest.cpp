@@ -1,8 +1,8 @@
-#include "platform/Mixer.h"
-#include "platform/SoundBuffer.h"
-#include "platform/SoundDevice.h"
-#include "platform/SoundSource.h"
-#include "platform/SoundStream.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SoundBuffer.h"
+#include "platform/audio/SoundDevice.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/audio/SoundStream.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "platform/FileFind.h"
+#include "platform/files/FileFind.h"
 #include "support/TempFolder.h"
 
 #include <fcntl.h>

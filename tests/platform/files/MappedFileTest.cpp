@@ -1,4 +1,4 @@
-#include "platform/MappedFile.h"
+#include "platform/files/MappedFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

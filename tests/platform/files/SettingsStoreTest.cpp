@@ -1,7 +1,7 @@
-#include "platform/SettingsStore.h"
-#include "platform/DebugOutput.h"
-#include "platform/Folders.h"
-#include "platform/WinCodes.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/files/Folders.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/window/WinCodes.h"
 
 #include <csignal>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "platform/Headless.h"
-#include "platform/MessageBoxes.h"
-#include "platform/WinCodes.h"
+#include "platform/system/MessageBoxes.h"
+#include "platform/system/Headless.h"
+#include "platform/window/WinCodes.h"
 
 #include <gtest/gtest.h>
 

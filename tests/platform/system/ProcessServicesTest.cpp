@@ -1,8 +1,8 @@
 // The single running copy, close requests and the process command line.
-#include "platform/CloseRequest.h"
-#include "platform/CommandLine.h"
-#include "platform/Folders.h"
-#include "platform/SingleInstance.h"
+#include "platform/files/Folders.h"
+#include "platform/system/CloseRequest.h"
+#include "platform/system/CommandLine.h"
+#include "platform/system/SingleInstance.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "platform/Utf.h"
+#include "platform/system/Utf.h"
 
 #include <gtest/gtest.h>
 

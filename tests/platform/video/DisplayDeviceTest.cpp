@@ -1,9 +1,9 @@
 #include "SurfacePixels.h"
 
-#include "platform/DisplayDevice.h"
-#include "platform/HeadlessDisplayHost.h"
-#include "platform/WinCodes.h"
-#include "platform/Window.h"
+#include "platform/video/DisplayDevice.h"
+#include "platform/video/HeadlessDisplayHost.h"
+#include "platform/window/WinCodes.h"
+#include "platform/window/Window.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // and layout) and read a whole surface back as ARGB.
 #pragma once
 
-#include "platform/Surface.h"
+#include "platform/video/Surface.h"
 
 #include <cstdint>
 #include <cstring>

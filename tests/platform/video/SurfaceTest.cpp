@@ -1,8 +1,8 @@
 #include "SurfacePixels.h"
 
-#include "platform/DisplayDevice.h"
-#include "platform/HeadlessDisplayHost.h"
-#include "platform/WinCodes.h"
+#include "platform/video/DisplayDevice.h"
+#include "platform/video/HeadlessDisplayHost.h"
+#include "platform/window/WinCodes.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The desktop's events as window messages: virtual keys, the characters that typing
 // makes, system keys under Alt, mouse buttons with their double clicks, wheel notches,
 // window changes, timers and posted messages.
-#include "platform/MessageSource.h"
-#include "platform/Clock.h"
-#include "platform/WinCodes.h"
-#include "platform/Window.h"
+#include "platform/window/MessageSource.h"
+#include "platform/system/Clock.h"
+#include "platform/window/WinCodes.h"
+#include "platform/window/Window.h"
 
 #include <SDL.h>
 #include <cstring>
