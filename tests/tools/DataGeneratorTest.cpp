@@ -5,7 +5,9 @@
 #include "Music.h"
 #include "support/TempFolder.h"
 
+#include <cairo.h>
 #include <cmath>
+#include <fontconfig/fontconfig.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -20,6 +22,19 @@ std::string ReadFile(const std::string& path)
     bytes << file.rdbuf();
     return bytes.str();
 }
+
+// Cairo's text keeps font caches for the process; release them at the end so the leak
+// checker sees only our own memory.
+class ReleaseFontCaches : public testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+const auto* const kReleaseFontCaches = testing::AddGlobalTestEnvironment(new ReleaseFontCaches);
 
 class GeneratorPart : public testing::TestWithParam<std::string>
 {
