@@ -30,13 +30,18 @@ std::string XdgFolder(const char* variable, const char* homeFallback)
 }
 } // namespace
 
-std::string ExecutableFolder()
+std::string ExecutablePath()
 {
     char buffer[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (length <= 0)
+    return length > 0 ? std::string(buffer, size_t(length)) : std::string();
+}
+
+std::string ExecutableFolder()
+{
+    const std::string path = ExecutablePath();
+    if (path.empty())
         return "./";
-    std::string path(buffer, size_t(length));
     return path.substr(0, path.rfind('/') + 1);
 }
 

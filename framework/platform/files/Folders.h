@@ -6,6 +6,9 @@
 namespace platform
 {
 
+// The running program's executable file; empty when the system cannot say.
+std::string ExecutablePath();
+
 // The folder that holds the running executable, ending in '/'.
 std::string ExecutableFolder();
 
