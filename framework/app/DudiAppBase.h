@@ -126,7 +126,8 @@ public:
     // The arguments of a process command line: everything after the first blank that
     // follows the program name (which may be quoted); empty when there are none.
     static std::string CommandLineArguments(const std::string& commandLine);
-    // Ends the process at once; the application's destructor does not run.
+    // Ends the process at once, with the changed settings written; the application's
+    // destructor does not run.
     [[noreturn]] static void QuitProcess(int exitCode);
     bool IsScreenSaverMode() const { return mScreenSaverMode; }
     // A close request (the window's close box, a termination signal): quits unless the
@@ -279,6 +280,9 @@ public:
     // The fixed set of settings, read at start-up and written at shutdown.
     virtual void LoadRegistrySettings();
     virtual void SaveRegistrySettings();
+    // Changed settings reach the file together: here, which the loop calls after every
+    // step, start-up after loading and shutdown after saving the settings.
+    void FlushSettings();
     // The demo jump-to-time box's last text, kept apart from demo recording and playback.
     std::string ReadDemoJumpTime();
     void WriteDemoJumpTime(const std::string& text);

@@ -139,6 +139,7 @@ bool DudiAppBase::StepOnce(bool* updated)
             *updated = true;
     }
     --mStepDepth;
+    FlushSettings();
     return true;
 }
 
