@@ -130,8 +130,8 @@ public:
     // destructor does not run.
     [[noreturn]] static void QuitProcess(int exitCode);
     bool IsScreenSaverMode() const { return mScreenSaverMode; }
-    // A close request (the window's close box, a termination signal): quits unless the
-    // application refuses it now.
+    // A close request (the window's close box, an interrupt): quits unless the
+    // application refuses it now. The end of the session quits without asking.
     void HandleCloseRequest();
     // The number k of the newest numbered demo file in the application-data folder (0
     // when there is none); with deleteOldest, removes the oldest when at least limit exist.

@@ -137,6 +137,10 @@ intptr_t DudiAppBase::HandleWindowMessage(platform::Window* window, uint32_t mes
         if (IsSysCharHandled(wchar_t(wParam)))
             return 0;
         break;
+    case Msg::EndSession:
+        // Not a request the game may turn down: the session goes, and the program with it.
+        Quit();
+        break;
     case Msg::ActivateApp:
         // Known at once; the rest of the change waits for the input pass.
         if (window == mMainWindow && !mPlayingDemo)

@@ -1,5 +1,5 @@
 // The game program started without a desktop: it starts, sets its display up, runs its
-// loop presenting frames, ends in order on a close request with its settings saved, and
+// loop presenting frames, ends in order with its settings saved when its session ends, and
 // refuses options it does not know.
 #include "platform/files/Folders.h"
 #include "support/ChildProcess.h"
@@ -40,7 +40,7 @@ bool WaitForText(const std::string& path, const std::string& text)
     return false;
 }
 
-TEST(HeadlessRun, StartsRunsAndEndsInOrderOnACloseRequest)
+TEST(HeadlessRun, StartsRunsAndEndsInOrderWhenTheSessionEnds)
 {
     testing_support::TempFolder folder;
     const std::string output = folder.Path() + "output.txt";
