@@ -482,6 +482,8 @@ private:
     void PlaceWindow(platform::Window& window);
     // Shows the display failure with its reason and ends the process.
     [[noreturn]] void FailDisplay(int result, const std::string& error);
+    // Neither a window nor full screen can show the game: says so and ends the process.
+    [[noreturn]] void FailNoScreenMode();
     // Gives the widgets the display's new screen image, black until they draw into it.
     void TakeScreenImage();
     static void LoaderThreadMain(DudiAppBase* app);

@@ -113,17 +113,16 @@ void DudiAppBase::CreateMainWindow()
     if (mWindowed && result == RESULT_INVALID_COLORDEPTH)
     {
         if (mNoFullScreen)
-        {
-            ShowFatalError(LookupString("PLEASE_SET_COLOR_DEPTH",
-                                        L"Please set your desktop color depth to 16 bit."));
-            QuitProcess(kDisplayFailed);
-        }
+            FailNoScreenMode();
         mForceFullScreen = true;
         ChangeScreenMode(false);
         return;
     }
     if (!mWindowed && (result == RESULT_EXCLUSIVE_FAIL || result == RESULT_DISPCHANGE_FAIL))
     {
+        // With the window refused as well, no mode is left to show the game in.
+        if (mForceFullScreen)
+            FailNoScreenMode();
         mNoFullScreen = true;
         ChangeScreenMode(true);
     }
@@ -203,6 +202,13 @@ int DudiAppBase::InitDisplay()
     TakeScreenImage();
     OnAfterDisplayInit();
     return RESULT_OK;
+}
+
+void DudiAppBase::FailNoScreenMode()
+{
+    ShowFatalError(
+        LookupString("PLEASE_SET_COLOR_DEPTH", L"Please set your desktop color depth to 16 bit."));
+    QuitProcess(kDisplayFailed);
 }
 
 void DudiAppBase::FailDisplay(int result, const std::string& error)

@@ -284,6 +284,40 @@ TEST_F(MainWindowTest, ABadColourDepthWithFullScreenRefusedEndsTheProgram)
                 "FATAL ERROR: Please set your desktop color depth to 16 bit\\.");
 }
 
+// Desktops that refuse the window and full screen, in either order.
+struct NoModeCase
+{
+    const char* name;
+    platform::Rect work;
+    bool depthRefused;
+};
+
+class NoModeLeft : public MainWindowTest, public testing::WithParamInterface<NoModeCase>
+{
+};
+
+TEST_P(NoModeLeft, EndsTheProgramWithAFailure)
+{
+    HostSettings settings;
+    settings.workArea = GetParam().work;
+    if (GetParam().depthRefused)
+        settings.desktopFormat = platform::PixelFormat::Rgb888();
+    settings.allowsFullScreen = false;
+    UseDesktop(settings);
+    app.mWidth = 1024;
+    app.mHeight = 768;
+    EXPECT_EXIT(app.Initialize(), testing::ExitedWithCode(1),
+                "FATAL ERROR: Please set your desktop color depth to 16 bit\\.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, NoModeLeft,
+                         testing::Values(
+                             // A colour depth no window can show; then full screen is refused.
+                             NoModeCase{"DepthThenFullScreenRefused", {0, 0, 1280, 984}, true},
+                             // A logical screen too big for a window; then full screen is refused.
+                             NoModeCase{"TooBigThenFullScreenRefused", {0, 0, 1024, 740}, false}),
+                         displaytest::CaseName());
+
 // A desktop that refuses something, and what the set-up of the display reports there.
 struct DesktopCase
 {
