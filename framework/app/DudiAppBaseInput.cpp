@@ -8,6 +8,7 @@
 #include "platform/files/FileOpen.h"
 #include "platform/system/Clock.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/video/DisplayHost.h"
 #include "platform/window/MessageSource.h"
 #include "platform/window/WinCodes.h"
 #include "platform/window/Window.h"
@@ -279,7 +280,7 @@ void DudiAppBase::DispatchDeferred(const DeferredMessage& deferred)
         {
             // The place of the whole window, frame included, as the next start puts it.
             const platform::Rect client = window->ClientRect();
-            const platform::Window::Frame frame = window->FrameExtents();
+            const platform::Window::Frame frame = GetDisplayHost().FrameOf(*window);
             mPreferredX = client.x - frame.left;
             mPreferredY = client.y - frame.top;
         }

@@ -158,7 +158,7 @@ void DudiAppBase::CreateMainWindow()
 
 void DudiAppBase::PlaceWindow(platform::Window& window)
 {
-    const platform::Window::Frame frame = window.FrameExtents();
+    const platform::Window::Frame frame = GetDisplayHost().FrameOf(window);
     const int outerWidth = mWidth + frame.left + frame.right;
     const int outerHeight = mHeight + frame.top + frame.bottom;
     const platform::Rect work = GetDisplayHost().Desktop().workArea;
@@ -326,8 +326,14 @@ void DudiAppBase::RaiseMainWindow()
 
 bool DudiAppBase::ScreenFitsInWindow()
 {
-    const platform::Rect work = GetDisplayHost().Desktop().workArea;
-    return mWidth < work.width && mHeight < work.height;
+    // The work area less the frame that the desktop draws around a window of this
+    // program, which the hidden window can tell before any main window exists.
+    platform::DisplayHost& host = GetDisplayHost();
+    const platform::Rect work = host.Desktop().workArea;
+    const platform::Window::Frame frame =
+        mHiddenWindow ? host.FrameOf(*mHiddenWindow) : platform::Window::Frame{};
+    return mWidth < work.width - frame.left - frame.right &&
+           mHeight < work.height - frame.top - frame.bottom;
 }
 
 } // namespace Dudi
