@@ -146,3 +146,21 @@ std::vector<XScreen::FramedWindow> XScreen::FramedWindows(const std::string& tit
     }
     return found;
 }
+
+void XScreen::SetScreenSaverTimeout(int seconds)
+{
+    XSetScreenSaver(mDisplay, seconds, 0, DontPreferBlanking, AllowExposures);
+    XSync(mDisplay, False);
+}
+
+void XScreen::ForceScreenSaver(bool on)
+{
+    XForceScreenSaver(mDisplay, on ? ScreenSaverActive : ScreenSaverReset);
+    XSync(mDisplay, False);
+}
+
+void XScreen::ResetScreenSaver()
+{
+    XResetScreenSaver(mDisplay);
+    XSync(mDisplay, False);
+}

@@ -41,6 +41,12 @@ public:
     };
     std::vector<FramedWindow> FramedWindows(const std::string& title) const;
 
+    // The X server's own screen saver: its timeout (0 turns it off), starting or ending
+    // it at once, and restarting its wait as input does.
+    void SetScreenSaverTimeout(int seconds);
+    void ForceScreenSaver(bool on);
+    void ResetScreenSaver();
+
 private:
     _XDisplay* mDisplay;
 };
