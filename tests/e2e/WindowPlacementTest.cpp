@@ -55,12 +55,26 @@ int StoredNumber(const std::string& settings, const std::string& name)
 class WindowPlacement : public testing::Test
 {
 protected:
+    // One connection and one window manager for the whole run: an X server resets when
+    // its last client leaves.
+    static void SetUpTestSuite()
+    {
+        sScreen = new XScreen();
+        sWindowManager =
+            new ChildProcess({OPENBOX_PROGRAM}, sWindowManagerOutput.Path() + "openbox.txt");
+    }
+    static void TearDownTestSuite()
+    {
+        delete sWindowManager;
+        delete sScreen;
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(screen.IsOpen()) << "no X server: run under xvfb-run";
-        ASSERT_TRUE(windowManager.Started());
+        ASSERT_TRUE(sWindowManager->Started());
         ASSERT_TRUE(Within10Seconds([&] { return screen.WindowManagerRuns(); }))
-            << folder.Read("openbox.txt");
+            << sWindowManagerOutput.Read("openbox.txt");
         // The user left the game in a window last time.
         std::filesystem::create_directories(platform::SettingsRoot("Quillbrook", "Coralia"));
         std::ofstream(SettingsFile()) << "ScreenMode=dword:0\n";
@@ -115,10 +129,16 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
 
-    XScreen screen;
+    static XScreen* sScreen;
+    static testing_support::TempFolder sWindowManagerOutput;
+    static ChildProcess* sWindowManager;
+    XScreen& screen = *sScreen;
     testing_support::TempFolder folder;
-    ChildProcess windowManager{{OPENBOX_PROGRAM}, folder.Path() + "openbox.txt"};
 };
+
+XScreen* WindowPlacement::sScreen = nullptr;
+testing_support::TempFolder WindowPlacement::sWindowManagerOutput;
+ChildProcess* WindowPlacement::sWindowManager = nullptr;
 
 TEST_F(WindowPlacement, AWindowKnowsItsFrameBeforeItIsShownAndAppearsWhereItWasPut)
 {

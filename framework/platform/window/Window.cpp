@@ -13,8 +13,9 @@ namespace
 {
 // SDL window data key under which each SDL window finds its Window.
 constexpr const char* kWindowKey = "platform.Window";
-// A window manager answers at once; one that does not is not waited for longer.
-constexpr uint32_t kFrameAnswerMs = 250;
+// A window manager answers at once, unless the machine is very busy; one that does not
+// answer is not waited for longer.
+constexpr uint32_t kFrameAnswerMs = 1000;
 
 Window::Frame BordersOf(SDL_Window* window)
 {
