@@ -290,10 +290,10 @@ bool DSoundManager::LoadFMODSound(int id, const std::string& path)
     std::vector<uint8_t> pcm;
     if (!mMp3Decoder->Decode(path, format, pcm))
         return false;
-    std::unique_ptr<platform::SoundBuffer> buffer = CreateSlotBuffer(format, pcm.size());
+    std::unique_ptr<platform::SoundBuffer> buffer =
+        mDevice ? mDevice->GetMixer().CreateBuffer(format, std::move(pcm)) : nullptr;
     if (!buffer)
         return false;
-    std::memcpy(buffer->Samples(), pcm.data(), pcm.size());
     mSourceSounds[id] = std::move(buffer);
     return true;
 }
