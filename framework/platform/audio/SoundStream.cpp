@@ -13,7 +13,6 @@ namespace platform
 
 namespace
 {
-constexpr uint64_t kUnknown = UINT64_MAX;
 constexpr size_t kFeedPiece = 4096;
 static_assert((SoundStream::kRingFrames & (SoundStream::kRingFrames - 1)) == 0,
               "the ring wraps by a mask");
@@ -116,18 +115,24 @@ void SoundStream::SetPosition(int32_t frame)
 {
     const uint64_t start = uint64_t(std::max(frame, 0));
     std::lock_guard<std::mutex> feed(mFeedLock);
-    const bool found = mSource->Seek(start);
+    Piece first;
+    first.ended = !mSource->Seek(start);
     mDecodeFrame = start;
+    if (!first.ended)
+        first = DecodePiece(kFeedPiece);
     {
+        // The old frames give way to the first new ones at once, so that a playing
+        // stream never finds its ring empty in between.
         std::lock_guard<std::mutex> hold(mMixer->mLock);
         mWritten = 0;
         mRead = 0;
         mFraction = 0;
         mStart = start;
-        mSourceEnded = !found;
+        mSourceEnded = false;
         mEndedAtEnd = false;
+        Publish(first);
     }
-    Feed(kPrefillFrames);
+    Feed(kPrefillFrames - first.count);
 }
 
 int32_t SoundStream::GetPosition() const
@@ -139,6 +144,52 @@ int32_t SoundStream::GetPosition() const
         (frame > mLength || (frame == mLength && mWritten > mRead)))
         frame %= mLength;
     return int32_t(std::min<uint64_t>(frame, INT32_MAX));
+}
+
+SoundStream::Piece SoundStream::DecodePiece(size_t frames)
+{
+    Piece piece;
+    while (piece.count < frames)
+    {
+        const size_t read = mSource->Read(&mDecoded[piece.count * mChannels], frames - piece.count);
+        if (read > 0)
+        {
+            piece.count += read;
+            mDecodeFrame += read;
+            continue;
+        }
+        // The source's end (or an error): its length is known now. An empty source does
+        // not go round, even when it repeats.
+        piece.length = mDecodeFrame;
+        if (mRepeat && piece.length > 0 && mSource->Seek(0))
+        {
+            mDecodeFrame = 0;
+            continue;
+        }
+        piece.ended = true;
+        break;
+    }
+    return piece;
+}
+
+void SoundStream::Publish(const Piece& piece)
+{
+    for (size_t done = 0; done < piece.count;)
+    {
+        const size_t at = size_t(mWritten) & (kRingFrames - 1);
+        const size_t run = std::min(piece.count - done, kRingFrames - at);
+        std::memcpy(&mRing[at * mChannels], &mDecoded[done * mChannels],
+                    run * mChannels * sizeof(int16_t));
+        mWritten += run;
+        done += run;
+    }
+    if (piece.length != kUnknown)
+        mLength = piece.length;
+    if (piece.ended)
+    {
+        mSourceEnded = true;
+        mEndedAtEnd = piece.length != kUnknown && piece.length > 0;
+    }
 }
 
 size_t SoundStream::Feed(size_t limit)
@@ -154,47 +205,11 @@ size_t SoundStream::Feed(size_t limit)
     bool ended = false;
     while (added < room && !ended)
     {
-        const size_t piece = std::min(room - added, kFeedPiece);
-        size_t count = 0;
-        uint64_t length = kUnknown;
-        while (count < piece)
-        {
-            const size_t read = mSource->Read(&mDecoded[count * mChannels], piece - count);
-            if (read > 0)
-            {
-                count += read;
-                mDecodeFrame += read;
-                continue;
-            }
-            // The source's end (or an error): its length is known now. An empty source
-            // does not go round, even when it repeats.
-            length = mDecodeFrame;
-            if (mRepeat && length > 0 && mSource->Seek(0))
-            {
-                mDecodeFrame = 0;
-                continue;
-            }
-            ended = true;
-            break;
-        }
+        const Piece piece = DecodePiece(std::min(room - added, kFeedPiece));
         std::lock_guard<std::mutex> hold(mMixer->mLock);
-        for (size_t done = 0; done < count;)
-        {
-            const size_t at = size_t(mWritten) & (kRingFrames - 1);
-            const size_t run = std::min(count - done, kRingFrames - at);
-            std::memcpy(&mRing[at * mChannels], &mDecoded[done * mChannels],
-                        run * mChannels * sizeof(int16_t));
-            mWritten += run;
-            done += run;
-        }
-        if (length != kUnknown)
-            mLength = length;
-        if (ended)
-        {
-            mSourceEnded = true;
-            mEndedAtEnd = length > 0;
-        }
-        added += count;
+        Publish(piece);
+        added += piece.count;
+        ended = piece.ended;
     }
     return added;
 }

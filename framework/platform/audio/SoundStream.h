@@ -52,10 +52,25 @@ public:
 private:
     friend class Mixer;
 
+    static constexpr uint64_t kUnknown = UINT64_MAX;
+
+    // Frames decoded and on their way into the ring.
+    struct Piece
+    {
+        size_t count = 0;
+        uint64_t length = kUnknown; // the source's length, when its end was met
+        bool ended = false;         // the source gives no more
+    };
+
     SoundStream(std::shared_ptr<Mixer> mixer, std::unique_ptr<SoundSource> source);
     // Decodes at most limit frames into the ring's free room, in pieces that each
     // become playable at once; the frames added. Under mFeedLock.
     size_t Feed(size_t limit);
+    // Up to frames frames into mDecoded, going round when the stream repeats. Under
+    // mFeedLock.
+    Piece DecodePiece(size_t frames);
+    // Puts the piece in mDecoded into the ring. Under both locks.
+    void Publish(const Piece& piece);
     // Adds this voice into the stereo sum; false once it has ended. Under the mixer's
     // lock.
     bool MixInto(int32_t* sum, size_t frames);

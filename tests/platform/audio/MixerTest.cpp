@@ -452,36 +452,46 @@ TEST_F(MixerTest, TurningRepeatOnAtTheEndGoesOnWithTheFirstFrame)
     EXPECT_TRUE(stream->IsPlaying());
 }
 
-// A source whose seek waits until the test lets it go, as a slow file would.
-class SlowSeekSource : public CountingSource
+// A source that, once told to, waits in its first read after a seek until the test
+// lets it go, as a slow file would.
+class SlowSource : public CountingSource
 {
 public:
-    SlowSeekSource() : CountingSource(1, Mixer::kOutputRate, 100000) {}
+    SlowSource() : CountingSource(1, Mixer::kOutputRate, 100000) {}
     bool Seek(uint64_t frame) override
     {
-        if (mHold)
+        mSought = true;
+        return CountingSource::Seek(frame);
+    }
+    size_t Read(int16_t* frames, size_t count) override
+    {
+        if (mHold && mSought)
         {
-            mSeeking.set_value();
+            mHold = false;
+            mReading.set_value();
             mRelease.get_future().wait();
         }
-        return CountingSource::Seek(frame);
+        mSought = false;
+        return CountingSource::Read(frames, count);
     }
 
     bool mHold = false;
-    std::promise<void> mSeeking;
+    bool mSought = false;
+    std::promise<void> mReading;
     std::promise<void> mRelease;
 };
 
-TEST_F(MixerTest, TheAudioThreadMixesOnWhileAStreamSeeks)
+TEST_F(MixerTest, WhileAPlayingStreamSeeksAndDecodesTheMixGoesOnWithTheOldFrames)
 {
-    auto owned = std::make_unique<SlowSeekSource>();
-    SlowSeekSource* source = owned.get();
+    auto owned = std::make_unique<SlowSource>();
+    SlowSource* source = owned.get();
     auto stream = mMixer->CreateStream(std::move(owned));
     stream->Play();
     source->mHold = true;
     std::thread seeker([&] { stream->SetPosition(500); });
-    source->mSeeking.get_future().wait();
-    // The seek holds the stream's decoder, not the mixer.
+    source->mReading.get_future().wait();
+    // The decoder is busy outside the mixer's lock: the audio thread is not held up,
+    // and the frames decoded before stay until the new ones are there.
     auto mixed = std::async(std::launch::async, [&] { return Mix(256); });
     const bool done = mixed.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     source->mRelease.set_value();
@@ -489,6 +499,7 @@ TEST_F(MixerTest, TheAudioThreadMixesOnWhileAStreamSeeks)
     ASSERT_TRUE(done);
     EXPECT_EQ(mixed.get()[255].left, 255);
     EXPECT_EQ(Mix(1)[0].left, 500);
+    EXPECT_EQ(mMixer->Underruns(), 0u);
 }
 
 // Voices come and go while another thread mixes, as the audio thread does.
