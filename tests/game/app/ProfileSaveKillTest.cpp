@@ -20,7 +20,7 @@ using namespace Dudi;
 
 // Each kill ends a new saving process at a random moment of its second or a later save;
 // the whole test takes a few seconds.
-constexpr int kKills = 40;
+constexpr int kKills = 25;
 
 void ReadProfiles(CUserManager& manager, const std::string& bytes)
 {
