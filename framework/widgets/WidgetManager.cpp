@@ -1,6 +1,7 @@
 #include "WidgetManager.h"
 
 #include "Widget.h"
+#include "WidgetHost.h"
 
 #include <climits>
 
@@ -17,7 +18,7 @@ constexpr int kManagerFlags = WidgetFlag::Update | WidgetFlag::Draw | WidgetFlag
                               WidgetFlag::AllowMouse | WidgetFlag::AllowFocus;
 } // namespace
 
-WidgetManager::WidgetManager(DudiAppBase* app)
+WidgetManager::WidgetManager(WidgetHost* app)
     : mApp(app), mMinOverlayPriority(INT_MAX), mWidgetFlags(kManagerFlags)
 {
     mWidgetManager = this;
@@ -58,12 +59,16 @@ void WidgetManager::SendMouseEnter(Widget* widget)
 {
     widget->mIsOver = true;
     widget->MouseEnter();
+    if (widget->mHandCursor)
+        widget->ShowHandCursor(true);
 }
 
 void WidgetManager::SendMouseLeave(Widget* widget)
 {
     widget->mIsOver = false;
     widget->MouseLeave();
+    if (widget->mHandCursor)
+        widget->ShowHandCursor(false);
 }
 
 void WidgetManager::LeaveOverWidget()
@@ -112,29 +117,54 @@ bool WidgetManager::MouseMove(int x, int y)
     return true;
 }
 
-void WidgetManager::MouseDrag(int x, int y)
+void WidgetManager::StoreCapturedPosition(int x, int y)
 {
     mMouseInWindow = true;
     mLastMouseX = x;
     mLastMouseY = y;
     if (mOverWidget != mLastDownWidget)
         LeaveOverWidget();
+}
+
+void WidgetManager::RecheckHolderOver(int x, int y)
+{
     Widget* holder = mLastDownWidget;
     if (!holder)
         return;
-    const Point origin = holder->GetAbsPos();
-    holder->MouseDrag(x - origin.mX, y - origin.mY);
-    if (GetWidgetAt(x, y, nullptr, nullptr) == holder)
+    if (GetWidgetAt(x, y, nullptr, nullptr) != holder)
     {
-        if (!mOverWidget)
-        {
-            mOverWidget = holder;
-            SendMouseEnter(holder);
-        }
+        LeaveOverWidget();
+    }
+    else if (!mOverWidget)
+    {
+        mOverWidget = holder;
+        SendMouseEnter(holder);
+    }
+}
+
+void WidgetManager::MouseDrag(int x, int y)
+{
+    StoreCapturedPosition(x, y);
+    if (Widget* holder = mLastDownWidget)
+    {
+        const Point origin = holder->GetAbsPos();
+        holder->MouseDrag(x - origin.mX, y - origin.mY);
+    }
+    RecheckHolderOver(x, y);
+}
+
+// While buttons are held only the widget holding them can be the widget under the
+// mouse, whichever button event moved it.
+void WidgetManager::ButtonMousePosition(int x, int y)
+{
+    if (mDownButtons != 0)
+    {
+        StoreCapturedPosition(x, y);
+        RecheckHolderOver(x, y);
     }
     else
     {
-        LeaveOverWidget();
+        MousePosition(x, y);
     }
 }
 
@@ -153,7 +183,7 @@ int ButtonBit(int clickCode)
 bool WidgetManager::MouseDown(int x, int y, int clickCode)
 {
     const int bit = ButtonBit(clickCode);
-    MousePosition(x, y);
+    ButtonMousePosition(x, y);
     if (mPopupWidget && !mPopupWidget->Contains(x, y))
         RemovePopup();
     Widget* receiver = mLastDownWidget ? mLastDownWidget : GetWidgetAt(x, y, nullptr, nullptr);
@@ -187,7 +217,7 @@ bool WidgetManager::MouseUp(int x, int y, int clickCode)
     {
         mDownButtons &= ~bit;
     }
-    MousePosition(x, y);
+    ButtonMousePosition(x, y);
     return true;
 }
 
@@ -347,6 +377,80 @@ void WidgetManager::DropWidgetReferences(Widget* widget)
         mBaseModalWidget = nullptr;
 }
 
+void WidgetManager::ForgetModalReferences(Widget* widget)
+{
+    for (PreModalInfo& record : mModalStack)
+    {
+        if (record.mPrevBaseModalWidget == widget)
+            record.mPrevBaseModalWidget = nullptr;
+        if (record.mPrevFocusWidget == widget)
+            record.mPrevFocusWidget = nullptr;
+    }
+}
+
+void WidgetManager::SetBaseModal(Widget* widget, const FlagsMod& belowModal)
+{
+    mBaseModalWidget = widget;
+    mBelowModalFlagsMod = belowModal;
+    // Nothing lies below no modal widget.
+    if (!widget)
+        return;
+    if (belowModal.mRemoveFlags & WidgetFlag::AllowMouse)
+    {
+        if (mOverWidget && IsBelow(mOverWidget, widget))
+            LeaveOverWidget();
+        if (mLastDownWidget && IsBelow(mLastDownWidget, widget))
+        {
+            Widget* holder = mLastDownWidget;
+            const int buttons = mDownButtons;
+            mLastDownWidget = nullptr;
+            mDownButtons = 0;
+            SendMouseUps(holder, buttons);
+        }
+    }
+    if ((belowModal.mRemoveFlags & WidgetFlag::AllowFocus) && mFocusWidget &&
+        IsBelow(mFocusWidget, widget))
+    {
+        Widget* focus = mFocusWidget;
+        mFocusWidget = nullptr;
+        focus->LostFocus();
+    }
+}
+
+void WidgetManager::AddBaseModal(Widget* widget)
+{
+    AddBaseModalWithFlags(widget, mDefaultBelowModalFlagsMod);
+}
+
+void WidgetManager::AddBaseModalWithFlags(Widget* widget, const FlagsMod& belowModal)
+{
+    mModalStack.push_back({widget, mBaseModalWidget, mFocusWidget, mBelowModalFlagsMod});
+    SetBaseModal(widget, belowModal);
+}
+
+void WidgetManager::RemoveBaseModal(Widget* widget)
+{
+    if (mModalStack.empty() || mModalStack.back().mBaseModalWidget != widget)
+        return;
+    for (;;)
+    {
+        const PreModalInfo record = mModalStack.back();
+        // A record whose previous modal widget left the tree meanwhile leaves the record
+        // below it to be undone as well.
+        const bool last = record.mPrevBaseModalWidget != nullptr || mModalStack.size() == 1;
+        SetBaseModal(record.mPrevBaseModalWidget, record.mPrevBelowModalFlagsMod);
+        if (!mFocusWidget && record.mPrevFocusWidget)
+        {
+            mFocusWidget = record.mPrevFocusWidget;
+            if (mAppHasFocus)
+                mFocusWidget->GotFocus();
+        }
+        mModalStack.pop_back();
+        if (last)
+            return;
+    }
+}
+
 bool WidgetManager::UpdateFrame()
 {
     ModalFlags flags;
@@ -355,6 +459,14 @@ bool WidgetManager::UpdateFrame()
     // The manager's own update is never run.
     mLastWMUpdateCount = mUpdateCount;
     UpdateAll(&flags);
+    return mDirty;
+}
+
+bool WidgetManager::UpdateFrameF(float fraction)
+{
+    ModalFlags flags;
+    InitModalFlags(&flags);
+    UpdateAllF(&flags, fraction);
     return mDirty;
 }
 
