@@ -234,6 +234,19 @@ TEST_F(ModalStackTest, RemovingTheModalWidgetRestoresTheFocus)
     EXPECT_EQ(manager.mFocusWidget, button);
 }
 
+TEST_F(ModalStackTest, ClosingADialogAsTheApplicationDoesGivesThePageBackItsFocus)
+{
+    manager.AddBaseModal(dialog);
+    manager.SetFocus(button);
+    log.clear();
+    // Taken out of the tree first, then off the modal stack.
+    manager.RemoveWidget(dialog);
+    manager.RemoveBaseModal(dialog);
+    EXPECT_EQ(log, (WidgetLog{"button lost focus", "field got focus"}));
+    EXPECT_TRUE(manager.mModalStack.empty());
+    EXPECT_EQ(manager.GetWidgetAt(15, 15, nullptr, nullptr), field);
+}
+
 TEST_F(ModalStackTest, OnlyTheTopModalWidgetIsRemovedAndAnEarlierOneClosedMeanwhileGoesWithIt)
 {
     manager.AddBaseModal(dialog);
