@@ -67,8 +67,26 @@ public:
     // The last test of hit testing, in the widget's own coordinates.
     virtual bool IsPointVisible(int /*x*/, int /*y*/) { return true; }
 
+    // Text in the context's current font; y is the baseline. A centred line is centred
+    // in the widget's width; the rectangle returned is what it covers.
+    virtual Rect WriteCenteredLineShadowed(Graphics* g, int y, const std::wstring& text,
+                                           const Color& textColor, const Color& shadowColor,
+                                           const Point& offset);
+    virtual Rect WriteCenteredLine(Graphics* g, int y, const std::wstring& text);
+    // With colour tags ("^oldclr^" goes back to the context's colour); the width.
+    virtual int WriteColoredString(Graphics* g, const std::wstring& text, int x, int y, int width,
+                                   int justification, bool draw, int offset, int length);
+    // With colour tags; the height used.
+    virtual int WriteWordWrapped(Graphics* g, const Rect& rect, const std::wstring& text,
+                                 int lineSpacing, int justification);
+    virtual int GetWordWrappedHeight(Graphics* g, int width, const std::wstring& text,
+                                     int lineSpacing);
     // The number of decimal digits; 1 for numbers below 10, negative ones included.
     virtual int GetNumDigits(int number);
+    // Draws the digits of a number from a strip holding the cells 0 to 9 side by side,
+    // spacing pixels apart; a negative number or no strip draws nothing.
+    virtual void WriteNumberFromStrip(Graphics* g, int number, int x, int y, Image* strip,
+                                      int spacing);
 
     // In parent coordinates; the right and bottom edges are outside.
     virtual bool Contains(int x, int y);

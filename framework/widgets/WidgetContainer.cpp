@@ -2,6 +2,7 @@
 
 #include "Widget.h"
 #include "WidgetManager.h"
+#include "graphics/Graphics.h"
 
 #include <algorithm>
 
@@ -357,8 +358,8 @@ void WidgetContainer::DrawAll(ModalFlags* flags, Graphics* g)
     if (mWidgetManager && mPriority > mWidgetManager->mMinOverlayPriority)
         mWidgetManager->FlushDeferredOverlayWidgets(mPriority);
     AutoModalFlags scope(flags, mWidgetFlagsMod);
-    // The context reaches the children as it is: translating it to each child and
-    // clipping it to this node are the drawing context's work.
+    if (mClip && (flags->GetFlags() & WidgetFlag::Clip))
+        g->ClipRect(0, 0, mWidth, mHeight);
     if (mWidgets.empty())
     {
         if (flags->GetFlags() & WidgetFlag::Draw)
@@ -366,14 +367,21 @@ void WidgetContainer::DrawAll(ModalFlags* flags, Graphics* g)
         return;
     }
     if (flags->GetFlags() & WidgetFlag::Draw)
+    {
+        // What Draw changes in the context stays away from the children.
+        g->PushState();
         Draw(g);
+        g->PopState();
+    }
     for (Widget* child : mWidgets)
     {
         if (!child->mVisible)
             continue;
         if (mWidgetManager && child == mWidgetManager->mBaseModalWidget)
             flags->mIsOver = true;
-        child->DrawAll(flags, g);
+        Graphics childGraphics(*g);
+        childGraphics.Translate(child->mX, child->mY);
+        child->DrawAll(flags, &childGraphics);
         child->mDirty = false;
     }
 }

@@ -2,6 +2,10 @@
 
 #include "Widget.h"
 #include "WidgetHost.h"
+#include "graphics/DDImage.h"
+#include "graphics/Graphics.h"
+
+#include <algorithm>
 
 #include <climits>
 
@@ -470,33 +474,55 @@ bool WidgetManager::UpdateFrameF(float fraction)
     return mDirty;
 }
 
+void WidgetManager::PrepareForWidget(Graphics& g, Widget* widget, bool hardware3D) const
+{
+    g.SetFastStretch(!hardware3D);
+    g.SetLinearBlend(hardware3D);
+    // Manager coordinates are moved onto the screen image by the destination's corner.
+    g.Translate(-mScreenDestRect.mX, -mScreenDestRect.mY);
+    const Point position = widget->GetAbsPos();
+    g.Translate(position.mX, position.mY);
+}
+
 bool WidgetManager::DrawScreen()
 {
     ModalFlags flags;
     InitModalFlags(&flags);
-    bool anyDirty = false;
-    for (Widget* widget : mWidgets)
-        anyDirty = anyDirty || widget->mDirty;
+    const bool anyDirty =
+        std::any_of(mWidgets.begin(), mWidgets.end(), [](Widget* w) { return w->mDirty; });
 
     mOverlays.clear();
     mMinOverlayPriority = INT_MAX;
 
+    Graphics screen(mScreenImage);
+    mDrawGraphics = &screen;
+    // The surface stays locked for the whole draw rather than for each drawing call.
+    DDImage* surfaceImage = dynamic_cast<DDImage*>(mScreenImage);
+    const bool locked = surfaceImage && surfaceImage->LockSurface();
+
     bool drew = false;
     if (anyDirty)
     {
+        const bool hardware3D = mApp && mApp->IsHardware3D();
         for (Widget* widget : mWidgets)
         {
             if (widget == mBaseModalWidget)
                 flags.mIsOver = true;
             if (widget->mDirty && widget->mVisible)
             {
-                widget->DrawAll(&flags, mDrawGraphics);
+                Graphics g(screen);
+                PrepareForWidget(g, widget, hardware3D);
+                widget->DrawAll(&flags, &g);
                 drew = true;
                 widget->mDirty = false;
             }
         }
     }
     FlushDeferredOverlayWidgets(INT_MAX);
+
+    if (locked)
+        surfaceImage->UnlockSurface();
+    mDrawGraphics = nullptr;
     return drew;
 }
 
@@ -509,6 +535,9 @@ void WidgetManager::AddDeferredOverlay(Widget* widget, int priority)
 
 void WidgetManager::FlushDeferredOverlayWidgets(int maxPriority)
 {
+    // Outside a draw there is nothing to draw on; DrawScreen forgets them when it starts.
+    if (!mDrawGraphics)
+        return;
     for (;;)
     {
         int lowest = INT_MAX;
@@ -520,8 +549,10 @@ void WidgetManager::FlushDeferredOverlayWidgets(int maxPriority)
             if (mOverlays[i].mPriority == mMinOverlayPriority)
             {
                 mOverlays[i].mDrawn = true;
-                mOverlays[i].mWidget->DrawOverlayWithPriority(mDrawGraphics,
-                                                              mOverlays[i].mPriority);
+                Widget* widget = mOverlays[i].mWidget;
+                Graphics g(*mDrawGraphics);
+                PrepareForWidget(g, widget, g.mIs3D);
+                widget->DrawOverlayWithPriority(&g, mOverlays[i].mPriority);
             }
             else if (mOverlays[i].mPriority < lowest)
             {

@@ -139,6 +139,8 @@ public:
 
 private:
     void SetBaseModal(Widget* widget, const FlagsMod& belowModal);
+    // A context on the screen made ready to draw the widget (or its overlay) at its place.
+    void PrepareForWidget(Graphics& g, Widget* widget, bool hardware3D) const;
     void MouseDrag(int x, int y);
     // The hover update while buttons are held: only the widget holding them can be the
     // widget under the mouse; any other is left.
