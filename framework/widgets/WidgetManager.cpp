@@ -258,18 +258,20 @@ void WidgetManager::SendMouseUps(Widget* widget, int buttons)
 
 void WidgetManager::FlushMouseUps()
 {
-    if (!mLastDownWidget || mDownButtons == 0)
-        return;
     Widget* holder = mLastDownWidget;
     const int buttons = mDownButtons;
+    // Buttons pressed over no widget are forgotten as well: their releases may never
+    // come, and until they did no widget could be entered.
     mDownButtons = 0;
     mLastDownWidget = nullptr;
-    SendMouseUps(holder, buttons);
+    if (holder && buttons != 0)
+        SendMouseUps(holder, buttons);
 }
 
 void WidgetManager::RecheckMouseOver()
 {
-    if (mLastDownWidget)
+    // While buttons are held, also when the press hit no widget, nothing new is entered.
+    if (mDownButtons != 0)
     {
         if (GetWidgetAt(mLastMouseX, mLastMouseY, nullptr, nullptr) != mLastDownWidget)
             LeaveOverWidget();

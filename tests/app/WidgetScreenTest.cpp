@@ -5,6 +5,7 @@
 #include "support/WindowTestApp.h"
 
 #include "graphics/Color.h"
+#include "graphics/DDImage.h"
 #include "graphics/Graphics.h"
 #include "platform/system/Clock.h"
 #include "platform/video/HeadlessDisplayHost.h"
@@ -19,7 +20,8 @@
 namespace
 {
 
-// Paints its rectangle in one colour and counts its draws.
+// Paints its rectangle in one colour, counts its draws and notes how often the screen's
+// surface is locked while it draws.
 class ColourWidget : public Dudi::Widget
 {
 public:
@@ -27,11 +29,14 @@ public:
     void Draw(Dudi::Graphics* g) override
     {
         ++draws;
+        auto* surface = dynamic_cast<Dudi::DDImage*>(mWidgetManager->mScreenImage);
+        screenLocks = surface ? surface->mLockCount : -1;
         g->SetColor(Dudi::Color(mColor));
         g->FillRect(0, 0, mWidth, mHeight);
     }
     uint32_t mColor;
     int draws = 0;
+    int screenLocks = 0;
 };
 
 // The fake clock is the process's from before the application reads it until after it
@@ -70,8 +75,10 @@ TEST_F(WidgetScreenTest, AHeadlessRunPresentsAColouredWidget)
     app.mWidgetManager->AddWidget(&widget);
     app.mStopAfterUpdates = 20;
     app.RunUntilQuit();
-    // Drawn once: nothing marked it dirty again.
+    // Drawn once: nothing marked it dirty again. The draw found the screen's surface
+    // locked once for all of it.
     EXPECT_EQ(widget.draws, 1);
+    EXPECT_EQ(widget.screenLocks, 1);
     ASSERT_GT(desktop->PresentCount(), 0u);
 
     const platform::DisplayFrame frame = desktop->LastFrame();

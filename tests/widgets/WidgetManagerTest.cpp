@@ -294,4 +294,31 @@ TEST_F(ModalStackTest, AModifierThatKeepsTheMouseLeavesTheWidgetsBelowAlone)
     EXPECT_EQ(log, (WidgetLog{"dialog update", "button update"}));
 }
 
+TEST_F(WidgetManagerTest, AModalWidgetInsideAContainerShutsOffWhatTheWalksMeetBeforeIt)
+{
+    Add("page", Rect(0, 0, 50, 50));
+    RecordingWidget* panel = Add("panel", Rect(100, 100, 400, 400));
+    panel->mHittable = false;
+    RecordingWidget* before = Add("before", Rect(0, 0, 100, 100), panel);
+    RecordingWidget* modal = Add("modal", Rect(150, 0, 100, 100), panel);
+    Add("after", Rect(300, 0, 100, 100), panel);
+    Add("top", Rect(600, 0, 100, 100));
+    manager.AddBaseModalWithFlags(modal, Dudi::FlagsMod{0, Dudi::WidgetFlag::Update |
+                                                               Dudi::WidgetFlag::Draw |
+                                                               Dudi::WidgetFlag::AllowMouse});
+    Settle();
+    manager.MarkAllDirty();
+    manager.UpdateFrame();
+    manager.DrawScreen();
+    // From the modal widget on, the rest of the walk works normally, also past the end of
+    // the container that holds it.
+    EXPECT_EQ(log, (WidgetLog{"modal update", "after update", "top update", "modal draw",
+                              "after draw", "top draw"}));
+    // In the container's hit test the modal widget is passed before the one below it.
+    EXPECT_EQ(manager.GetWidgetAt(150, 150, nullptr, nullptr), nullptr);
+    EXPECT_EQ(manager.GetWidgetAt(260, 150, nullptr, nullptr), modal);
+    manager.RemoveBaseModal(modal);
+    EXPECT_EQ(manager.GetWidgetAt(150, 150, nullptr, nullptr), before);
+}
+
 } // namespace
