@@ -3,7 +3,7 @@
 #include "WidgetTestFixture.h"
 
 #include "graphics/Graphics.h"
-#include "support/FixedFont.h"
+#include "support/FixedMetricFont.h"
 #include "support/MemoryScreen.h"
 
 #include <cwchar>
@@ -16,7 +16,8 @@ using Dudi::Graphics;
 using Dudi::Point;
 using Dudi::Rect;
 using Dudi::Widget;
-using testing_support::FixedFont;
+using testing_support::DrawCall;
+using testing_support::FixedMetricFont;
 
 class WidgetTextTest : public testing::Test
 {
@@ -25,7 +26,7 @@ protected:
 
     testing_support::MemoryScreen screen{200, 40};
     Graphics g{screen.Image()};
-    FixedFont font{6, 8, 10};
+    FixedMetricFont font{6, 8, 10};
     Widget widget;
 };
 
@@ -44,13 +45,13 @@ TEST_F(WidgetTextTest, ACentredLineIsCentredInTheWidgetsWidth)
     for (const CentredCase& c : cases)
     {
         widget.mWidth = c.widgetWidth;
-        font.drawn.clear();
+        font.mCalls.clear();
         const Rect covered = widget.WriteCenteredLine(&g, 20, c.text);
         const int width = 6 * int(wcslen(c.text));
         EXPECT_EQ(covered, Rect(c.x, 12, width, 10)) << c.widgetWidth << " " << width;
-        ASSERT_EQ(font.drawn.size(), 1u);
-        EXPECT_EQ(font.drawn[0].x, c.x);
-        EXPECT_EQ(font.drawn[0].y, 20);
+        ASSERT_EQ(font.mCalls.size(), 1u);
+        EXPECT_EQ(font.mCalls[0].x, c.x);
+        EXPECT_EQ(font.mCalls[0].y, 20);
     }
 }
 
@@ -59,7 +60,7 @@ TEST_F(WidgetTextTest, ALineWithoutAFontMeasuresNothingAndDrawsNothing)
     widget.mWidth = 100;
     g.SetFont(nullptr);
     EXPECT_EQ(widget.WriteCenteredLine(&g, 20, L"abc"), Rect(50, 20, 0, 0));
-    EXPECT_TRUE(font.drawn.empty());
+    EXPECT_TRUE(font.mCalls.empty());
 }
 
 TEST_F(WidgetTextTest, AShadowedLineDrawsTheShadowFirstAndCoversBoth)
@@ -69,20 +70,20 @@ TEST_F(WidgetTextTest, AShadowedLineDrawsTheShadowFirstAndCoversBoth)
     const Color shadow(1, 2, 3);
     const Rect covered =
         widget.WriteCenteredLineShadowed(&g, 20, L"abc", text, shadow, Point{2, -3});
-    ASSERT_EQ(font.drawn.size(), 2u);
-    EXPECT_EQ(font.drawn[0].x, 43);
-    EXPECT_EQ(font.drawn[0].y, 17);
-    EXPECT_EQ(font.drawn[0].color, shadow);
-    EXPECT_EQ(font.drawn[1].x, 41);
-    EXPECT_EQ(font.drawn[1].y, 20);
-    EXPECT_EQ(font.drawn[1].color, text);
+    ASSERT_EQ(font.mCalls.size(), 2u);
+    EXPECT_EQ(font.mCalls[0].x, 43);
+    EXPECT_EQ(font.mCalls[0].y, 17);
+    EXPECT_EQ(font.mCalls[0].color, shadow.ToInt());
+    EXPECT_EQ(font.mCalls[1].x, 41);
+    EXPECT_EQ(font.mCalls[1].y, 20);
+    EXPECT_EQ(font.mCalls[1].color, text.ToInt());
     EXPECT_EQ(covered, Rect(41, 9, 20, 13));
     EXPECT_EQ(g.GetColor(), text);
     // The glyph boxes land on the screen: the text over the shadow where they overlap.
     EXPECT_EQ(screen.Pixel(41, 12), text.ToInt());
     EXPECT_EQ(screen.Pixel(59, 9), shadow.ToInt());
 
-    font.drawn.clear();
+    font.mCalls.clear();
     EXPECT_EQ(widget.WriteCenteredLineShadowed(&g, 20, L"abc", text, shadow, Point{-1, 4}),
               Rect(40, 12, 19, 14));
 }
@@ -96,13 +97,13 @@ TEST_F(WidgetTextTest, ColouredStringsReadTheirTagsWhateverTheContextsSwitch)
     EXPECT_EQ(width, 18);
     EXPECT_FALSE(g.mWriteColoredString);
     std::wstring text;
-    for (const FixedFont::Drawn& drawn : font.drawn)
+    for (const DrawCall& drawn : font.mCalls)
     {
         text += drawn.text;
         for (wchar_t c : drawn.text)
         {
             const Color expected = c == L'b' ? Color(255, 0, 0) : Color(1, 2, 3);
-            EXPECT_EQ(drawn.color, expected) << char(c);
+            EXPECT_EQ(drawn.color, expected.ToInt()) << char(c);
         }
     }
     EXPECT_EQ(text, L"abc");
@@ -117,7 +118,7 @@ TEST_F(WidgetTextTest, WordWrappedTextReadsTagsAndReportsTheHeightItUsed)
     EXPECT_EQ(height, widget.GetWordWrappedHeight(&g, 40, L"one two six", -1));
     EXPECT_EQ(height, g.GetWordWrappedHeight(40, L"one two six", -1));
     std::wstring text;
-    for (const FixedFont::Drawn& drawn : font.drawn)
+    for (const DrawCall& drawn : font.mCalls)
         text += drawn.text;
     EXPECT_EQ(text.find(L'^'), std::wstring::npos);
 }
