@@ -98,6 +98,11 @@ DudiAppBase::~DudiAppBase()
     mInstanceMutex.reset();
 }
 
+void DudiAppBase::SelectCursor(int cursorId)
+{
+    mCursorId = cursorId;
+}
+
 void DudiAppBase::OnDialogButtonDown(int dialogId, int buttonId)
 {
     if (buttonId == kYesButton)

@@ -12,6 +12,7 @@
 #include "platform/files/SettingsStore.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/DialogListener.h"
+#include "widgets/WidgetHost.h"
 
 #include <atomic>
 #include <cstdint>
@@ -59,7 +60,8 @@ struct DeferredMessage
 class DudiAppBase : public ButtonListener,
                     public DialogListener,
                     public DisplayOwner,
-                    public ImageHost
+                    public ImageHost,
+                    public WidgetHost
 {
 public:
     static constexpr int kCursorCount = 13;
@@ -76,6 +78,8 @@ public:
     // application's own button operations as d + 2000 and d + 3000.
     void OnDialogButtonDown(int dialogId, int buttonId) override;
     void OnDialogButtonClick(int dialogId, int buttonId) override;
+    // Makes the cursor (a CursorId) the current one.
+    void SelectCursor(int cursorId) override;
 
     // Main loop (DudiAppBaseLoop.cpp).
     // The timing pass; false only when it would have slept and sleeping was not allowed.

@@ -12,4 +12,10 @@ struct Insets
     int mBottom = 0;
 };
 
+// The margin a dialog keeps between its frame and its content.
+constexpr Insets MakeDialogContentInsets()
+{
+    return Insets{24, 24, 24, 24};
+}
+
 } // namespace Dudi

@@ -1,5 +1,6 @@
 #include "Widget.h"
 
+#include "WidgetHost.h"
 #include "WidgetManager.h"
 
 namespace Dudi
@@ -30,6 +31,94 @@ ClickButton ButtonOfClick(int clickCode)
 void Widget::Update()
 {
     WidgetContainer::Update();
+}
+
+void Widget::SetVisible(bool visible)
+{
+    if (visible == mVisible)
+        return;
+    mVisible = visible;
+    if (visible)
+        MarkDirty();
+    else
+        MarkDirtyFull();
+    if (mWidgetManager)
+        mWidgetManager->RecheckMouseOver();
+}
+
+void Widget::SetColorsRGBA(const int (*colors)[4], int count)
+{
+    mColors.clear();
+    for (int i = 0; i < count; ++i)
+        SetColor(i, Color(colors[i][0], colors[i][1], colors[i][2], colors[i][3]));
+    MarkDirty();
+}
+
+void Widget::SetColors(const int (*colors)[3], int count)
+{
+    mColors.clear();
+    for (int i = 0; i < count; ++i)
+        SetColor(i, Color(colors[i][0], colors[i][1], colors[i][2]));
+    MarkDirty();
+}
+
+void Widget::SetColor(int index, const Color& color)
+{
+    if (index < 0)
+        return;
+    if (size_t(index) >= mColors.size())
+        mColors.resize(size_t(index) + 1, Color::Black);
+    mColors[size_t(index)] = color;
+    MarkDirty();
+}
+
+Color Widget::GetColorOr(int index, const Color& fallback)
+{
+    if (index < 0 || size_t(index) >= mColors.size())
+        return fallback;
+    return mColors[size_t(index)];
+}
+
+const Color& Widget::GetColor(int index)
+{
+    static const Color kMissing = Color::Black;
+    if (index < 0 || size_t(index) >= mColors.size())
+        return kMissing;
+    return mColors[size_t(index)];
+}
+
+void Widget::SetDisabled(bool disabled)
+{
+    if (disabled == mDisabled)
+        return;
+    mDisabled = disabled;
+    if (disabled && mWidgetManager)
+        mWidgetManager->DropWidgetReferences(this);
+    MarkDirty();
+    if (disabled || !mWidgetManager)
+        return;
+    // Enabled under the mouse: entered at once rather than at the next move.
+    const int mouseX = mWidgetManager->mLastMouseX;
+    const int mouseY = mWidgetManager->mLastMouseY;
+    const Point parent = mParent ? mParent->GetAbsPos() : Point{};
+    if (Contains(mouseX - parent.mX, mouseY - parent.mY))
+        mWidgetManager->MousePosition(mouseX, mouseY);
+}
+
+void Widget::ShowHandCursor(bool show)
+{
+    if (mWidgetManager && mWidgetManager->mApp)
+        mWidgetManager->mApp->SelectCursor(show ? CursorId::Hand : CursorId::Pointer);
+}
+
+void Widget::ResizeToRect(const Rect& rect)
+{
+    Resize(rect.mX, rect.mY, rect.mWidth, rect.mHeight);
+}
+
+void Widget::Move(int x, int y)
+{
+    Resize(x, y, mWidth, mHeight);
 }
 
 void Widget::Resize(int x, int y, int width, int height)
@@ -81,6 +170,14 @@ void Widget::MouseUp(int x, int y, int clickCode)
     MouseUpAnyButton(x, y);
     const ClickButton click = ButtonOfClick(clickCode);
     MouseUpButton(x, y, click.button, click.count);
+}
+
+int Widget::GetNumDigits(int number)
+{
+    int digits = 1;
+    for (int rest = number; rest >= 10; rest /= 10)
+        ++digits;
+    return digits;
 }
 
 bool Widget::Contains(int x, int y)

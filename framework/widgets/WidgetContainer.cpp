@@ -2,13 +2,12 @@
 
 #include "Widget.h"
 #include "WidgetManager.h"
+#include "graphics/Graphics.h"
 
 #include <algorithm>
 
 namespace Dudi
 {
-
-WidgetContainer::WidgetContainer() : mUpdateIterator(mWidgets.end()) {}
 
 WidgetContainer::~WidgetContainer() = default;
 
@@ -19,12 +18,11 @@ Rect WidgetContainer::GetRect()
 
 bool WidgetContainer::Intersects(WidgetContainer* other)
 {
-    const Rect mine = GetRect();
-    const Rect theirs = other->GetRect();
-    return mine.Intersection(theirs).mWidth > 0 && mine.Intersection(theirs).mHeight > 0;
+    const Rect overlap = GetRect().Intersection(other->GetRect());
+    return overlap.mWidth > 0 && overlap.mHeight > 0;
 }
 
-void WidgetContainer::InsertWidget(Widget* widget, std::list<Widget*>::iterator requested)
+void WidgetContainer::InsertWidget(Widget* widget, WidgetList::iterator requested)
 {
     auto position = requested;
     while (position != mWidgets.end() && (*position)->mZOrder < widget->mZOrder)
@@ -37,9 +35,27 @@ void WidgetContainer::InsertWidget(Widget* widget, std::list<Widget*>::iterator 
     mWidgets.insert(position, widget);
 }
 
+bool WidgetContainer::UnlinkWidget(Widget* widget)
+{
+    const auto found = std::find(mWidgets.begin(), mWidgets.end(), widget);
+    if (found == mWidgets.end())
+        return false;
+    const auto next = std::next(found);
+    for (UpdateWalk* walk : mUpdateWalks)
+    {
+        if (walk->mPosition == found)
+        {
+            walk->mPosition = next;
+            walk->mMoved = true;
+        }
+    }
+    mWidgets.erase(found);
+    return true;
+}
+
 void WidgetContainer::AddWidget(Widget* widget)
 {
-    if (HasWidget(widget))
+    if (!widget || HasWidget(widget))
         return;
     InsertWidget(widget, mWidgets.end());
     widget->mWidgetManager = mWidgetManager;
@@ -61,6 +77,7 @@ void WidgetContainer::DetachWidget(Widget* widget)
     for (Widget* child : widget->mWidgets)
         widget->DetachWidget(child);
     manager->DropWidgetReferences(widget);
+    manager->ForgetModalReferences(widget);
     widget->RemovedFromManager(manager);
     widget->MarkChildDirtyFull(widget);
     widget->mWidgetManager = nullptr;
@@ -68,20 +85,11 @@ void WidgetContainer::DetachWidget(Widget* widget)
 
 void WidgetContainer::RemoveWidget(Widget* widget)
 {
-    const auto found = std::find(mWidgets.begin(), mWidgets.end(), widget);
-    if (found == mWidgets.end())
+    if (!HasWidget(widget))
         return;
     DetachWidget(widget);
     widget->mParent = nullptr;
-    if (found == mUpdateIterator)
-    {
-        mUpdateIterator = mWidgets.erase(found);
-        mUpdateIteratorModified = true;
-    }
-    else
-    {
-        mWidgets.erase(found);
-    }
+    UnlinkWidget(widget);
 }
 
 bool WidgetContainer::HasWidget(Widget* widget)
@@ -102,6 +110,37 @@ void WidgetContainer::RemoveAllWidgets(bool doDelete, bool recursive)
     }
 }
 
+namespace
+{
+enum class Met
+{
+    Neither,
+    First,
+    Second
+};
+
+// Depth first, each child before its own children.
+Met FindFirstOf(const WidgetContainer& node, const Widget* first, const Widget* second)
+{
+    for (Widget* child : node.mWidgets)
+    {
+        if (child == first)
+            return Met::First;
+        if (child == second)
+            return Met::Second;
+        const Met met = FindFirstOf(*child, first, second);
+        if (met != Met::Neither)
+            return met;
+    }
+    return Met::Neither;
+}
+} // namespace
+
+bool WidgetContainer::IsBelow(Widget* a, Widget* b)
+{
+    return FindFirstOf(*this, a, b) == Met::First;
+}
+
 void WidgetContainer::MarkAllDirty()
 {
     MarkDirty();
@@ -110,6 +149,41 @@ void WidgetContainer::MarkAllDirty()
         child->mDirty = true;
         child->MarkAllDirty();
     }
+}
+
+void WidgetContainer::BringToFront(Widget* widget)
+{
+    if (!UnlinkWidget(widget))
+        return;
+    InsertWidget(widget, mWidgets.end());
+    widget->OrderInManagerChanged();
+}
+
+void WidgetContainer::BringToBack(Widget* widget)
+{
+    if (!UnlinkWidget(widget))
+        return;
+    InsertWidget(widget, mWidgets.begin());
+    widget->OrderInManagerChanged();
+}
+
+void WidgetContainer::PutBehind(Widget* widget, Widget* reference)
+{
+    if (!UnlinkWidget(widget))
+        return;
+    InsertWidget(widget, std::find(mWidgets.begin(), mWidgets.end(), reference));
+    widget->OrderInManagerChanged();
+}
+
+void WidgetContainer::PutInFront(Widget* widget, Widget* reference)
+{
+    if (!UnlinkWidget(widget))
+        return;
+    auto position = std::find(mWidgets.begin(), mWidgets.end(), reference);
+    if (position != mWidgets.end())
+        ++position;
+    InsertWidget(widget, position);
+    widget->OrderInManagerChanged();
 }
 
 Point WidgetContainer::GetAbsPos()
@@ -225,6 +299,22 @@ void WidgetContainer::Update()
     ++mUpdateCount;
 }
 
+template <typename Visit>
+void WidgetContainer::WalkChildren(Visit visit)
+{
+    UpdateWalk walk{mWidgets.begin()};
+    mUpdateWalks.push_back(&walk);
+    // A node taken out of the tree by one of its children's updates stops its walk.
+    while (mWidgetManager && walk.mPosition != mWidgets.end())
+    {
+        walk.mMoved = false;
+        visit(*walk.mPosition);
+        if (!walk.mMoved)
+            ++walk.mPosition;
+    }
+    mUpdateWalks.pop_back();
+}
+
 void WidgetContainer::UpdateAll(ModalFlags* flags)
 {
     AutoModalFlags scope(flags, mWidgetFlagsMod);
@@ -238,17 +328,29 @@ void WidgetContainer::UpdateAll(ModalFlags* flags)
         mLastWMUpdateCount = mWidgetManager->mUpdateCount;
         Update();
     }
-    mUpdateIterator = mWidgets.begin();
-    while (mUpdateIterator != mWidgets.end())
-    {
-        mUpdateIteratorModified = false;
-        Widget* child = *mUpdateIterator;
-        if (child == mWidgetManager->mBaseModalWidget)
-            flags->mIsOver = true;
-        child->UpdateAll(flags);
-        if (!mUpdateIteratorModified)
-            ++mUpdateIterator;
-    }
+    WalkChildren(
+        [&](Widget* child)
+        {
+            if (child == mWidgetManager->mBaseModalWidget)
+                flags->mIsOver = true;
+            child->UpdateAll(flags);
+        });
+}
+
+void WidgetContainer::UpdateAllF(ModalFlags* flags, float fraction)
+{
+    AutoModalFlags scope(flags, mWidgetFlagsMod);
+    if (!mWidgetManager)
+        return;
+    if (flags->GetFlags() & WidgetFlag::Update)
+        UpdateF(fraction);
+    WalkChildren(
+        [&](Widget* child)
+        {
+            if (child == mWidgetManager->mBaseModalWidget)
+                flags->mIsOver = true;
+            child->UpdateAllF(flags, fraction);
+        });
 }
 
 void WidgetContainer::DrawAll(ModalFlags* flags, Graphics* g)
@@ -256,8 +358,8 @@ void WidgetContainer::DrawAll(ModalFlags* flags, Graphics* g)
     if (mWidgetManager && mPriority > mWidgetManager->mMinOverlayPriority)
         mWidgetManager->FlushDeferredOverlayWidgets(mPriority);
     AutoModalFlags scope(flags, mWidgetFlagsMod);
-    // The context reaches the children as it is: translating it to each child and
-    // clipping it to this node are the drawing context's work.
+    if (mClip && (flags->GetFlags() & WidgetFlag::Clip))
+        g->ClipRect(0, 0, mWidth, mHeight);
     if (mWidgets.empty())
     {
         if (flags->GetFlags() & WidgetFlag::Draw)
@@ -265,14 +367,21 @@ void WidgetContainer::DrawAll(ModalFlags* flags, Graphics* g)
         return;
     }
     if (flags->GetFlags() & WidgetFlag::Draw)
+    {
+        // What Draw changes in the context stays away from the children.
+        g->PushState();
         Draw(g);
+        g->PopState();
+    }
     for (Widget* child : mWidgets)
     {
         if (!child->mVisible)
             continue;
         if (mWidgetManager && child == mWidgetManager->mBaseModalWidget)
             flags->mIsOver = true;
-        child->DrawAll(flags, g);
+        Graphics childGraphics(*g);
+        childGraphics.Translate(child->mX, child->mY);
+        child->DrawAll(flags, &childGraphics);
         child->mDirty = false;
     }
 }

@@ -8,6 +8,7 @@
 #include "graphics/Rect.h"
 
 #include <list>
+#include <vector>
 
 namespace Dudi
 {
@@ -19,7 +20,9 @@ class WidgetManager;
 class WidgetContainer
 {
 public:
-    WidgetContainer();
+    using WidgetList = std::list<Widget*>;
+
+    WidgetContainer() = default;
     virtual ~WidgetContainer();
     WidgetContainer(const WidgetContainer&) = delete;
     WidgetContainer& operator=(const WidgetContainer&) = delete;
@@ -27,7 +30,7 @@ public:
     virtual Rect GetRect();
     // The rectangles overlap by at least one pixel.
     virtual bool Intersects(WidgetContainer* other);
-    // On top of the widget's z-order band; a widget already here is ignored.
+    // On top of the widget's z-order band; a widget already here, or none, is ignored.
     virtual void AddWidget(Widget* widget);
     virtual void RemoveWidget(Widget* widget);
     virtual bool HasWidget(Widget* widget);
@@ -36,7 +39,15 @@ public:
     virtual void RemoveAllWidgets(bool doDelete, bool recursive);
     // The manager sets the focus; other containers pass.
     virtual void SetFocus(Widget* /*widget*/) {}
+    // Whether a is drawn before b in this subtree; false when neither is in it.
+    virtual bool IsBelow(Widget* a, Widget* b);
     virtual void MarkAllDirty();
+    // Reordering within the widget's z-order band; a widget that is not a child is
+    // ignored, and a reference that is not a child stands for the top.
+    virtual void BringToFront(Widget* widget);
+    virtual void BringToBack(Widget* widget);
+    virtual void PutBehind(Widget* widget, Widget* reference);
+    virtual void PutInFront(Widget* widget, Widget* reference);
     // Position in the manager's coordinates.
     virtual Point GetAbsPos();
     virtual void MarkChildDirty(WidgetContainer* child);
@@ -48,7 +59,11 @@ public:
     virtual void RemovedFromManager(WidgetManager* manager);
     virtual void Update();
     virtual void UpdateAll(ModalFlags* flags);
+    // Between updates, the fraction of the next update's time that has passed.
+    virtual void UpdateF(float /*fraction*/) {}
+    virtual void UpdateAllF(ModalFlags* flags, float fraction);
     virtual void Draw(Graphics* /*g*/) {}
+    // g is translated to this node's top-left corner.
     virtual void DrawAll(ModalFlags* flags, Graphics* g);
     // Tells this node, then every widget below it, that the system colours changed.
     virtual void SysColorChangedAll();
@@ -59,13 +74,9 @@ public:
     // (when given). Null when there is none.
     Widget* FindWidgetAt(int x, int y, int flags, int* widgetX, int* widgetY);
 
-    std::list<Widget*> mWidgets;
+    WidgetList mWidgets;
     WidgetManager* mWidgetManager = nullptr;
     WidgetContainer* mParent = nullptr;
-    // The child being updated; removal moves it on and sets the flag, so that the
-    // running update walk neither skips nor repeats a child.
-    bool mUpdateIteratorModified = false;
-    std::list<Widget*>::iterator mUpdateIterator;
     int mLastWMUpdateCount = 0;
     int mUpdateCount = 0;
     bool mDirty = false;
@@ -81,8 +92,28 @@ public:
 
 protected:
     // Inserts at the requested position, moved as little as the z-order demands.
-    void InsertWidget(Widget* widget, std::list<Widget*>::iterator requested);
+    void InsertWidget(Widget* widget, WidgetList::iterator requested);
     void DetachWidget(Widget* widget);
+
+private:
+    // The position of an update walk over the children. Taking a child out moves every
+    // running walk that stands on it to the next child and marks it moved, so that the
+    // walk neither skips nor repeats a child; walks nest when an update runs the loop.
+    struct UpdateWalk
+    {
+        WidgetList::iterator mPosition;
+        bool mMoved = false;
+    };
+
+    // Takes the child out of the list, moving the walks that stand on it; false when it
+    // is not a child.
+    bool UnlinkWidget(Widget* widget);
+    // Visits the children in list order while this node stays attached; children added
+    // behind the walk's position are visited too.
+    template <typename Visit>
+    void WalkChildren(Visit visit);
+
+    std::vector<UpdateWalk*> mUpdateWalks;
 };
 
 } // namespace Dudi

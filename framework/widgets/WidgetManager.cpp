@@ -1,6 +1,11 @@
 #include "WidgetManager.h"
 
 #include "Widget.h"
+#include "WidgetHost.h"
+#include "graphics/DDImage.h"
+#include "graphics/Graphics.h"
+
+#include <algorithm>
 
 #include <climits>
 
@@ -17,7 +22,7 @@ constexpr int kManagerFlags = WidgetFlag::Update | WidgetFlag::Draw | WidgetFlag
                               WidgetFlag::AllowMouse | WidgetFlag::AllowFocus;
 } // namespace
 
-WidgetManager::WidgetManager(DudiAppBase* app)
+WidgetManager::WidgetManager(WidgetHost* app)
     : mApp(app), mMinOverlayPriority(INT_MAX), mWidgetFlags(kManagerFlags)
 {
     mWidgetManager = this;
@@ -58,12 +63,16 @@ void WidgetManager::SendMouseEnter(Widget* widget)
 {
     widget->mIsOver = true;
     widget->MouseEnter();
+    if (widget->mHandCursor)
+        widget->ShowHandCursor(true);
 }
 
 void WidgetManager::SendMouseLeave(Widget* widget)
 {
     widget->mIsOver = false;
     widget->MouseLeave();
+    if (widget->mHandCursor)
+        widget->ShowHandCursor(false);
 }
 
 void WidgetManager::LeaveOverWidget()
@@ -112,29 +121,54 @@ bool WidgetManager::MouseMove(int x, int y)
     return true;
 }
 
-void WidgetManager::MouseDrag(int x, int y)
+void WidgetManager::StoreCapturedPosition(int x, int y)
 {
     mMouseInWindow = true;
     mLastMouseX = x;
     mLastMouseY = y;
     if (mOverWidget != mLastDownWidget)
         LeaveOverWidget();
+}
+
+void WidgetManager::RecheckHolderOver(int x, int y)
+{
     Widget* holder = mLastDownWidget;
     if (!holder)
         return;
-    const Point origin = holder->GetAbsPos();
-    holder->MouseDrag(x - origin.mX, y - origin.mY);
-    if (GetWidgetAt(x, y, nullptr, nullptr) == holder)
+    if (GetWidgetAt(x, y, nullptr, nullptr) != holder)
     {
-        if (!mOverWidget)
-        {
-            mOverWidget = holder;
-            SendMouseEnter(holder);
-        }
+        LeaveOverWidget();
+    }
+    else if (!mOverWidget)
+    {
+        mOverWidget = holder;
+        SendMouseEnter(holder);
+    }
+}
+
+void WidgetManager::MouseDrag(int x, int y)
+{
+    StoreCapturedPosition(x, y);
+    if (Widget* holder = mLastDownWidget)
+    {
+        const Point origin = holder->GetAbsPos();
+        holder->MouseDrag(x - origin.mX, y - origin.mY);
+    }
+    RecheckHolderOver(x, y);
+}
+
+// While buttons are held only the widget holding them can be the widget under the
+// mouse, whichever button event moved it.
+void WidgetManager::ButtonMousePosition(int x, int y)
+{
+    if (mDownButtons != 0)
+    {
+        StoreCapturedPosition(x, y);
+        RecheckHolderOver(x, y);
     }
     else
     {
-        LeaveOverWidget();
+        MousePosition(x, y);
     }
 }
 
@@ -153,7 +187,7 @@ int ButtonBit(int clickCode)
 bool WidgetManager::MouseDown(int x, int y, int clickCode)
 {
     const int bit = ButtonBit(clickCode);
-    MousePosition(x, y);
+    ButtonMousePosition(x, y);
     if (mPopupWidget && !mPopupWidget->Contains(x, y))
         RemovePopup();
     Widget* receiver = mLastDownWidget ? mLastDownWidget : GetWidgetAt(x, y, nullptr, nullptr);
@@ -187,7 +221,7 @@ bool WidgetManager::MouseUp(int x, int y, int clickCode)
     {
         mDownButtons &= ~bit;
     }
-    MousePosition(x, y);
+    ButtonMousePosition(x, y);
     return true;
 }
 
@@ -224,18 +258,20 @@ void WidgetManager::SendMouseUps(Widget* widget, int buttons)
 
 void WidgetManager::FlushMouseUps()
 {
-    if (!mLastDownWidget || mDownButtons == 0)
-        return;
     Widget* holder = mLastDownWidget;
     const int buttons = mDownButtons;
+    // Buttons pressed over no widget are forgotten as well: their releases may never
+    // come, and until they did no widget could be entered.
     mDownButtons = 0;
     mLastDownWidget = nullptr;
-    SendMouseUps(holder, buttons);
+    if (holder && buttons != 0)
+        SendMouseUps(holder, buttons);
 }
 
 void WidgetManager::RecheckMouseOver()
 {
-    if (mLastDownWidget)
+    // While buttons are held, also when the press hit no widget, nothing new is entered.
+    if (mDownButtons != 0)
     {
         if (GetWidgetAt(mLastMouseX, mLastMouseY, nullptr, nullptr) != mLastDownWidget)
             LeaveOverWidget();
@@ -347,6 +383,80 @@ void WidgetManager::DropWidgetReferences(Widget* widget)
         mBaseModalWidget = nullptr;
 }
 
+void WidgetManager::ForgetModalReferences(Widget* widget)
+{
+    for (PreModalInfo& record : mModalStack)
+    {
+        if (record.mPrevBaseModalWidget == widget)
+            record.mPrevBaseModalWidget = nullptr;
+        if (record.mPrevFocusWidget == widget)
+            record.mPrevFocusWidget = nullptr;
+    }
+}
+
+void WidgetManager::SetBaseModal(Widget* widget, const FlagsMod& belowModal)
+{
+    mBaseModalWidget = widget;
+    mBelowModalFlagsMod = belowModal;
+    // Nothing lies below no modal widget.
+    if (!widget)
+        return;
+    if (belowModal.mRemoveFlags & WidgetFlag::AllowMouse)
+    {
+        if (mOverWidget && IsBelow(mOverWidget, widget))
+            LeaveOverWidget();
+        if (mLastDownWidget && IsBelow(mLastDownWidget, widget))
+        {
+            Widget* holder = mLastDownWidget;
+            const int buttons = mDownButtons;
+            mLastDownWidget = nullptr;
+            mDownButtons = 0;
+            SendMouseUps(holder, buttons);
+        }
+    }
+    if ((belowModal.mRemoveFlags & WidgetFlag::AllowFocus) && mFocusWidget &&
+        IsBelow(mFocusWidget, widget))
+    {
+        Widget* focus = mFocusWidget;
+        mFocusWidget = nullptr;
+        focus->LostFocus();
+    }
+}
+
+void WidgetManager::AddBaseModal(Widget* widget)
+{
+    AddBaseModalWithFlags(widget, mDefaultBelowModalFlagsMod);
+}
+
+void WidgetManager::AddBaseModalWithFlags(Widget* widget, const FlagsMod& belowModal)
+{
+    mModalStack.push_back({widget, mBaseModalWidget, mFocusWidget, mBelowModalFlagsMod});
+    SetBaseModal(widget, belowModal);
+}
+
+void WidgetManager::RemoveBaseModal(Widget* widget)
+{
+    if (mModalStack.empty() || mModalStack.back().mBaseModalWidget != widget)
+        return;
+    for (;;)
+    {
+        const PreModalInfo record = mModalStack.back();
+        // A record whose previous modal widget left the tree meanwhile leaves the record
+        // below it to be undone as well.
+        const bool last = record.mPrevBaseModalWidget != nullptr || mModalStack.size() == 1;
+        SetBaseModal(record.mPrevBaseModalWidget, record.mPrevBelowModalFlagsMod);
+        if (!mFocusWidget && record.mPrevFocusWidget)
+        {
+            mFocusWidget = record.mPrevFocusWidget;
+            if (mAppHasFocus)
+                mFocusWidget->GotFocus();
+        }
+        mModalStack.pop_back();
+        if (last)
+            return;
+    }
+}
+
 bool WidgetManager::UpdateFrame()
 {
     ModalFlags flags;
@@ -358,33 +468,63 @@ bool WidgetManager::UpdateFrame()
     return mDirty;
 }
 
+bool WidgetManager::UpdateFrameF(float fraction)
+{
+    ModalFlags flags;
+    InitModalFlags(&flags);
+    UpdateAllF(&flags, fraction);
+    return mDirty;
+}
+
+void WidgetManager::PrepareForWidget(Graphics& g, Widget* widget, bool hardware3D) const
+{
+    g.SetFastStretch(!hardware3D);
+    g.SetLinearBlend(hardware3D);
+    // Manager coordinates are moved onto the screen image by the destination's corner.
+    g.Translate(-mScreenDestRect.mX, -mScreenDestRect.mY);
+    const Point position = widget->GetAbsPos();
+    g.Translate(position.mX, position.mY);
+}
+
 bool WidgetManager::DrawScreen()
 {
     ModalFlags flags;
     InitModalFlags(&flags);
-    bool anyDirty = false;
-    for (Widget* widget : mWidgets)
-        anyDirty = anyDirty || widget->mDirty;
+    const bool anyDirty =
+        std::any_of(mWidgets.begin(), mWidgets.end(), [](Widget* w) { return w->mDirty; });
 
     mOverlays.clear();
     mMinOverlayPriority = INT_MAX;
 
+    Graphics screen(mScreenImage);
+    mDrawGraphics = &screen;
+    // The surface stays locked for the whole draw rather than for each drawing call.
+    DDImage* surfaceImage = dynamic_cast<DDImage*>(mScreenImage);
+    const bool locked = surfaceImage && surfaceImage->LockSurface();
+
     bool drew = false;
     if (anyDirty)
     {
+        const bool hardware3D = mApp && mApp->IsHardware3D();
         for (Widget* widget : mWidgets)
         {
             if (widget == mBaseModalWidget)
                 flags.mIsOver = true;
             if (widget->mDirty && widget->mVisible)
             {
-                widget->DrawAll(&flags, mDrawGraphics);
+                Graphics g(screen);
+                PrepareForWidget(g, widget, hardware3D);
+                widget->DrawAll(&flags, &g);
                 drew = true;
                 widget->mDirty = false;
             }
         }
     }
     FlushDeferredOverlayWidgets(INT_MAX);
+
+    if (locked)
+        surfaceImage->UnlockSurface();
+    mDrawGraphics = nullptr;
     return drew;
 }
 
@@ -397,6 +537,9 @@ void WidgetManager::AddDeferredOverlay(Widget* widget, int priority)
 
 void WidgetManager::FlushDeferredOverlayWidgets(int maxPriority)
 {
+    // Outside a draw there is nothing to draw on; DrawScreen forgets them when it starts.
+    if (!mDrawGraphics)
+        return;
     for (;;)
     {
         int lowest = INT_MAX;
@@ -408,8 +551,10 @@ void WidgetManager::FlushDeferredOverlayWidgets(int maxPriority)
             if (mOverlays[i].mPriority == mMinOverlayPriority)
             {
                 mOverlays[i].mDrawn = true;
-                mOverlays[i].mWidget->DrawOverlayWithPriority(mDrawGraphics,
-                                                              mOverlays[i].mPriority);
+                Widget* widget = mOverlays[i].mWidget;
+                Graphics g(*mDrawGraphics);
+                PrepareForWidget(g, widget, g.mIs3D);
+                widget->DrawOverlayWithPriority(&g, mOverlays[i].mPriority);
             }
             else if (mOverlays[i].mPriority < lowest)
             {

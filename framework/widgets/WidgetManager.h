@@ -13,15 +13,24 @@
 namespace Dudi
 {
 
-class DudiAppBase;
 class MemoryImage;
+class WidgetHost;
+
+// The state a modal widget replaced, restored when it is removed.
+struct PreModalInfo
+{
+    Widget* mBaseModalWidget = nullptr; // the widget the record belongs to
+    Widget* mPrevBaseModalWidget = nullptr;
+    Widget* mPrevFocusWidget = nullptr;
+    FlagsMod mPrevBelowModalFlagsMod;
+};
 
 class WidgetManager : public WidgetContainer
 {
 public:
     static constexpr int kKeyCount = 255;
 
-    explicit WidgetManager(DudiAppBase* app);
+    explicit WidgetManager(WidgetHost* app);
     // Widgets still in the tree are neither removed nor deleted.
     ~WidgetManager() override;
 
@@ -41,6 +50,9 @@ public:
     bool MouseWheel(int delta);
     // Releases every held button to the widget holding them, and forgets both.
     void FlushMouseUps();
+    // The hover update: the widget under the mouse is entered (and hears the move), the
+    // one it left is left.
+    void MousePosition(int x, int y);
     // After the tree changed under the mouse: enters and leaves as the widget under it
     // changed.
     void RecheckMouseOver();
@@ -58,10 +70,25 @@ public:
     void AppLostFocus();
 
     void SetFocus(Widget* widget) override;
+    // The widget stops being the widget under the mouse, the one holding it (it hears
+    // the releases), the focus widget and the base modal widget.
     void DropWidgetReferences(Widget* widget) override;
+    // The widget leaves the tree: the modal records forget it as well.
+    void ForgetModalReferences(Widget* widget);
+
+    // The widgets before the modal widget in drawing order take the modifier (by default
+    // they lose the mouse and the focus) until it is removed; the state it replaces is
+    // kept on the modal stack. The focus stays where it is.
+    void AddBaseModal(Widget* widget);
+    void AddBaseModalWithFlags(Widget* widget, const FlagsMod& belowModal);
+    // Only the modal widget on top of the stack is removed; the records of modal widgets
+    // that left the tree meanwhile go with it.
+    void RemoveBaseModal(Widget* widget);
 
     // One update tick over the tree; whether anything has been marked dirty.
     bool UpdateFrame();
+    // Between ticks: the fraction of the next tick's time that has passed.
+    bool UpdateFrameF(float fraction);
     // Draws the dirty top-level widgets and the deferred overlays; whether any
     // top-level widget was drawn.
     bool DrawScreen();
@@ -86,7 +113,7 @@ public:
 
     Widget* mDefaultTabWidget = nullptr; // takes Ctrl+Tab characters
     Graphics* mDrawGraphics = nullptr;   // the screen's context while DrawScreen runs
-    DudiAppBase* mApp;
+    WidgetHost* mApp;
     MemoryImage* mScreenImage = nullptr;
     // Removed when a button goes down outside it.
     Widget* mPopupWidget = nullptr;
@@ -99,6 +126,8 @@ public:
     Widget* mBaseModalWidget = nullptr;
     FlagsMod mLostFocusFlagsMod;
     FlagsMod mBelowModalFlagsMod;
+    FlagsMod mDefaultBelowModalFlagsMod{0, WidgetFlag::AllowMouse | WidgetFlag::AllowFocus};
+    std::vector<PreModalInfo> mModalStack; // the last pushed on top
     Rect mScreenDestRect;
     Rect mMouseSourceRect;
     bool mMouseInWindow = false;
@@ -109,9 +138,15 @@ public:
     int mWidgetFlags;
 
 private:
-    // Hover: the widget under the mouse is entered, the one it left is left.
-    void MousePosition(int x, int y);
+    void SetBaseModal(Widget* widget, const FlagsMod& belowModal);
+    // A context on the screen made ready to draw the widget (or its overlay) at its place.
+    void PrepareForWidget(Graphics& g, Widget* widget, bool hardware3D) const;
     void MouseDrag(int x, int y);
+    // The hover update while buttons are held: only the widget holding them can be the
+    // widget under the mouse; any other is left.
+    void StoreCapturedPosition(int x, int y);
+    void RecheckHolderOver(int x, int y);
+    void ButtonMousePosition(int x, int y);
     void SendMouseEnter(Widget* widget);
     void SendMouseLeave(Widget* widget);
     // The widget under the mouse, if any, is left and forgotten.

@@ -1,7 +1,7 @@
 #include "graphics/Graphics.h"
 
-#include "FixedMetricFont.h"
 #include "GraphicsTestSupport.h"
+#include "support/FixedMetricFont.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@ namespace
 using Dudi::Color;
 using Dudi::Graphics;
 using Dudi::Rect;
-using testfont::DrawCall;
-using testfont::FixedMetricFont;
+using testing_support::DrawCall;
+using testing_support::FixedMetricFont;
 
 constexpr int kAdvance = FixedMetricFont::kAdvance;
 // A baseline offset of the first line: ascent - ascent padding.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace testfont
+namespace testing_support
 {
 
 struct DrawCall
@@ -41,14 +41,15 @@ public:
     static constexpr int kHeight = 8;
     static constexpr int kLineSpacingOffset = 2;
 
-    FixedMetricFont()
+    explicit FixedMetricFont(int advance = kAdvance, int ascent = kAscent, int height = kHeight)
+        : mAdvance(advance)
     {
-        mAscent = kAscent;
-        mHeight = kHeight;
+        mAscent = ascent;
+        mHeight = height;
         mLineSpacingOffset = kLineSpacingOffset;
     }
 
-    int StringWidth(const std::wstring& text) override { return int(text.size()) * kAdvance; }
+    int StringWidth(const std::wstring& text) override { return int(text.size()) * mAdvance; }
 
     void DrawString(Dudi::Graphics* g, int x, int y, const std::wstring& text,
                     const Dudi::Color& color, const Dudi::Rect&) override
@@ -58,13 +59,16 @@ public:
         g->SetColor(color);
         for (size_t i = 0; i < text.size(); ++i)
             if (text[i] != L' ')
-                g->FillRect(x + int(i) * kAdvance, y - kAscent, kAdvance - 1, kAscent);
+                g->FillRect(x + int(i) * mAdvance, y - mAscent, mAdvance - 1, mAscent);
         g->PopState();
     }
 
     Dudi::Font* Duplicate() const override { return new FixedMetricFont(*this); }
 
     std::vector<DrawCall> mCalls;
+
+private:
+    int mAdvance;
 };
 
-} // namespace testfont
+} // namespace testing_support

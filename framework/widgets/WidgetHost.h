@@ -1,0 +1,30 @@
+// What the widgets need of the application that runs them: the mouse cursor they ask
+// for and whether drawing goes through the 3-D path. The application implements it and
+// hands itself to its widget manager; a manager without a host shows no cursors and
+// draws in software.
+#pragma once
+
+namespace Dudi
+{
+
+// The cursors widgets ask for.
+namespace CursorId
+{
+constexpr int Pointer = 0;
+constexpr int Hand = 1;
+constexpr int Dragging = 2;
+constexpr int Text = 3;
+} // namespace CursorId
+
+class WidgetHost
+{
+public:
+    virtual void SelectCursor(int cursorId) = 0;
+    virtual bool IsHardware3D() const = 0;
+
+protected:
+    // Never deleted through this interface.
+    ~WidgetHost() = default;
+};
+
+} // namespace Dudi
