@@ -47,4 +47,10 @@ inline void WritePng(const std::string& path, int width, int height,
     ASSERT_TRUE(Dudi::ImageLib::WritePNGImage(path, image));
 }
 
+// Gives the image width x (pixels / width) pixels, row after row.
+inline void Fill(Dudi::MemoryImage& image, int width, const std::vector<uint32_t>& pixels)
+{
+    image.SetBits(pixels.data(), width, int(pixels.size()) / width, true);
+}
+
 } // namespace fonttest

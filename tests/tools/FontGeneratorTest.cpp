@@ -1,7 +1,10 @@
 #include "FontGenerator.h"
 
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
 #include "resources/FontData.h"
 #include "resources/FreeTypeFace.h"
+#include "resources/ImageFont.h"
 #include "resources/ImageLib.h"
 #include "resources/SystemFontMatch.h"
 #include "support/FontTestSupport.h"
@@ -115,6 +118,71 @@ TEST(FontGenerator, TheDescriptorLoadsWithTheFacesWidthsKerningAndGlyphPixels)
     ASSERT_NE(kerningAV, 0) << "the face kerns A and V";
     EXPECT_EQ(main->GetCharData('A').GetKerning('V'), kerningAV);
     EXPECT_EQ(main->GetCharData('A').GetKerning('B'), face.GetKerning('A', 'B'));
+}
+
+TEST(FontGenerator, AGeneratedFontMeasuresAndDrawsTheFacesGlyphsWithKerning)
+{
+    TempFolder folder;
+    FontGenOptions options = Options(18);
+    options.mOutput = folder.Path() + "Gen";
+    std::string error;
+    ASSERT_TRUE(Dudi::GenerateImageFont(options, error)) << error;
+    TestFontHost host;
+    Dudi::ImageFont font(&host, options.mOutput + ".txt");
+    ASSERT_TRUE(font.mFontData->mInitialized) << testing::PrintToString(host.mErrors);
+    FreeTypeFace face;
+    ASSERT_TRUE(OpenFace("DejaVu Sans", 18, face));
+    EXPECT_EQ(font.GetAscent(), face.GetAscent());
+    EXPECT_EQ(font.GetLineSpacing(), face.GetAscent() + face.GetDescent() + face.GetLineGap());
+
+    // Pens from the face's advances and kerning; the pair Ta kerns.
+    const std::wstring text = L"Tavern WAVE";
+    ASSERT_NE(face.GetKerning('T', 'a'), 0);
+    std::vector<int> pens;
+    int pen = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (i > 0)
+            pen += face.GetKerning(text[i - 1], text[i]);
+        pens.push_back(pen);
+        pen += face.GetGlyph(text[i]).mAdvance;
+    }
+    EXPECT_EQ(font.StringWidth(text), pen);
+
+    const int width = pen + 10;
+    const int height = font.GetHeight() + 6;
+    const int x = 3;
+    const int baseline = 2 + font.GetAscent();
+    Dudi::MemoryImage canvas(nullptr);
+    canvas.Create(width, height);
+    Dudi::Graphics g(&canvas);
+    int drawnWidth = 0;
+    font.DrawStringWithRects(&g, x, baseline, text, Dudi::Color::White, Dudi::Rect(), nullptr,
+                             &drawnWidth);
+    EXPECT_EQ(drawnWidth, pen);
+
+    // Each glyph's coverage laid over the ones before it, as alpha over alpha.
+    std::vector<uint32_t> expected(size_t(width) * height, 0);
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const FreeTypeFace::Glyph& glyph = face.GetGlyph(text[i]);
+        for (int row = 0; row < glyph.mHeight; ++row)
+        {
+            for (int column = 0; column < glyph.mWidth; ++column)
+            {
+                const uint32_t a = glyph.mCoverage[size_t(row) * glyph.mWidth + column];
+                if (a == 0)
+                    continue;
+                uint32_t& d = expected[size_t(baseline - glyph.mTop + row) * width + x + pens[i] +
+                                       glyph.mLeft + column];
+                d = d + (255 - d) * a / 255;
+            }
+        }
+    }
+    int differing = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+        differing += (canvas.GetBits()[i] >> 24) != expected[i];
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(FontGenerator, TheSameOptionsGiveTheSameBytes)
