@@ -7,6 +7,7 @@
 
 #include "graphics/DrawMode.h"
 #include "platform/video/DisplayDevice.h"
+#include "raster/SWTriTable.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -128,6 +129,8 @@ class TransparentDestinationTest : public testing::TestWithParam<DrawCase>
 
 TEST_P(TransparentDestinationTest, UndrawnPixelsStayTransparent)
 {
+    // Matrix and triangle drawing run through the rasteriser's routines.
+    Dudi::SWTri_InitTable();
     DisplayRig rig;
     ASSERT_EQ(rig.InitWindowed(), Dudi::RESULT_OK);
     imagetest::FakeImageHost host;
