@@ -1,15 +1,18 @@
 // The application object: one per process, created by the program entry as the
 // game's own application class. It owns the application-wide settings and managers,
 // the display among them, and carries the main loop; framework code reaches it through
-// gDudiAppBase, and images reach it as their host through gImageHost.
+// gDudiAppBase, images reach it as their host through gImageHost, and image fonts load
+// their images and show their errors through it as their FontHost.
 #pragma once
 
 #include "core/Buffer.h"
+#include "graphics/DDImage.h"
 #include "graphics/DisplayOwner.h"
 #include "graphics/ImageHost.h"
 #include "graphics/Rect.h"
 #include "graphics/SharedImage.h"
 #include "platform/files/SettingsStore.h"
+#include "resources/FontHost.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/DialogListener.h"
 #include "widgets/WidgetHost.h"
@@ -61,7 +64,8 @@ class DudiAppBase : public ButtonListener,
                     public DialogListener,
                     public DisplayOwner,
                     public ImageHost,
-                    public WidgetHost
+                    public WidgetHost,
+                    public FontHost
 {
 public:
     static constexpr int kCursorCount = 13;
@@ -267,7 +271,7 @@ public:
     virtual void DeleteExtraImageData();
     // A new surface image of the file's pixels, owned by the caller; null when the file
     // does not read.
-    virtual DDImage* LoadImageFile(const std::string& fileName, bool commitBits);
+    DDImage* LoadImageFile(const std::string& fileName, bool commitBits) override;
     // The shared image of the file name and variant (letter case aside), loaded at its
     // first acquisition; a name beginning with "!" gives an empty image to draw into.
     // isNew, when given, tells whether this acquisition made the entry.
@@ -283,7 +287,7 @@ public:
     void FlipImageHorizontally(Image* image);
 
     // Message boxes and demo files (DudiAppBaseHost.cpp).
-    virtual void ShowFatalError(const std::string& text);
+    void ShowFatalError(const std::string& text) override;
     virtual void ShowFatalError(const std::wstring& text);
     // Reads the demo file named by mDemoFileName; false with the reason in error.
     virtual bool LoadDemo(std::string& error);

@@ -1,8 +1,13 @@
 // The game's data as the game will meet it: every id and path the game names exists
 // with its exact letter case and loads through the framework's own readers, both
 // manifests parse completely, and the data files refer only to what exists.
+#include "app/DudiAppBase.h"
 #include "core/AppDataFolder.h"
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
 #include "platform/audio/SoundDevice.h"
+#include "platform/system/MessageBoxes.h"
+#include "resources/ImageFont.h"
 #include "resources/ImageLib.h"
 #include "resources/ResourceManager.h"
 #include "resources/XMLParser.h"
@@ -30,6 +35,7 @@ class Manifest : public Dudi::ResourceManager
 {
 public:
     Manifest() : ResourceManager(nullptr) {}
+    using ResourceManager::mFontMap;
     using ResourceManager::mImageMap;
     using ResourceManager::mSoundMap;
 };
@@ -221,18 +227,16 @@ TEST_F(GameData, BothManifestsParseCompletelyAndDeclareEveryIdInItsGroup)
     ASSERT_TRUE(menu.ParseResourcesFile("data/resourcemanifest/menu.xml")) << menu.GetErrorText();
     ASSERT_TRUE(game.ParseResourcesFile("data/resourcemanifest/game.xml")) << game.GetErrorText();
     auto declared = [](Manifest& m, const std::string& id)
-    { return m.mImageMap.count(id) + m.mSoundMap.count(id) > 0; };
+    { return m.mImageMap.count(id) + m.mSoundMap.count(id) + m.mFontMap.count(id) > 0; };
     for (const std::string& id : MenuIds())
         EXPECT_TRUE(declared(menu, id)) << id << " missing from the menu manifest";
     for (const std::string& id : GameIds())
-        EXPECT_TRUE(declared(game, id) || id.rfind("FONT_", 0) == 0)
-            << id << " missing from the game manifest";
+        EXPECT_TRUE(declared(game, id)) << id << " missing from the game manifest";
     for (const std::string& id : kBoth)
-        if (id.rfind("FONT_", 0) != 0)
-        {
-            EXPECT_TRUE(declared(menu, id)) << id << " missing from the menu manifest";
-            EXPECT_TRUE(declared(game, id)) << id << " missing from the game manifest";
-        }
+    {
+        EXPECT_TRUE(declared(menu, id)) << id << " missing from the menu manifest";
+        EXPECT_TRUE(declared(game, id)) << id << " missing from the game manifest";
+    }
 }
 
 TEST_F(GameData, EveryDeclaredPictureLoadsWithWholeCelsAndEverySoundLoads)
@@ -450,6 +454,81 @@ TEST_F(GameData, TheTextTableIsUtf16WithEveryIdTheGameAndItsDataName)
     std::ifstream credits("data/credits.txt", std::ios::binary);
     EXPECT_EQ(credits.get(), 0xFF);
     EXPECT_EQ(credits.get(), 0xFE);
+}
+
+// The fonts the game writes over pictures, which carry a dark outline or shadow under
+// the text's own colour.
+const std::set<std::string> kShadedFonts = {"FONT_TEXT_MAIN_MENU", "FONT_TEXT_MAIN_MENU_SMALL",
+                                            "FONT_TEXT_HUD", "FONT_TEXT_START_COMICS",
+                                            "FONT_TEXT_STATS_HEADER"};
+
+TEST_F(GameData, EveryDeclaredFontLoadsHasEveryCharacterOfTheTextsAndDrawsWhereItMeasures)
+{
+    platform::HeadlessMessageBoxes boxes;
+    platform::SetMessageBoxes(&boxes);
+    Dudi::DudiAppBase app;
+    std::set<wchar_t> characters;
+    for (const auto& [id, text] : TextIds())
+        characters.insert(text.begin(), text.end());
+    ASSERT_GT(characters.size(), 40u);
+
+    const std::wstring sample = L"Azure Shoal Bazaar: 1024/768";
+    std::set<std::string> fonts;
+    for (const char* file : {"data/resourcemanifest/menu.xml", "data/resourcemanifest/game.xml"})
+    {
+        Manifest m;
+        ASSERT_TRUE(m.ParseResourcesFile(file));
+        for (const auto& [id, record] : m.mFontMap)
+        {
+            if (!fonts.insert(id).second)
+                continue;
+            const auto& res = static_cast<const Dudi::ResourceManager::FontRes&>(*record);
+            ASSERT_FALSE(res.mSysFont) << id;
+            ASSERT_TRUE(fs::exists(res.mPath)) << id << ": " << res.mPath;
+            Dudi::ImageFont font(&app, res.mPath);
+            EXPECT_GT(font.GetAscent(), 0) << id;
+            EXPECT_GT(font.GetDescent(), 0) << id;
+            std::string missing;
+            for (wchar_t c : characters)
+                if (font.CharWidth(c) <= 0)
+                    missing += char(c);
+            EXPECT_EQ(missing, "") << id << " has no glyphs for these characters";
+            const int width = font.StringWidth(sample);
+            ASSERT_GT(width, 0) << id;
+
+            const int margin = 8;
+            const int x = margin;
+            const int baseline = margin + font.GetAscent();
+            Dudi::MemoryImage canvas(nullptr);
+            canvas.Create(width + 2 * margin, font.GetHeight() + 2 * margin);
+            Dudi::Graphics g(&canvas);
+            font.DrawString(&g, x, baseline, sample, Dudi::Color::White, Dudi::Rect());
+            int left = canvas.GetWidth(), right = -1, top = canvas.GetHeight(), bottom = -1;
+            int white = 0, shade = 0;
+            const uint32_t* bits = canvas.GetBits();
+            for (int row = 0; row < canvas.GetHeight(); ++row)
+                for (int column = 0; column < canvas.GetWidth(); ++column)
+                {
+                    const uint32_t pixel = bits[row * canvas.GetWidth() + column];
+                    if (pixel >> 24 == 0)
+                        continue;
+                    left = std::min(left, column), right = std::max(right, column);
+                    top = std::min(top, row), bottom = std::max(bottom, row);
+                    white += pixel >> 24 == 0xFF && (pixel & 0xF0F0F0) == 0xF0F0F0;
+                    shade += pixel >> 24 >= 0x80 && (pixel & 0xC0C0C0) == 0;
+                }
+            EXPECT_GT(white, 0) << id << ": the text's own colour";
+            EXPECT_EQ(shade > 0, kShadedFonts.count(id) > 0) << id << ": " << shade;
+            EXPECT_GE(left, x - 4) << id;
+            EXPECT_LE(right, x + width + 4) << id;
+            EXPECT_GE(top, baseline - font.GetAscent() - 4) << id;
+            EXPECT_LE(bottom, baseline + font.GetDescent() + 4) << id;
+        }
+    }
+    EXPECT_EQ(fonts.size(), 9u);
+    for (const auto& shown : boxes.History())
+        ADD_FAILURE() << shown.text;
+    platform::SetMessageBoxes(nullptr);
 }
 
 TEST_F(GameData, TheWinCaptionHasFourLettersOrMoreThatLoad)

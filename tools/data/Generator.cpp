@@ -101,6 +101,19 @@ bool MusicPart(const std::string&, const std::string& root, std::vector<std::str
     return true;
 }
 
+bool Fonts(const std::string&, const std::string& root, std::vector<std::string>& written,
+           std::string& error)
+{
+    for (const FontSpec& spec : FontInventory())
+    {
+        if (!PrepareFolder(root, spec.path, error) || !WriteImageFont(spec, root, error))
+            return false;
+        written.push_back(spec.path);
+        written.push_back(FontAtlasFile(spec));
+    }
+    return true;
+}
+
 bool ParticlesPart(const std::string&, const std::string& root, std::vector<std::string>& written,
                    std::string& error)
 {
@@ -184,8 +197,9 @@ bool DataFiles(const std::string& source, const std::string& root,
 const std::vector<std::pair<std::string, Writer>>& Parts()
 {
     static const std::vector<std::pair<std::string, Writer>> parts = {
-        {"data", DataFiles}, {"manifests", Manifests}, {"particles", ParticlesPart},
-        {"images", Images},  {"sounds", Sounds},       {"music", MusicPart},
+        {"data", DataFiles},  {"manifests", Manifests}, {"particles", ParticlesPart},
+        {"images", Images},   {"fonts", Fonts},         {"sounds", Sounds},
+        {"music", MusicPart},
     };
     return parts;
 }

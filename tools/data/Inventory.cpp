@@ -522,6 +522,9 @@ std::string ManifestText(Group group, const std::string& sourceFolder)
     for (const SoundSpec& spec : SoundInventory())
         if (InGroup(spec.group, group))
             text += "    <Sound id=\"" + spec.id + "\" path=\"" + spec.path + "\"/>\n";
+    for (const FontSpec& spec : FontInventory())
+        if (InGroup(spec.group, group))
+            text += "    <Font id=\"" + spec.id + "\" path=\"" + spec.path + "\"/>\n";
     text += "  </Resources>\n</ResourceManifest>\n";
     return text;
 }

@@ -1,6 +1,6 @@
 // What the game reads, as tables: every picture with its resource id, path, group and
-// painter, every sound with its synthesiser, and the two manifests made from them. The generator's
-// parts write the files these tables name.
+// painter, every sound with its synthesiser, every font with its face, and the two
+// manifests made from them. The generator's parts write the files these tables name.
 #pragma once
 
 #include <cairo.h>
@@ -28,6 +28,7 @@ enum class Sheet
     Interface,
     Cells,
     Effects,
+    Fonts, // the fonts' glyph atlases
 };
 
 // Paints one whole picture of the given size onto a clear canvas.
@@ -63,6 +64,19 @@ struct SoundSpec
     std::function<Samples()> synth;
 };
 
+// An image font, made by the font generator from a TrueType face of Debian's font
+// packages (named by file, so that the same face is taken on every machine).
+struct FontSpec
+{
+    std::string id;
+    std::string path; // the descriptor, relative to the data root; its atlas lies beside it
+    Group group = Group::Game;
+    std::string face; // font file
+    int size = 0;     // pixels to the em
+    int outline = 0;  // pixels of outline around each glyph, 0 for none
+    bool shadow = false;
+};
+
 // The cell kinds the levels use: each has a cell file, a picture and an icon.
 struct CellKind
 {
@@ -74,6 +88,11 @@ const std::vector<CellKind>& CellKinds();
 // The pictures; the level map follows the level positions of sourceFolder/levels.xml.
 std::vector<ImageSpec> ImageInventory(const std::string& sourceFolder);
 std::vector<SoundSpec> SoundInventory();
+std::vector<FontSpec> FontInventory();
+// Writes the font's descriptor and its atlas under root; false with the reason in error.
+bool WriteImageFont(const FontSpec& spec, const std::string& root, std::string& error);
+// The atlas beside the descriptor, relative to the data root.
+std::string FontAtlasFile(const FontSpec& spec);
 
 // The manifest of a group ("Menu" or "Game"), as XML text.
 std::string ManifestText(Group group, const std::string& sourceFolder);

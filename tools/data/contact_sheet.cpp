@@ -1,6 +1,7 @@
 // contact_sheet <data root> <source folder> <out folder> [scale]: renders every
-// generated picture onto one sheet per group (backgrounds, interface, cells, effects),
-// each picture labelled with its file, on a checkered ground that shows transparency.
+// generated picture onto one sheet per group (backgrounds, interface, cells, effects and
+// the fonts' glyph atlases), each picture labelled with its file, on a checkered ground
+// that shows transparency.
 // scale 1 gives the pictures at 1:1 (backgrounds at a quarter), 0.5 at half of that.
 #include "Canvas.h"
 #include "Inventory.h"
@@ -55,8 +56,15 @@ int main(int argc, char** argv)
     const std::pair<Sheet, const char*> sheets[] = {{Sheet::Backgrounds, "backgrounds"},
                                                     {Sheet::Interface, "interface"},
                                                     {Sheet::Cells, "cells"},
-                                                    {Sheet::Effects, "effects"}};
-    const auto specs = ImageInventory(argv[2]);
+                                                    {Sheet::Effects, "effects"},
+                                                    {Sheet::Fonts, "fonts"}};
+    // Every picture file with its sheet; the atlases are white glyphs, seen against the
+    // checkered ground.
+    std::vector<std::pair<Sheet, std::string>> files;
+    for (const ImageSpec& spec : ImageInventory(argv[2]))
+        files.emplace_back(spec.sheet, ImageFile(spec));
+    for (const FontSpec& spec : FontInventory())
+        files.emplace_back(Sheet::Fonts, FontAtlasFile(spec));
     int status = 0;
     for (const auto& [sheet, name] : sheets)
     {
@@ -65,15 +73,15 @@ int main(int argc, char** argv)
         const double gap = 10, labelHeight = scale < 1 ? 0 : 14;
         std::vector<Placed> placed;
         double x = gap, y = gap, rowHeight = 0;
-        for (const ImageSpec& spec : specs)
+        for (const auto& [fileSheet, file] : files)
         {
-            if (spec.sheet != sheet)
+            if (fileSheet != sheet)
                 continue;
             cairo_surface_t* image =
-                cairo_image_surface_create_from_png((root + "/" + ImageFile(spec)).c_str());
+                cairo_image_surface_create_from_png((root + "/" + file).c_str());
             if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS)
             {
-                std::fprintf(stderr, "cannot read %s\n", ImageFile(spec).c_str());
+                std::fprintf(stderr, "cannot read %s\n", file.c_str());
                 cairo_surface_destroy(image);
                 status = 1;
                 continue;
@@ -87,8 +95,7 @@ int main(int argc, char** argv)
                 y += rowHeight + gap + labelHeight;
                 rowHeight = 0;
             }
-            placed.push_back(
-                {image, spec.path.substr(spec.path.find_last_of('/') + 1), x, y, w, h});
+            placed.push_back({image, file.substr(file.find_last_of('/') + 1), x, y, w, h});
             x += cellWidth + gap;
             rowHeight = std::max(rowHeight, h);
         }
