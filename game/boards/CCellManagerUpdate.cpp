@@ -22,7 +22,7 @@ constexpr float kBirthDelayStep = 0.1f;
 // A refill redraws the new cells that would land in runs for at most this long...
 constexpr uint32_t kRedrawBudgetMs = 20;
 // ...and at most this often, whatever the clock says.
-constexpr int kMaxRedrawsPerRefill = 100;
+constexpr int kMaxRedrawsPerRefill = 50;
 // Searches for a move after new runs fell in, and after the move is over.
 constexpr int kCascadeMoveTries = 52;
 constexpr int kEndMoveTries = 51;
