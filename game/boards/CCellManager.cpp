@@ -39,6 +39,12 @@ CCellManager::CCellManager(BoardHost& host, PresentationSink& presentation, plat
     BuildPool();
     mGrid.resize(static_cast<size_t>(mSettings.cols * mSettings.rows));
     Refill(true);
+    // Placed first, so that the runs and the move below are those of the grid as played.
+    for (const CellPlacement& placement : mSettings.collectCells)
+    {
+        if (CCell* cell = GetCell(placement.x, placement.y))
+            cell->SetConfig(GetConfig(placement.config));
+    }
 
     int rerolls = 0;
     RemoveInitialRuns(rerolls);
@@ -51,7 +57,7 @@ CCellManager::CCellManager(BoardHost& host, PresentationSink& presentation, plat
             ReportFileProblem("Level file", mLevelFile, "no grid with a move could be drawn");
             break;
         }
-        RedrawIncomingCells();
+        RedrawIncomingCells(true);
         mState = CellManagerState::Resolving;
         RemoveInitialRuns(rerolls);
     }
@@ -60,16 +66,11 @@ CCellManager::CCellManager(BoardHost& host, PresentationSink& presentation, plat
     for (int col = 0; col < mSettings.cols; ++col)
     {
         CCell* cell = GetCell(col, mSettings.rows - 1);
-        if (cell != nullptr && cell->GetConfig().stone)
+        if (cell != nullptr && cell->GetConfig().stone && !IsPlaced(*cell))
             cell->SetConfig(GetConfig(kOxygenConfig));
     }
     if (HasSomethingToKill())
         mState = CellManagerState::Resolving;
-    for (const CellPlacement& placement : mSettings.collectCells)
-    {
-        if (CCell* cell = GetCell(placement.x, placement.y))
-            cell->SetConfig(GetConfig(placement.config));
-    }
 }
 
 CCellManager::~CCellManager()
@@ -83,9 +84,22 @@ void CCellManager::RemoveInitialRuns(int& rerolls)
     std::vector<CCell*> kills;
     while (rerolls < kMaxConstructionRerolls && FindKills(kills))
     {
+        // The level's own cells stay; a run of them alone is resolved in play.
+        kills.erase(std::remove_if(kills.begin(), kills.end(),
+                                   [this](const CCell* cell) { return IsPlaced(*cell); }),
+                    kills.end());
+        if (kills.empty())
+            return;
         RerollCells(kills);
         ++rerolls;
     }
+}
+
+bool CCellManager::IsPlaced(const CCell& cell) const
+{
+    return std::any_of(mSettings.collectCells.begin(), mSettings.collectCells.end(),
+                       [&cell](const CellPlacement& placement)
+                       { return placement.x == cell.GetCol() && placement.y == cell.GetRow(); });
 }
 
 void CCellManager::RerollCells(const std::vector<CCell*>& cells)

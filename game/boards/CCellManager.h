@@ -170,7 +170,10 @@ private:
     void MaybeMakeCoinBearer(CCell* cell, const std::string& path);
     bool ApplyGravity();
     int LowestEmptyRow(int col, int row) const;
-    void RedrawIncomingCells();
+    // New kinds for the cells still coming in from above; keepPlaced spares the cells the
+    // level file places.
+    void RedrawIncomingCells(bool keepPlaced = false);
+    bool IsPlaced(const CCell& cell) const;
     bool HasMovingTriple() const;
     bool FindAnyMove(CellPair& move) const;
     void FindOxygenMove();

@@ -310,11 +310,12 @@ void CCellManager::MaybeMakeCoinBearer(CCell* cell, const std::string& path)
         cell->MakeCoinBearer();
 }
 
-void CCellManager::RedrawIncomingCells()
+void CCellManager::RedrawIncomingCells(bool keepPlaced)
 {
     for (const auto& cell : mGrid)
     {
-        if (cell != nullptr && !cell->IsSettled() && cell->IsEntering() && !cell->GetConfig().bonus)
+        if (cell != nullptr && !cell->IsSettled() && cell->IsEntering() &&
+            !cell->GetConfig().bonus && !(keepPlaced && IsPlaced(*cell)))
             cell->SetConfig(GetConfig(NextConfig(false)));
     }
 }

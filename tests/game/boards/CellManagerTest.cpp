@@ -74,7 +74,7 @@ TEST(ConstructionTest, EveryCellFallsInFromAboveWithDelaysUpItsColumn)
     EXPECT_EQ(manager.GetState(), CellManagerState::Waiting);
 }
 
-TEST(ConstructionTest, StonesNeverStartInTheBottomRowAndPlacementsComeLast)
+TEST(ConstructionTest, StonesNeverStartInTheBottomRow)
 {
     RulesParts parts;
     CellManagerSettings settings;
@@ -82,25 +82,46 @@ TEST(ConstructionTest, StonesNeverStartInTheBottomRowAndPlacementsComeLast)
                      {"data/cells/b.xml", 1},
                      {"data/cells/c.xml", 1},
                      {"data/cells/stone.xml", 2}};
-    settings.collectCells = {{2, 0, "data/cells/anchor.xml"},
-                             {40, 40, "data/cells/anchor.xml"},
-                             {3, 0, "data/cells/star.xml"}};
     SRand(5);
     CCellManager manager(parts.host, parts.presentation, parts.clock, settings, "level.xml");
     int oxygen = 0;
+    int bottomOxygen = 0;
     for (int col = 0; col < 10; ++col)
     {
         EXPECT_FALSE(manager.GetCell(col, 9)->GetConfig().stone) << col;
+        bottomOxygen += manager.GetCell(col, 9)->GetConfig().name == "oxygen" ? 1 : 0;
         for (int row = 0; row < 10; ++row)
             oxygen += manager.GetCell(col, row)->GetConfig().name == "oxygen" ? 1 : 0;
     }
-    int bottomOxygen = 0;
-    for (int col = 0; col < 10; ++col)
-        bottomOxygen += manager.GetCell(col, 9)->GetConfig().name == "oxygen" ? 1 : 0;
     EXPECT_GT(bottomOxygen, 0);
     EXPECT_EQ(oxygen, bottomOxygen);
-    EXPECT_EQ(manager.GetCell(2, 0)->GetConfig().name, "anchor");
-    EXPECT_EQ(manager.GetCell(3, 0)->GetConfig().name, "star");
+}
+
+TEST(ConstructionTest, PlacedCellsStayAndNoRunStandsBesideThem)
+{
+    CellManagerSettings settings;
+    settings.pool = {{"data/cells/a.xml", 2}, {"data/cells/b.xml", 1}, {"data/cells/c.xml", 1}};
+    settings.collectCells = {{3, 5, "data/cells/a_locked.xml"},
+                             {5, 5, "data/cells/a_locked.xml"},
+                             {4, 6, "data/cells/a_locked.xml"},
+                             {4, 0, "data/cells/anchor.xml"},
+                             {40, 40, "data/cells/anchor.xml"}};
+    for (unsigned seed = 1; seed <= 50; ++seed)
+    {
+        RulesParts parts;
+        SRand(seed);
+        CCellManager manager(parts.host, parts.presentation, parts.clock, settings, "level.xml");
+        EXPECT_TRUE(manager.GetCell(3, 5)->GetConfig().locked) << seed;
+        EXPECT_TRUE(manager.GetCell(5, 5)->GetConfig().locked) << seed;
+        EXPECT_TRUE(manager.GetCell(4, 6)->GetConfig().locked) << seed;
+        EXPECT_EQ(manager.GetCell(4, 0)->GetConfig().name, "anchor") << seed;
+        std::vector<CCell*> kills;
+        EXPECT_FALSE(manager.FindKills(kills)) << seed;
+        CellPair move;
+        EXPECT_TRUE(manager.FindHorizontalMove("any", move) ||
+                    manager.FindVerticalMove("any", move))
+            << seed;
+    }
 }
 
 TEST(ConstructionTest, AGridThatCanHoldNoMoveEndsInTheNoMovesDialog)
