@@ -20,16 +20,17 @@ namespace
 using namespace Dudi;
 using board_testing::FakeBoardHost;
 
-// The cell and level files the rules tests use.
-void UseFixtureFiles()
+// The game's own cell and level files.
+void UseGameFiles()
 {
-    std::filesystem::current_path(DUDI_BOARD_FIXTURES);
+    std::filesystem::current_path(DUDI_SOURCE_DIR);
 }
 
 CellManagerSettings EightKinds()
 {
     CellManagerSettings settings;
-    for (const char* kind : {"a", "b", "c", "d", "e", "f", "g", "h"})
+    for (const char* kind :
+         {"blue", "crab", "oxygen", "rak", "seahorse", "shell", "yellow", "yellow_tang"})
         settings.pool.push_back({std::string("data/cells/") + kind + ".xml", 1.0f});
     return settings;
 }
@@ -51,7 +52,7 @@ struct Rules
 
 void BM_CountMoves10x10Kinds8(benchmark::State& state)
 {
-    UseFixtureFiles();
+    UseGameFiles();
     Rules rules(EightKinds());
     for (auto _ : state)
         benchmark::DoNotOptimize(rules.manager->CountMoves());
@@ -61,7 +62,7 @@ BENCHMARK(BM_CountMoves10x10Kinds8);
 // Baseline: one pass over the same grid reading every cell's kind.
 void BM_ReadGridKinds10x10(benchmark::State& state)
 {
-    UseFixtureFiles();
+    UseGameFiles();
     Rules rules(EightKinds());
     for (auto _ : state)
     {
@@ -81,7 +82,7 @@ BENCHMARK(BM_ReadGridKinds10x10);
 // a move.
 void BM_RefillUpdate100Cells(benchmark::State& state)
 {
-    UseFixtureFiles();
+    UseGameFiles();
     Rules rules(EightKinds());
     for (auto _ : state)
     {
@@ -102,9 +103,9 @@ BENCHMARK(BM_RefillUpdate100Cells)->Unit(benchmark::kMicrosecond);
 // Baseline: making the same 100 cells without the rules around them.
 void BM_Make100Cells(benchmark::State& state)
 {
-    UseFixtureFiles();
+    UseGameFiles();
     Rules rules(EightKinds());
-    const CellConfig config = rules.manager->GetConfig("data/cells/a.xml");
+    const CellConfig config = rules.manager->GetConfig("data/cells/rak.xml");
     for (auto _ : state)
     {
         std::vector<std::unique_ptr<CCell>> cells;
@@ -121,9 +122,9 @@ BENCHMARK(BM_Make100Cells)->Unit(benchmark::kMicrosecond);
 // runs until its cap on a clock that never moves; items are redraw passes.
 void BM_RefillRedrawAtItsCap(benchmark::State& state)
 {
-    UseFixtureFiles();
+    UseGameFiles();
     CellManagerSettings settings;
-    settings.pool = {{"data/cells/a.xml", 1000}, {"data/cells/b.xml", 0.001f}};
+    settings.pool = {{"data/cells/rak.xml", 1000}, {"data/cells/blue.xml", 0.001f}};
     FakeBoardHost host;
     NullPresentation presentation;
     platform::FakeClock clock;
@@ -144,11 +145,11 @@ void BM_RefillRedrawAtItsCap(benchmark::State& state)
 }
 BENCHMARK(BM_RefillRedrawAtItsCap)->Unit(benchmark::kMillisecond);
 
-// A level start: the grid of the sample level built for a new seed each time.
+// A level start: the grid of the first level built for a new seed each time.
 void BM_BuildSampleGrid(benchmark::State& state)
 {
-    UseFixtureFiles();
-    const CellManagerSettings settings = CCellManager::LoadSettings("data/configs/basic.xml");
+    UseGameFiles();
+    const CellManagerSettings settings = CCellManager::LoadSettings("data/configs/level_1.xml");
     unsigned seed = 1;
     for (auto _ : state)
     {
@@ -161,19 +162,19 @@ BENCHMARK(BM_BuildSampleGrid)->Unit(benchmark::kMicrosecond);
 // Baseline: reading that level's grid settings from its file.
 void BM_ReadSampleSettings(benchmark::State& state)
 {
-    UseFixtureFiles();
+    UseGameFiles();
     for (auto _ : state)
-        benchmark::DoNotOptimize(CCellManager::LoadSettings("data/configs/basic.xml"));
+        benchmark::DoNotOptimize(CCellManager::LoadSettings("data/configs/level_1.xml"));
 }
 BENCHMARK(BM_ReadSampleSettings)->Unit(benchmark::kMicrosecond);
 
 void BM_ChooseAiMove(benchmark::State& state)
 {
-    UseFixtureFiles();
-    CellManagerSettings settings = CCellManager::LoadSettings("data/configs/competition.xml");
+    UseGameFiles();
+    CellManagerSettings settings = CCellManager::LoadSettings("data/configs/competition/1.xml");
     Rules rules(settings);
     rules.host.opponentOxygen = 40;
-    rules.host.aiKindsLeft = {"b", "c"};
+    rules.host.aiKindsLeft = {"blue", "crab"};
     for (auto _ : state)
         benchmark::DoNotOptimize(rules.manager->ChooseAiMove());
 }
@@ -182,8 +183,8 @@ BENCHMARK(BM_ChooseAiMove);
 // Baseline: the single search for any move that the choice ends with.
 void BM_FindAnyMove(benchmark::State& state)
 {
-    UseFixtureFiles();
-    Rules rules(CCellManager::LoadSettings("data/configs/competition.xml"));
+    UseGameFiles();
+    Rules rules(CCellManager::LoadSettings("data/configs/competition/1.xml"));
     for (auto _ : state)
     {
         CellPair move;

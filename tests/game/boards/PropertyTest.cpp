@@ -1,4 +1,4 @@
-// Properties of the sample levels over many seeds: a new grid has no run and has a
+// Properties of the game's levels over many seeds: a new grid has no run and has a
 // move, the move count agrees with the searches it stands for, every game of random
 // swaps goes on to the next move, and a settled grid has no run.
 #include "FakeBoardHost.h"
@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <tuple>
 
@@ -21,7 +23,7 @@ namespace
 
 // Seeds per level, in parts that each run as a test of their own.
 constexpr unsigned kSeeds = 1000;
-constexpr unsigned kParts = 4;
+constexpr unsigned kParts = 8;
 // A move, its cascades and an opponent's answer end well within this.
 constexpr int kUpdatesPerMove = 5000;
 
@@ -126,6 +128,14 @@ private:
 class SampleLevelTest : public testing::TestWithParam<std::tuple<const char*, unsigned>>
 {
 protected:
+    // The level files name their cell files from the game's own folder.
+    void SetUp() override
+    {
+        mFolder = std::filesystem::current_path();
+        std::filesystem::current_path(DUDI_SOURCE_DIR);
+    }
+    void TearDown() override { std::filesystem::current_path(mFolder); }
+
     CellManagerSettings Settings() const
     {
         return CCellManager::LoadSettings(std::string("data/configs/") + std::get<0>(GetParam()) +
@@ -133,11 +143,14 @@ protected:
     }
     unsigned FirstSeed() const { return 1 + std::get<1>(GetParam()) * (kSeeds / kParts); }
     unsigned EndSeed() const { return FirstSeed() + kSeeds / kParts; }
+
+private:
+    std::filesystem::path mFolder;
 };
 
 } // namespace
 
-TEST_P(SampleLevelTest, ANewGridHasNoRunUnresolvedAndHasAMove)
+TEST_P(SampleLevelTest, ANewGridHasAMoveAndEveryGameOfRandomSwapsSettlesWithoutARun)
 {
     const CellManagerSettings settings = Settings();
     for (unsigned seed = FirstSeed(); seed < EndSeed(); ++seed)
@@ -150,34 +163,29 @@ TEST_P(SampleLevelTest, ANewGridHasNoRunUnresolvedAndHasAMove)
             ASSERT_EQ(game.manager->GetState(), CellManagerState::Resolving) << "seed " << seed;
         }
         ASSERT_TRUE(HasAnyMove(*game.manager)) << "seed " << seed;
-        ASSERT_EQ(game.manager->CountMoves(), CountMovesBySearch(*game.manager)) << "seed " << seed;
-    }
-}
-
-TEST_P(SampleLevelTest, EveryGameOfRandomSwapsGoesOnAndSettlesWithoutARun)
-{
-    const CellManagerSettings settings = Settings();
-    for (unsigned seed = FirstSeed(); seed < EndSeed(); ++seed)
-    {
-        Game game(settings, seed);
         for (int move = 0; move < 2; ++move)
         {
             ASSERT_TRUE(game.RunToPlayersTurn()) << "seed " << seed << " move " << move;
-            std::vector<CCell*> kills;
             ASSERT_FALSE(game.manager->FindKills(kills)) << "seed " << seed << " move " << move;
             ASSERT_EQ(game.manager->CountMoves(), CountMovesBySearch(*game.manager))
-                << "seed " << seed;
+                << "seed " << seed << " move " << move;
             game.SwapSomething();
         }
         ASSERT_TRUE(game.RunToPlayersTurn()) << "seed " << seed;
     }
 }
 
+// Every first level, and the easiest and the hardest opponent on the grid all
+// competitions share.
 INSTANTIATE_TEST_SUITE_P(Levels, SampleLevelTest,
-                         testing::Combine(testing::Values("basic", "competition", "tools",
-                                                          "special"),
+                         testing::Combine(testing::Values("level_0", "level_1", "level_2",
+                                                          "level_3", "level_4", "level_5",
+                                                          "level_5b", "level_6", "competition/1",
+                                                          "competition/shark"),
                                           testing::Range(0u, kParts)),
-                         [](const testing::TestParamInfo<std::tuple<const char*, unsigned>>& info) {
-                             return std::string(std::get<0>(info.param)) + "_" +
-                                    std::to_string(std::get<1>(info.param));
+                         [](const testing::TestParamInfo<std::tuple<const char*, unsigned>>& info)
+                         {
+                             std::string name = std::get<0>(info.param);
+                             std::replace(name.begin(), name.end(), '/', '_');
+                             return name + "_" + std::to_string(std::get<1>(info.param));
                          });
