@@ -2,7 +2,6 @@
 
 #include "platform/files/FileOpen.h"
 
-#include <cstdio>
 #include <tinyxml.h>
 
 namespace Dudi
@@ -54,6 +53,21 @@ CXmlAttribute* CXmlNode::AddAttribute(const std::string& name, const std::string
 
 namespace
 {
+// CR LF and a lone CR become LF, as TinyXML makes them when it reads a file itself.
+std::string JoinLineEnds(const std::string& text)
+{
+    std::string joined;
+    joined.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '\r')
+            joined += text[i];
+        else if (i + 1 >= text.size() || text[i + 1] != '\n')
+            joined += '\n';
+    }
+    return joined;
+}
+
 void AddAttributes(const TiXmlElement& element, CXmlNode& node)
 {
     for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute;
@@ -77,15 +91,16 @@ void ConvertXmlElements(const TiXmlNode* first, CXmlNode& parent)
 }
 } // namespace
 
+// The file is read here rather than by TinyXML, which believes the size that a folder
+// reports and tries to allocate that much.
 std::unique_ptr<CXmlNode> LoadXmlFile(const std::string& path)
 {
-    FILE* file = platform::OpenFile(path, "rb");
-    if (!file)
+    std::string text;
+    if (!platform::ReadWholeFile(path, text))
         return nullptr;
     TiXmlDocument document;
-    const bool parsed = document.LoadFile(file, TIXML_ENCODING_LEGACY);
-    std::fclose(file);
-    const TiXmlElement* rootElement = parsed ? document.FirstChildElement() : nullptr;
+    document.Parse(JoinLineEnds(text).c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    const TiXmlElement* rootElement = document.Error() ? nullptr : document.FirstChildElement();
     if (!rootElement)
         return nullptr;
     auto root = std::make_unique<CXmlNode>(rootElement->ValueStr());

@@ -3,8 +3,6 @@
 #include "platform/files/FileOpen.h"
 #include "platform/system/Utf.h"
 
-#include <cstdio>
-
 namespace Dudi
 {
 
@@ -32,17 +30,8 @@ std::wstring JoinCarriageReturns(const std::wstring& units)
 
 bool WideTextFile::Open(const std::string& path, Form form)
 {
-    FILE* file = platform::OpenFile(path, "rb");
-    if (!file)
-        return false;
     std::string bytes;
-    char buffer[16384];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+    if (!platform::ReadWholeFile(path, bytes))
         return false;
     SetBytes(bytes, form);
     return true;

@@ -12,6 +12,7 @@
 
 #include "FileOpen.h"
 #include "Folders.h"
+#include "ReplaceFile.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/window/WinCodes.h"
 
@@ -19,9 +20,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace platform
@@ -265,48 +263,6 @@ bool ParseFile(const std::string& text, Keys& keys, size_t& badLine)
     return true;
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size())
-    {
-        const ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += size_t(written);
-    }
-    return true;
-}
-
-// Writes a temporary file beside path and renames it over path, so that a reader (or
-// a crash at any moment) sees either the old file or the new one, never a mixture.
-bool ReplaceFile(const std::string& path, const std::string& text)
-{
-    const size_t slash = path.rfind('/');
-    const std::string folder = path.substr(0, slash + 1);
-    if (!MakeFolders(folder))
-        return false;
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        unlink(temporary.c_str());
-        return false;
-    }
-    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0)
-    {
-        fsync(folderFd);
-        close(folderFd);
-    }
-    return true;
-}
 } // namespace
 
 bool SettingsStore::NoCaseLess::operator()(const std::string& a, const std::string& b) const

@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "R(A S[n=1](T) U)"},
         TreeCase{"EntitiesDecoded", "<R v=\"a&lt;b&amp;c&quot;\"/>", "R[v=a<b&c\"]"},
         // Bytes stay bytes: UTF-8 is not decoded and Latin-1 is not re-encoded.
+        // Line ends read as TinyXML reads them from a file: CR LF and CR become LF.
+        TreeCase{"LineEnds", "<R\r\na=\"1\r\n2\r3\"\r/>", "R[a=1\n2\n3]"},
         TreeCase{"BytesKept", "<R u=\"\xC3\xA9\" l=\"\xE9\"/>", "R[u=\xC3\xA9,l=\xE9]"}),
     [](const testing::TestParamInfo<TreeCase>& info) { return info.param.name; });
 
@@ -107,10 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
                     NullCase{"DuplicateAttribute", "<R a=\"1\" a=\"2\"/>"}),
     [](const testing::TestParamInfo<NullCase>& info) { return info.param.name; });
 
-TEST(XmlTree, MissingFileGivesNoTreeAndPathsAreResolvedLikeEveryPlainFile)
+TEST(XmlTree, MissingFileOrFolderGivesNoTreeAndPathsAreResolvedLikeEveryPlainFile)
 {
     TempFolder folder;
     EXPECT_EQ(LoadXmlFile(folder.Path() + "missing.xml"), nullptr);
+    EXPECT_EQ(LoadXmlFile(folder.Path()), nullptr);
     folder.Write("data/cells/rak.xml", "<Root_Element name=\"rak\"/>");
     const std::unique_ptr<CXmlNode> root = LoadXmlFile(folder.Path() + "Data\\Cells\\RAK.xml");
     ASSERT_TRUE(root);
