@@ -33,7 +33,7 @@ struct RulesParts
     platform::FakeClock clock;
 };
 
-class GridFixture
+class GridFixture : public RulesParts
 {
 public:
     explicit GridFixture(const std::vector<std::string>& picture,
@@ -56,9 +56,6 @@ public:
     bool RunMove();
     void Step(int updates = 1);
 
-    FakeBoardHost host;
-    RecordingPresentation presentation;
-    platform::FakeClock clock;
     std::unique_ptr<Dudi::CCellManager> manager;
 };
 
