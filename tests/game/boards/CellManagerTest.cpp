@@ -153,6 +153,9 @@ TEST(GravityTest, CellsFallIntoTheGapAndNewCellsComeFromAbove)
     EXPECT_EQ(picture[4], "cbd");
     for (int col = 0; col < 3; ++col)
         EXPECT_TRUE(IsFiller(At(picture, col, 0))) << picture[0];
+    // Falling and landing are silent; the one new cell of each column is born at once.
+    EXPECT_THAT(fixture.presentation.Sounds(), testing::ElementsAre("SOUND_KILL_ANY"));
+    EXPECT_TRUE(fixture.presentation.Of(PresentationEvent::Emitter).empty());
 }
 
 TEST(GravityTest, CellsStopOnAHoleAndTheSlotsBelowItFillFromAbove)
@@ -199,6 +202,11 @@ TEST(GravityTest, AStoneAboveAnEmptyBottomSlotLeavesAtOnce)
     ASSERT_TRUE(fixture.RunMove());
     EXPECT_EQ(fixture.Picture()[2][1], 'd');
     EXPECT_EQ(CountSymbol(fixture.Picture(), 'S'), 0);
+    // The stone leaves without credit or sound; its column takes two new cells, and the
+    // second is born after its delay.
+    EXPECT_THAT(fixture.presentation.Sounds(),
+                testing::ElementsAre("SOUND_KILL_ANY", "SOUND_BIRTH"));
+    EXPECT_THAT(fixture.host.Destroyed(), testing::ElementsAre("a", "a", "a"));
 }
 
 TEST(GravityTest, AFallingStoneLandsInTheBottomRowAndLeavesAtTheNextPass)
@@ -354,6 +362,8 @@ TEST(ReshuffleTest, NoMoveAfterAMoveOpensTheDialogAndTheReshuffleResumesPlay)
     ASSERT_TRUE(fixture.RunMove());
     EXPECT_EQ(fixture.host.noTurnsDialogs, 1);
     EXPECT_THAT(fixture.host.Destroyed(), testing::ElementsAre("b", "b", "b"));
+    EXPECT_THAT(fixture.presentation.Sounds(),
+                testing::ElementsAre("SOUND_SELECTION", "SOUND_MOVE", "SOUND_KILL_ANY"));
     fixture.manager->Reshuffle();
     CellPair move;
     EXPECT_TRUE(fixture.manager->FindHorizontalMove("any", move));
