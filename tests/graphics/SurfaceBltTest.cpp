@@ -805,6 +805,46 @@ TEST(SurfaceBlit, RunsLongerThanTheMapCountsAreCopiedWhole)
     }
 }
 
+// A source with only opaque pixels is copied row by row without its runs; once its pixels
+// change to have clear and partial ones, those are skipped and blended again. The mirrored
+// blit of the flipped source always walks the runs and must leave the same pixels.
+TEST(SurfaceBlit, AnOpaqueSourceIsCopiedWholeUntilItsPixelsChange)
+{
+    constexpr int kWidth = 37;
+    constexpr int kHeight = 3;
+    for (const Layout& layout : surfacetest::AllLayouts())
+    {
+        SurfaceRig rig(layout.format);
+        const Raw background = Pattern(layout.format, 40 * 5, 7);
+        const Raw colours = Pattern(platform::PixelFormat::Xrgb8888(), kWidth * kHeight, 3);
+        Words opaque;
+        for (uint32_t colour : colours)
+            opaque.push_back(0xFF000000 | colour);
+        Words mixed = opaque;
+        mixed[5] &= 0xFFFFFF;
+        mixed[40] = (mixed[40] & 0xFFFFFF) | 0x80000000;
+        const Rect all(0, 0, kWidth, kHeight);
+        MemoryImage source(nullptr);
+        MemoryImage flipped(nullptr);
+        auto straight = rig.Image(40, 5, background);
+        auto mirrored = rig.Image(40, 5, background);
+        for (const Words& words : {opaque, mixed})
+        {
+            imagetest::Fill(source, kWidth, words);
+            imagetest::Fill(flipped, kWidth, Flipped(words, kWidth));
+            straight->Blt(&source, 2, 1, all, Color::White, DRAWMODE_NORMAL);
+            mirrored->BltMirror(&flipped, 2, 1, all, Color::White, DRAWMODE_NORMAL);
+            EXPECT_EQ(SurfaceRig::Read(*straight), SurfaceRig::Read(*mirrored)) << layout.name;
+        }
+        // On a fresh image the clear pixel keeps the background, the others are drawn.
+        auto fresh = rig.Image(40, 5, background);
+        fresh->Blt(&source, 2, 1, all, Color::White, DRAWMODE_NORMAL);
+        const Raw drawn = SurfaceRig::Read(*fresh);
+        EXPECT_EQ(drawn[1 * 40 + 2 + 5], background[1 * 40 + 2 + 5]) << layout.name;
+        EXPECT_NE(drawn[1 * 40 + 2 + 6], background[1 * 40 + 2 + 6]) << layout.name;
+    }
+}
+
 TEST(SurfaceBlit, AddingBlackChangesNothingAndWhiteOnWhiteFillsEveryMask)
 {
     for (const Layout& layout : surfacetest::AllLayouts())
