@@ -732,13 +732,7 @@ Words Flipped(const Words& words, int width)
     return flipped;
 }
 
-struct WideCase
-{
-    Color color;
-    int mode;
-};
-
-class SurfaceWideBlitTest : public testing::TestWithParam<std::tuple<Layout, WideCase>>
+class SurfaceWideBlitTest : public testing::TestWithParam<surfacetest::LayoutColourMode>
 {
 };
 
@@ -747,7 +741,7 @@ class SurfaceWideBlitTest : public testing::TestWithParam<std::tuple<Layout, Wid
 TEST_P(SurfaceWideBlitTest, GroupsOfPixelsBlendAsSinglePixelsDo)
 {
     const Layout& layout = std::get<0>(GetParam());
-    const WideCase& c = std::get<1>(GetParam());
+    const surfacetest::ColourMode& c = std::get<1>(GetParam());
     constexpr int kWidth = 45;
     constexpr int kHeight = 5;
     SurfaceRig rig(layout.format);
@@ -769,21 +763,15 @@ TEST_P(SurfaceWideBlitTest, GroupsOfPixelsBlendAsSinglePixelsDo)
 
 INSTANTIATE_TEST_SUITE_P(
     Blends, SurfaceWideBlitTest,
-    testing::Combine(testing::ValuesIn(surfacetest::AllLayouts()),
-                     testing::Values(WideCase{Color::White, DRAWMODE_NORMAL},
-                                     WideCase{Color(255, 160, 80, 200), DRAWMODE_NORMAL},
-                                     WideCase{Color(40, 200, 120, 255), DRAWMODE_NORMAL},
-                                     WideCase{Color(90, 90, 90, 255), DRAWMODE_NORMAL},
-                                     WideCase{Color::White, DRAWMODE_ADDITIVE},
-                                     WideCase{Color(200, 100, 50, 128), DRAWMODE_ADDITIVE})),
-    [](const auto& info)
-    {
-        const WideCase& c = std::get<1>(info.param);
-        return std::string(std::get<0>(info.param).name) +
-               (c.mode == DRAWMODE_NORMAL ? "Normal" : "Additive") + "_" +
-               std::to_string(c.color.mRed) + "_" + std::to_string(c.color.mGreen) + "_" +
-               std::to_string(c.color.mBlue) + "_" + std::to_string(c.color.mAlpha);
-    });
+    testing::Combine(
+        testing::ValuesIn(surfacetest::AllLayouts()),
+        testing::Values(surfacetest::ColourMode{Color::White, DRAWMODE_NORMAL},
+                        surfacetest::ColourMode{Color(255, 160, 80, 200), DRAWMODE_NORMAL},
+                        surfacetest::ColourMode{Color(40, 200, 120, 255), DRAWMODE_NORMAL},
+                        surfacetest::ColourMode{Color(90, 90, 90, 255), DRAWMODE_NORMAL},
+                        surfacetest::ColourMode{Color::White, DRAWMODE_ADDITIVE},
+                        surfacetest::ColourMode{Color(200, 100, 50, 128), DRAWMODE_ADDITIVE})),
+    surfacetest::LayoutColourModeName());
 
 TEST(SurfaceBlit, RunsLongerThanTheMapCountsAreCopiedWhole)
 {

@@ -858,13 +858,7 @@ INSTANTIATE_TEST_SUITE_P(
                             0x57E49860, 0x59F7B894, 0x72489326, 0x65A00530, 0xC5C0C1D3}}),
     GoldenName());
 
-struct FilteredCase
-{
-    Color color;
-    int mode;
-};
-
-class SurfaceFilteredStretchTest : public testing::TestWithParam<std::tuple<Layout, FilteredCase>>
+class SurfaceFilteredStretchTest : public testing::TestWithParam<surfacetest::LayoutColourMode>
 {
 };
 
@@ -874,7 +868,7 @@ class SurfaceFilteredStretchTest : public testing::TestWithParam<std::tuple<Layo
 TEST_P(SurfaceFilteredStretchTest, DrawsWhatBlittingTheWholeStretchedImageDraws)
 {
     const Layout& layout = std::get<0>(GetParam());
-    const FilteredCase& c = std::get<1>(GetParam());
+    const surfacetest::ColourMode& c = std::get<1>(GetParam());
     constexpr int kWidth = 310;
     constexpr int kHeight = 130;
     SurfaceRig rig(layout.format);
@@ -913,19 +907,13 @@ TEST_P(SurfaceFilteredStretchTest, DrawsWhatBlittingTheWholeStretchedImageDraws)
 
 INSTANTIATE_TEST_SUITE_P(
     Filtered, SurfaceFilteredStretchTest,
-    testing::Combine(testing::ValuesIn(surfacetest::AllLayouts()),
-                     testing::Values(FilteredCase{Color::White, DRAWMODE_NORMAL},
-                                     FilteredCase{Color(255, 160, 80, 200), DRAWMODE_NORMAL},
-                                     FilteredCase{Color::White, DRAWMODE_ADDITIVE},
-                                     FilteredCase{Color(200, 100, 50, 128), DRAWMODE_ADDITIVE})),
-    [](const auto& info)
-    {
-        const FilteredCase& c = std::get<1>(info.param);
-        return std::string(std::get<0>(info.param).name) +
-               (c.mode == DRAWMODE_NORMAL ? "Normal" : "Additive") + "_" +
-               std::to_string(c.color.mRed) + "_" + std::to_string(c.color.mGreen) + "_" +
-               std::to_string(c.color.mBlue) + "_" + std::to_string(c.color.mAlpha);
-    });
+    testing::Combine(
+        testing::ValuesIn(surfacetest::AllLayouts()),
+        testing::Values(surfacetest::ColourMode{Color::White, DRAWMODE_NORMAL},
+                        surfacetest::ColourMode{Color(255, 160, 80, 200), DRAWMODE_NORMAL},
+                        surfacetest::ColourMode{Color::White, DRAWMODE_ADDITIVE},
+                        surfacetest::ColourMode{Color(200, 100, 50, 128), DRAWMODE_ADDITIVE})),
+    surfacetest::LayoutColourModeName());
 
 TEST(SurfaceStretch, ASurfaceSourceIsStretchedByTheSurfaceBlitWithItsKey)
 {
