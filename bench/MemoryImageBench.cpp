@@ -1,7 +1,7 @@
 // The memory image's hot blits at screen size and at sprite size, and its rotated blit and
 // filtered stretch, each beside a memcpy of the same bytes timed in the same iterations:
-// "memcpy_us" is the copy's time beside the blit's and "x_memcpy" how many copies one blit
-// costs.
+// "memcpy_us" is the copy's time beside the blit's ("blit_us") and "x_memcpy" how many copies
+// one blit costs.
 #include "graphics/DrawMode.h"
 #include "graphics/MemoryImage.h"
 
@@ -47,7 +47,8 @@ void FillSource(MemoryImage& image, int width, int height, Source kind)
 }
 
 // Times `reps` blits and `reps` copies of the same bytes per iteration, interleaved, and
-// reports the blit as the iteration time.
+// reports the blits as the iteration time, so that the run stops once the blits have taken
+// the minimum time; "blit_us" and "memcpy_us" are one blit and one copy.
 template <typename Blit>
 void RunBeside(benchmark::State& state, int width, int height, Blit blit)
 {
@@ -69,13 +70,15 @@ void RunBeside(benchmark::State& state, int width, int height, Blit blit)
             benchmark::ClobberMemory();
         }
         const auto end = Clock::now();
-        const double blitTime = std::chrono::duration<double>(middle - start).count() / reps;
+        const double blitTime = std::chrono::duration<double>(middle - start).count();
         state.SetIterationTime(blitTime);
         blitSeconds += blitTime;
-        copySeconds += std::chrono::duration<double>(end - middle).count() / reps;
+        copySeconds += std::chrono::duration<double>(end - middle).count();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
-    state.counters["memcpy_us"] = copySeconds * 1e6 / double(state.iterations());
+    const double blits = double(state.iterations()) * reps;
+    state.SetBytesProcessed(int64_t(blits) * int64_t(bytes));
+    state.counters["blit_us"] = blitSeconds * 1e6 / blits;
+    state.counters["memcpy_us"] = copySeconds * 1e6 / blits;
     state.counters["x_memcpy"] = copySeconds > 0 ? blitSeconds / copySeconds : 0;
 }
 

@@ -1,8 +1,8 @@
 // The surface drawing a frame spends most of its time in (opaque copy, alpha-blended sprite,
-// additive particle, tinted blit and a 30-degree rotation) on 32-bit XRGB and 16-bit 565
-// surfaces, at 1024 x 768 and at sprite size, each timed in the same iterations beside a
-// memcpy of the same bytes (the destination's pixels at its depth) and beside pixman's
-// composite of the same operation: "x_memcpy" and "x_pixman" are how many copies or
+// additive particle, tinted blit, a 30-degree rotation and filtered and nearest 2x stretches) on
+// 32-bit XRGB and 16-bit 565 surfaces, at 1024 x 768 and at sprite size, each timed in the same
+// iterations beside a memcpy of the same bytes (the destination's pixels at its depth) and beside
+// pixman's composite of the same operation: "x_memcpy" and "x_pixman" are how many copies or
 // composites one drawing costs.
 #include "BenchOwner.h"
 
@@ -289,10 +289,60 @@ void Rotated30(benchmark::State& state)
         });
 }
 
+// A source of half the size stretched to twice its size over a surface of the size,
+// filtered or nearest-pixel; pixman composites it with the inverse scale and the filter.
+void Stretch2x(benchmark::State& state, bool filtered)
+{
+    const int depth = int(state.range(0));
+    const int width = int(state.range(1));
+    const int height = int(state.range(2));
+    Display display(depth);
+    auto dest = display.Surface(width, height);
+    const int sourceWidth = width / 2;
+    const int sourceHeight = height / 2;
+    const std::vector<uint32_t> words = SourceWords(sourceWidth, sourceHeight, Source::Alpha);
+    MemoryImage source(nullptr);
+    source.SetBits(words.data(), sourceWidth, sourceHeight);
+    const Rect all(0, 0, width, height);
+
+    pixman_transform_t transform;
+    pixman_transform_init_scale(&transform, pixman_double_to_fixed(0.5),
+                                pixman_double_to_fixed(0.5));
+    const PixmanImage pixmanSource(Premultiplied(words), sourceWidth, sourceHeight);
+    pixman_image_set_transform(pixmanSource.Get(), &transform);
+    pixman_image_set_filter(pixmanSource.Get(),
+                            filtered ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+    const PixmanImage pixmanDest = PixmanDest(depth, width, height);
+    RunBeside(
+        state, size_t(width) * size_t(height) * size_t(depth / 8),
+        [&]
+        {
+            dest->StretchBlt(&source, all, Rect(0, 0, sourceWidth, sourceHeight), all, Color::White,
+                             Dudi::DRAWMODE_NORMAL, !filtered);
+        },
+        [&]
+        {
+            pixman_image_composite32(PIXMAN_OP_OVER, pixmanSource.Get(), nullptr, pixmanDest.Get(),
+                                     0, 0, 0, 0, 0, 0, width, height);
+        });
+}
+
+void FilteredStretch2x(benchmark::State& state)
+{
+    Stretch2x(state, true);
+}
+
+void NearestStretch2x(benchmark::State& state)
+{
+    Stretch2x(state, false);
+}
+
 void Sizes(benchmark::internal::Benchmark* bench)
 {
     for (int depth : {32, 16})
-        bench->Args({depth, kScreenWidth, kScreenHeight})->Args({depth, 64, 64});
+        bench->Args({depth, kScreenWidth, kScreenHeight})
+            ->Args({depth, 128, 128})
+            ->Args({depth, 64, 64});
     bench->ArgNames({"bits", "w", "h"})->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
 
@@ -301,6 +351,8 @@ BENCHMARK(AlphaSprite)->Apply(Sizes);
 BENCHMARK(AdditiveParticle)->Apply(Sizes);
 BENCHMARK(TintedBlit)->Apply(Sizes);
 BENCHMARK(Rotated30)->Apply(Sizes);
+BENCHMARK(FilteredStretch2x)->Apply(Sizes);
+BENCHMARK(NearestStretch2x)->Apply(Sizes);
 
 } // namespace
 

@@ -434,7 +434,9 @@ public:
     platform::Cursor* mHandCursor = nullptr;
     platform::Cursor* mDragCursor = nullptr;
     bool mCustomCursors = false;
-    bool mForcePresent = false; // present at the next draw even when nothing was drawn
+    // Present at the next draw even when nothing was drawn; set from the start, so that the
+    // first frame shows at once instead of after the idle present's second.
+    bool mForcePresent = true;
 
     // Loop and frame timing.
     int mUpdatesWithoutDraw = 0;

@@ -407,13 +407,29 @@ void DDImage::StretchThroughMemory(Image* image, const Rect& destRect, const Rec
     const Rect shown = clipRect.Intersection(destRect);
     if (shown.mWidth <= 0 || shown.mHeight <= 0)
         return;
-    MemoryImage stretched(mApp);
-    stretched.Create(shown.mWidth, shown.mHeight);
+    // The stretched rows are gathered into a band of a few rows and blitted band by band:
+    // the blit draws each pixel on its own, so this draws what blitting the whole stretched
+    // image would, without making and clearing an image of the whole size.
+    constexpr int kBandPixels = 16384;
+    const int bandRows = std::clamp(kBandPixels / shown.mWidth, 1, shown.mHeight);
+    MemoryImage band(mApp);
+    band.Create(shown.mWidth, bandRows);
+    uint32_t* words = band.GetBits();
+    const size_t width = size_t(shown.mWidth);
     const Rect into(destRect.mX - shown.mX, destRect.mY - shown.mY, destRect.mWidth,
                     destRect.mHeight);
-    stretched.StretchBlt(image, into, srcRect, Rect(0, 0, shown.mWidth, shown.mHeight),
-                         Color::White, DRAWMODE_NORMAL, false);
-    Blt(&stretched, shown.mX, shown.mY, Rect(0, 0, shown.mWidth, shown.mHeight), color, drawMode);
+    MemoryImage::SlowStretchRows(image, into, srcRect, Rect(0, 0, shown.mWidth, shown.mHeight),
+                                 [&](int32_t y, const uint32_t* row)
+                                 {
+                                     const int filled = y % bandRows + 1;
+                                     std::copy(row, row + width,
+                                               words + size_t(filled - 1) * width);
+                                     if (filled < bandRows && y + 1 < shown.mHeight)
+                                         return;
+                                     band.BitsChanged();
+                                     Blt(&band, shown.mX, shown.mY + y + 1 - filled,
+                                         Rect(0, 0, shown.mWidth, filled), color, drawMode);
+                                 });
 }
 
 void DDImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect,

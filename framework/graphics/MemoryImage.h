@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Dudi
@@ -124,6 +125,13 @@ public:
     // Filtered stretch, separable and untinted.
     static void SlowStretchBlt(MemoryImage& dest, Image* image, const Rect& destRect,
                                const DoubleRect& srcArea);
+    // The filtered stretch of the source rectangle onto the destination rectangle of a clear
+    // image, cut to the clip, handed over row by row: row(y, words) with the clipped row y
+    // (from the clipped top) as the stretch lays it over clear pixels. False when nothing is
+    // stretched.
+    static bool SlowStretchRows(Image* image, const Rect& destRect, const Rect& srcRect,
+                                const Rect& clipRect,
+                                const std::function<void(int32_t, const uint32_t*)>& row);
     // The box that the source rectangle covers after rotating by rot radians about the
     // centre (relative to the rectangle's corner) and moving to (x, y), cut to the clip
     // rectangle; false when nothing of it is left.

@@ -50,24 +50,11 @@ struct Sample
 };
 
 template <bool kTinted, typename Source>
-Sample Filter(const Source& pixels, size_t at, size_t stride, uint32_t u, uint32_t v,
-              const Tint& tint)
+Sample Filter(const Source& pixels, size_t at, size_t stride, const SampleSteps& steps,
+              const Tint& tint, __m128i weightScale)
 {
-    const Neighbourhood n = Neighbours(pixels, at, stride, u, v);
-    Sample sample{0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i)
-    {
-        uint32_t w = n.weight[i];
-        if (kTinted)
-            w = (w * tint.weightScale) >> 8;
-        sample.alpha += w;
-        sample.red += Blend::RedOf(n.pixel[i]) * w;
-        sample.green += Blend::GreenOf(n.pixel[i]) * w;
-        sample.blue += Blend::BlueOf(n.pixel[i]) * w;
-    }
-    sample.red >>= 8;
-    sample.green >>= 8;
-    sample.blue >>= 8;
+    const SampleLanes lanes(BilinearSample<kTinted>(pixels, at, stride, steps, weightScale));
+    Sample sample{lanes.Weight(), lanes.Red() >> 8, lanes.Green() >> 8, lanes.Blue() >> 8};
     if (kTinted)
     {
         sample.red = (sample.red * tint.red) >> 8;
@@ -111,20 +98,23 @@ struct RotatedBlit
 template <bool kTinted, typename Source, typename Over>
 void DrawRotated(const RotatedRows& rows, const RotatedBlit& blit, const Source& pixels, Over over)
 {
+    const __m128i weightScale = _mm_set1_epi16(short(blit.tint.weightScale));
     rows.ForEachRow(
         [&](int32_t destY, int64_t first, int64_t last, int64_t u, int64_t v)
         {
             uint32_t* destRow =
                 blit.destWords + size_t(destY) * blit.destWidth + size_t(rows.Left());
+            SampleSteps steps(u, v, rows.Du(), rows.Dv());
             for (int64_t column = first; column <= last; ++column)
             {
                 const size_t at = blit.origin + size_t(v >> 16) * blit.stride + size_t(u >> 16);
                 const Sample sample =
-                    Filter<kTinted>(pixels, at, blit.stride, uint32_t(u), uint32_t(v), blit.tint);
+                    Filter<kTinted>(pixels, at, blit.stride, steps, blit.tint, weightScale);
                 if (sample.alpha != 0)
                     destRow[column] = over(destRow[column], sample);
                 u += rows.Du();
                 v += rows.Dv();
+                steps.Next();
             }
         });
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace Dudi
@@ -259,22 +260,24 @@ void MemoryImage::FastStretchBlt(MemoryImage& dest, Image* image, const Rect& de
     dest.BitsChanged();
 }
 
-void MemoryImage::SlowStretchBlt(MemoryImage& dest, Image* image, const Rect& destRect,
-                                 const DoubleRect& srcArea)
+namespace
 {
-    auto* source = dynamic_cast<MemoryImage*>(image);
-    if (!source)
-        return;
 
+// The filtered stretch of the source area onto a destination of destRect's size, one
+// destination row after the other: lay(row from destRect's top, channel sums of the row's
+// pixels, four each in 16.16).
+template <typename Lay>
+void FilteredRows(MemoryImage& source, const Rect& destRect, const DoubleRect& srcArea, Lay lay)
+{
     // The whole source pixels that the area touches, inside the image.
     const int32_t x0 = std::max(0, Fixed::Trunc(std::floor(srcArea.mX)));
     const int32_t y0 = std::max(0, Fixed::Trunc(std::floor(srcArea.mY)));
     const int32_t areaWidth =
         std::min(Fixed::Trunc(std::ceil(srcArea.mX - std::floor(srcArea.mX) + srcArea.mWidth)),
-                 source->mWidth - x0);
+                 source.mWidth - x0);
     const int32_t areaHeight =
         std::min(Fixed::Trunc(std::ceil(srcArea.mY - std::floor(srcArea.mY) + srcArea.mHeight)),
-                 source->mHeight - y0);
+                 source.mHeight - y0);
     if (areaWidth <= 0 || areaHeight <= 0)
         return;
 
@@ -287,12 +290,11 @@ void MemoryImage::SlowStretchBlt(MemoryImage& dest, Image* image, const Rect& de
                      [](const Tap& a, const Tap& b) { return a.to < b.to; });
 
     // Vertical pass, one destination row at a time over the resampled source rows.
-    uint32_t* words = dest.GetBits();
-    const size_t firstPixel = size_t(y0) * size_t(source->mWidth) + size_t(x0);
-    WithSource(*source,
+    const size_t firstPixel = size_t(y0) * size_t(source.mWidth) + size_t(x0);
+    WithSource(source,
                [&](const auto& pixels)
                {
-                   RowResampler resampler(pixels, firstPixel, size_t(source->mWidth), columnTaps,
+                   RowResampler resampler(pixels, firstPixel, size_t(source.mWidth), columnTaps,
                                           destWidth);
                    std::vector<uint32_t> sums(destWidth * kChannels);
                    auto tap = rowTaps.begin();
@@ -305,19 +307,59 @@ void MemoryImage::SlowStretchBlt(MemoryImage& dest, Image* image, const Rect& de
                            for (size_t k = 0; k < sums.size(); ++k)
                                sums[k] += row[k] * tap->weight;
                        }
-                       uint32_t* destRow = words + size_t(destRect.mY + y) * size_t(dest.mWidth) +
-                                           size_t(destRect.mX);
-                       for (size_t x = 0; x < destWidth; ++x)
-                       {
-                           const uint32_t* pixel = &sums[x * kChannels];
-                           const uint32_t alpha = pixel[3] >> 16;
-                           if (alpha != 0)
-                               destRow[x] = LayOver(destRow[x], pixel[0] >> 16, pixel[1] >> 16,
-                                                    pixel[2] >> 16, alpha);
-                       }
+                       lay(y, sums.data());
                    }
                });
+}
+
+// The filtered pixel of the four channel sums laid over the word; a pixel of alpha 0
+// leaves it.
+uint32_t LayFiltered(uint32_t dest, const uint32_t* pixel)
+{
+    const uint32_t alpha = pixel[3] >> 16;
+    return alpha == 0 ? dest : LayOver(dest, pixel[0] >> 16, pixel[1] >> 16, pixel[2] >> 16, alpha);
+}
+
+} // namespace
+
+void MemoryImage::SlowStretchBlt(MemoryImage& dest, Image* image, const Rect& destRect,
+                                 const DoubleRect& srcArea)
+{
+    auto* source = dynamic_cast<MemoryImage*>(image);
+    if (!source)
+        return;
+    uint32_t* words = dest.GetBits();
+    FilteredRows(*source, destRect, srcArea,
+                 [&](int32_t y, const uint32_t* sums)
+                 {
+                     uint32_t* destRow = words + size_t(destRect.mY + y) * size_t(dest.mWidth) +
+                                         size_t(destRect.mX);
+                     for (int32_t x = 0; x < destRect.mWidth; ++x)
+                         destRow[x] = LayFiltered(destRow[x], sums + size_t(x) * kChannels);
+                 });
     dest.BitsChanged();
+}
+
+bool MemoryImage::SlowStretchRows(Image* image, const Rect& destRect, const Rect& srcRect,
+                                  const Rect& clipRect,
+                                  const std::function<void(int32_t, const uint32_t*)>& row)
+{
+    image->mDrawn = true;
+    auto* source = dynamic_cast<MemoryImage*>(image);
+    Rect dest;
+    DoubleRect srcArea;
+    if (!ClipStretchRects(destRect, dest, srcRect, clipRect, srcArea) || !source ||
+        !HasSourcePixels(*source))
+        return false;
+    std::vector<uint32_t> words(size_t(dest.mWidth));
+    FilteredRows(*source, dest, srcArea,
+                 [&](int32_t y, const uint32_t* sums)
+                 {
+                     for (int32_t x = 0; x < dest.mWidth; ++x)
+                         words[size_t(x)] = LayFiltered(0, sums + size_t(x) * kChannels);
+                     row(y, words.data());
+                 });
+    return true;
 }
 
 } // namespace Dudi

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <emmintrin.h>
 
 namespace Dudi
 {
@@ -107,23 +108,84 @@ private:
     int32_t mSrcHeight;
 };
 
-// The 2 x 2 source pixels of the 16.16 sample (u, v), whose top-left one is at index at
-// with rows stride apart, and each one's bilinear weight scaled by its alpha (0..254).
-struct Neighbourhood
+// The low 16 bits of a row's samples (u, v), in every 16-bit lane and stepped column by
+// column: they are all that the bilinear shares need, and they wrap alike.
+class SampleSteps
 {
-    uint32_t pixel[4];
-    uint32_t weight[4];
+public:
+    SampleSteps(int64_t u, int64_t v, int32_t du, int32_t dv)
+        : mU(_mm_set1_epi16(short(u))), mV(_mm_set1_epi16(short(v))),
+          mDu(_mm_set1_epi16(short(du))), mDv(_mm_set1_epi16(short(dv)))
+    {
+    }
+    __m128i U() const { return mU; }
+    __m128i V() const { return mV; }
+    void Next()
+    {
+        mU = _mm_add_epi16(mU, mDu);
+        mV = _mm_add_epi16(mV, mDv);
+    }
+
+private:
+    __m128i mU;
+    __m128i mV;
+    __m128i mDu;
+    __m128i mDv;
 };
 
-template <typename Source>
-Neighbourhood Neighbours(const Source& pixels, size_t at, size_t stride, uint32_t u, uint32_t v)
+// The bilinear sample at the position whose fractions steps holds and whose top-left source
+// pixel is at index at, with rows stride apart, in 16-bit lanes: lanes 0, 1 and 2 hold the
+// blue, green and red channel times each corner's weight, summed over the four corners, and
+// lane 3 the summed weight. A corner weighs its bilinear share (of the fraction f with its
+// lowest bit forced to 1, against 65536 less that, so that every product fits) scaled by its
+// pixel's alpha to 0..254, and then, when kScaled, by scale / 256 (scale in every lane, at
+// most 256). Every product is the exact integer one: the shares are the high halves of
+// 16 x 16-bit products, and no sum passes 65535.
+template <bool kScaled, typename Source>
+[[gnu::always_inline]] inline __m128i BilinearSample(const Source& pixels, size_t at, size_t stride,
+                                                     const SampleSteps& steps, __m128i scale)
 {
-    Neighbourhood n{{pixels(at), pixels(at + 1), pixels(at + stride), pixels(at + stride + 1)}, {}};
-    const Fixed::BilinearWeights corners = Fixed::Bilinear(u, v);
-    const uint32_t weight[4] = {corners.w00, corners.w10, corners.w01, corners.w11};
-    for (int i = 0; i < 4; ++i)
-        n.weight[i] = Fixed::AlphaWeight(weight[i], n.pixel[i] >> 24);
-    return n;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    // Two pixels side by side: blue, green, red, alpha of the left one, then of the right.
+    const __m128i top = _mm_unpacklo_epi8(pixels.Pair(at), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(pixels.Pair(at + stride), zero);
+    const auto alphas = [](__m128i pair)
+    { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pair, 0xFF), 0xFF); };
+
+    // f with its lowest bit set is f | 1, and 65536 less that is ~f | 1.
+    const __m128i across =
+        _mm_or_si128(_mm_xor_si128(steps.U(), _mm_setr_epi16(-1, -1, -1, -1, 0, 0, 0, 0)), one);
+    const __m128i above = _mm_or_si128(_mm_xor_si128(steps.V(), _mm_set1_epi16(-1)), one);
+    const __m128i below = _mm_or_si128(steps.V(), one);
+    __m128i topWeight = _mm_mulhi_epu16(_mm_mulhi_epu16(across, above), alphas(top));
+    __m128i bottomWeight = _mm_mulhi_epu16(_mm_mulhi_epu16(across, below), alphas(bottom));
+    if (kScaled)
+    {
+        topWeight = _mm_srli_epi16(_mm_mullo_epi16(topWeight, scale), 8);
+        bottomWeight = _mm_srli_epi16(_mm_mullo_epi16(bottomWeight, scale), 8);
+    }
+    // The alpha lanes become 1, so that their products are the weights themselves.
+    const __m128i colours = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    const __m128i ones = _mm_setr_epi16(0, 0, 0, 1, 0, 0, 0, 1);
+    const __m128i products = _mm_add_epi16(
+        _mm_mullo_epi16(_mm_or_si128(_mm_and_si128(top, colours), ones), topWeight),
+        _mm_mullo_epi16(_mm_or_si128(_mm_and_si128(bottom, colours), ones), bottomWeight));
+    return _mm_add_epi16(products, _mm_srli_si128(products, 8));
 }
+
+// The four lanes of a sample: blue, green, red and the summed weight.
+struct SampleLanes
+{
+    explicit SampleLanes(__m128i sample) : mBits(uint64_t(_mm_cvtsi128_si64(sample))) {}
+    uint32_t Lane(int i) const { return uint32_t(mBits >> (16 * i)) & 0xFFFF; }
+    uint32_t Blue() const { return Lane(0); }
+    uint32_t Green() const { return Lane(1); }
+    uint32_t Red() const { return Lane(2); }
+    uint32_t Weight() const { return Lane(3); }
+
+private:
+    uint64_t mBits;
+};
 
 } // namespace Dudi

@@ -11,6 +11,7 @@
 #include "graphics/SurfaceBlend.h"
 
 #include <algorithm>
+#include <cstring>
 #include <emmintrin.h>
 #include <type_traits>
 #include <vector>
@@ -84,6 +85,17 @@ struct BlitArea
         }
     }
 };
+
+// Per-byte 16-bit lanes of the four channel bytes of two pixels, each scaled: the lanes of
+// the 32-bit layout's channel bytes 0, 1, 2 (and 0 for the top byte), twice.
+__m128i ByteScales(const SurfaceLayout& layout, const AddScales& scales)
+{
+    short lane[4] = {0, 0, 0, 0};
+    lane[layout.red.shift / 8] = short(scales.red);
+    lane[layout.green.shift / 8] = short(scales.green);
+    lane[layout.blue.shift / 8] = short(scales.blue);
+    return _mm_setr_epi16(lane[0], lane[1], lane[2], lane[3], lane[0], lane[1], lane[2], lane[3]);
+}
 
 // ---- Per-pixel kernels: new pixel from the destination pixel d and the source value v.
 
@@ -184,8 +196,14 @@ struct AddWhite
 
 struct AddTinted
 {
+    AddTinted(const SurfaceLayout& target, const AddScales& scales)
+        : layout(target), scale(scales),
+          byteScales(target.byteChannels ? ByteScales(target, scales) : _mm_setzero_si128())
+    {
+    }
     const SurfaceLayout& layout;
     AddScales scale;
+    __m128i byteScales; // the scales per channel byte, on layouts with byte channels
     uint32_t operator()(uint32_t d, uint32_t v) const
     {
         return SurfaceBlend::AddNativeScaled(layout, d, v, scale);
@@ -294,17 +312,6 @@ __m128i Div255(__m128i lanes)
 {
     return _mm_srli_epi16(_mm_mulhi_epu16(lanes, _mm_set1_epi16(short(0x8081))), 7);
 }
-// Per-byte 16-bit lanes of the four channel bytes of two pixels, each scaled: the lanes of
-// the 32-bit layout's channel bytes 0, 1, 2 (and 0 for the top byte), twice.
-__m128i ByteScales(const SurfaceLayout& layout, const AddScales& scales)
-{
-    short lane[4] = {0, 0, 0, 0};
-    lane[layout.red.shift / 8] = short(scales.red);
-    lane[layout.green.shift / 8] = short(scales.green);
-    lane[layout.blue.shift / 8] = short(scales.blue);
-    return _mm_setr_epi16(lane[0], lane[1], lane[2], lane[3], lane[0], lane[1], lane[2], lane[3]);
-}
-
 // The three fields of eight 16-bit pixels whose green lies in the middle: top, green, low.
 template <uint32_t kPackedMask>
 struct Fields16
@@ -336,23 +343,9 @@ struct Fields16
     __m128i low;
 };
 
-void Span(const CopyNative& kernel, uint32_t* d, const uint32_t* v, int count)
+void Span(const CopyNative&, uint32_t* d, const uint32_t* v, int count)
 {
-    int i = 0;
-    for (; i + 16 <= count; i += 16)
-    {
-        const __m128i a = Load(v + i);
-        const __m128i b = Load(v + i + 4);
-        const __m128i c = Load(v + i + 8);
-        const __m128i e = Load(v + i + 12);
-        Store(d + i, a);
-        Store(d + i + 4, b);
-        Store(d + i + 8, c);
-        Store(d + i + 12, e);
-    }
-    for (; i + 4 <= count; i += 4)
-        Store(d + i, Load(v + i));
-    Span<CopyNative, uint32_t>(kernel, d + i, v + i, count - i);
+    std::memcpy(d, v, size_t(count) * sizeof(uint32_t));
 }
 
 void Span(const CopyNative& kernel, uint16_t* d, const uint32_t* v, int count)
@@ -507,13 +500,18 @@ void Span(const TintGeneric& kernel, uint16_t* d, const uint32_t* v, int count)
              [&](auto mask) { TintFields<decltype(mask)::value>(kernel, d, v, count); });
 }
 
+// Four pixels of a layout with byte channels added; the top bytes become 0.
+__m128i Add4(const AddWhite&, __m128i dest, __m128i source)
+{
+    return _mm_and_si128(_mm_adds_epu8(dest, source), _mm_set1_epi32(0xFFFFFF));
+}
+
 void Span(const AddWhite& kernel, uint32_t* d, const uint32_t* v, int count)
 {
     int i = 0;
     if (kernel.layout.byteChannels)
         for (; i + 4 <= count; i += 4)
-            Store(d + i,
-                  _mm_and_si128(_mm_adds_epu8(Load(d + i), Load(v + i)), _mm_set1_epi32(0xFFFFFF)));
+            Store(d + i, Add4(kernel, Load(d + i), Load(v + i)));
     Span<AddWhite, uint32_t>(kernel, d + i, v + i, count - i);
 }
 
@@ -541,25 +539,44 @@ void Span(const AddWhite& kernel, uint16_t* d, const uint32_t* v, int count)
              [&](auto mask) { AddFields<decltype(mask)::value>(kernel, d, v, count); });
 }
 
+__m128i Add4(const AddTinted& kernel, __m128i dest, __m128i source)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i scales = kernel.byteScales;
+    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(source, zero), scales), 8);
+    const __m128i high =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(source, zero), scales), 8);
+    return _mm_and_si128(_mm_adds_epu8(dest, _mm_packus_epi16(low, high)),
+                         _mm_set1_epi32(0xFFFFFF));
+}
+
 void Span(const AddTinted& kernel, uint32_t* d, const uint32_t* v, int count)
 {
     int i = 0;
     if (kernel.layout.byteChannels)
-    {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i scales = ByteScales(kernel.layout, kernel.scale);
         for (; i + 4 <= count; i += 4)
-        {
-            const __m128i source = Load(v + i);
-            const __m128i low =
-                _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(source, zero), scales), 8);
-            const __m128i high =
-                _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(source, zero), scales), 8);
-            Store(d + i, _mm_and_si128(_mm_adds_epu8(Load(d + i), _mm_packus_epi16(low, high)),
-                                       _mm_set1_epi32(0xFFFFFF)));
-        }
-    }
+            Store(d + i, Add4(kernel, Load(d + i), Load(v + i)));
     Span<AddTinted, uint32_t>(kernel, d + i, v + i, count - i);
+}
+
+// A row added four pixels at a time where black pixels keep the destination as it is, top
+// byte included: what the walk along the additive runs draws, without reading them.
+template <typename Kernel>
+void AddSkippingBlack(const Kernel& kernel, uint32_t* d, const uint32_t* v, int count)
+{
+    const __m128i colour = _mm_set1_epi32(0xFFFFFF);
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128i source = Load(v + i);
+        const __m128i dest = Load(d + i);
+        const __m128i black = _mm_cmpeq_epi32(_mm_and_si128(source, colour), _mm_setzero_si128());
+        Store(d + i, _mm_or_si128(_mm_and_si128(black, dest),
+                                  _mm_andnot_si128(black, Add4(kernel, dest, source))));
+    }
+    for (; i < count; ++i)
+        if ((v[i] & 0xFFFFFF) != 0)
+            d[i] = kernel(d[i], v[i]);
 }
 
 // ---- Walking the source rows.
@@ -595,9 +612,9 @@ void EachRun(const BlitArea& area, SourceRows& native, const uint8_t* runs, Draw
                             // not wait for memory run after run.
                             const uint8_t* run = runs + first;
                             for (int i = 0; i < width; i += 64)
-                                _mm_prefetch(reinterpret_cast<const char*>(
-                                                 run + area.srcWidth + size_t(i)),
-                                             _MM_HINT_T0);
+                                _mm_prefetch(
+                                    reinterpret_cast<const char*>(run + area.srcWidth + size_t(i)),
+                                    _MM_HINT_T0);
                             for (int i = 0; i < width;)
                             {
                                 const int count = std::min<int>(run[i], width - i);
@@ -646,6 +663,14 @@ void Walk(bool mirror, Draw walk)
         walk(std::true_type{});
     else
         walk(std::false_type{});
+}
+
+// Whole rows of native values copied.
+template <typename Pixel>
+void CopyRows(const BlitArea& area, SourceRows& native)
+{
+    area.EachRow<Pixel>(native, [&](Pixel* dest, const uint32_t* v, size_t)
+                        { Span(CopyNative{}, dest, v, area.src.mWidth); });
 }
 
 // Every pixel straight from the source's ARGB pixels.
@@ -706,6 +731,18 @@ void SoftwareSurfaceRenderer::NormalBlt(const SurfaceTarget& target, const Nativ
     if (!runs || !nativeValues)
         return;
     SourceRows native(nativeValues, source.mColorTable ? source.mColorIndices.get() : nullptr);
+    if (white && !mirror && !source.mForcedMode && !source.mHasTrans && !source.mHasAlpha)
+    {
+        // Every pixel is opaque (the flags were counted when the native values were made):
+        // whole rows are copied without reading the runs.
+        WithPixelType(layout,
+                      [&](auto zero)
+                      {
+                          using Pixel = decltype(zero);
+                          CopyRows<Pixel>(area, native);
+                      });
+        return;
+    }
     if (white)
     {
         // Opaque runs are copied and the rest blended; a source without partial alpha is
@@ -754,13 +791,28 @@ void SoftwareSurfaceRenderer::AdditiveBlt(const SurfaceTarget& target, const Nat
                                           const Color& color, bool mirror)
 {
     const SurfaceLayout& layout = target.layout;
-    const uint8_t* runs = source.GetRLAdditiveData(&display);
     const uint32_t* nativeValues = source.GetNativeAlphaData(&display);
-    if (!runs || !nativeValues)
+    if (!nativeValues)
         return;
     SourceRows native(nativeValues, source.mColorTable ? source.mColorIndices.get() : nullptr);
     const BlitArea area{target, x, y, srcRect, size_t(source.mWidth)};
     const bool white = color.IsWhite();
+    if (!mirror && layout.byteChannels && !layout.Is16())
+    {
+        const auto add = [&](const auto& kernel)
+        {
+            area.EachRow<uint32_t>(native, [&](uint32_t* dest, const uint32_t* v, size_t)
+                                   { AddSkippingBlack(kernel, dest, v, srcRect.mWidth); });
+        };
+        if (white)
+            add(AddWhite{layout});
+        else
+            add(AddTinted{layout, SurfaceBlend::ScalesOf(color)});
+        return;
+    }
+    const uint8_t* runs = source.GetRLAdditiveData(&display);
+    if (!runs)
+        return;
     Walk(mirror,
          [&](auto mirrored)
          {

@@ -17,36 +17,24 @@ namespace Dudi
 namespace
 {
 
-// The filtered sample: per channel the sum of the four pixels' channel fields (red as
-// p & 0xFF0000, green p & 0xFF00, blue p & 0xFF) times their weights, and the summed weight.
+// The filtered sample as the channel-field sums the layouts narrow: per channel the sum of
+// the four pixels' channel fields (red as p & 0xFF0000, green p & 0xFF00, blue p & 0xFF)
+// times their weights, and the summed weight.
 struct FieldSums
 {
+    explicit FieldSums(__m128i sample)
+    {
+        const SampleLanes lanes(sample);
+        red = lanes.Red() << 16;
+        green = lanes.Green() << 8;
+        blue = lanes.Blue();
+        weight = lanes.Weight();
+    }
     uint32_t red;
     uint32_t green;
     uint32_t blue;
     uint32_t weight;
 };
-
-// Corner weights are scaled by their pixel's alpha and, when tinted in the normal mode, by
-// the colour's alpha.
-template <bool kScaled, typename Source>
-FieldSums Filter(const Source& pixels, size_t at, size_t stride, uint32_t u, uint32_t v,
-                 uint32_t colourAlpha)
-{
-    const Neighbourhood n = Neighbours(pixels, at, stride, u, v);
-    FieldSums sums{0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i)
-    {
-        uint32_t w = n.weight[i];
-        if (kScaled)
-            w = (w * colourAlpha) >> 8;
-        sums.weight += w;
-        sums.red += (n.pixel[i] & 0xFF0000) * w;
-        sums.green += (n.pixel[i] & 0xFF00) * w;
-        sums.blue += (n.pixel[i] & 0xFF) * w;
-    }
-    return sums;
-}
 
 // A field sum (of a field whose top bit is `top` - 1) cut to the channel's width.
 uint32_t Narrow(uint32_t sum, uint32_t top, const SurfaceChannel& channel)
@@ -54,22 +42,26 @@ uint32_t Narrow(uint32_t sum, uint32_t top, const SurfaceChannel& channel)
     return sum >> (top - channel.bits);
 }
 
+// Corner weights are scaled, when tinted in the normal mode, by the colour's alpha; op
+// makes the new pixel from the destination pixel and the sample's lanes.
 template <bool kScaled, typename Pixel, typename Source, typename Op>
 void DrawRows(const SurfaceTarget& target, const RotatedRows& rows, const Source& pixels,
               size_t origin, size_t stride, uint32_t colourAlpha, Op op)
 {
+    const __m128i scale = _mm_set1_epi16(short(colourAlpha));
     rows.ForEachRow(
         [&](int32_t destY, int64_t first, int64_t last, int64_t u, int64_t v)
         {
             Pixel* row = target.Row<Pixel>(destY) + rows.Left();
+            SampleSteps steps(u, v, rows.Du(), rows.Dv());
             for (int64_t column = first; column <= last; ++column)
             {
                 const size_t at = origin + size_t(v >> 16) * stride + size_t(u >> 16);
-                const FieldSums sums =
-                    Filter<kScaled>(pixels, at, stride, uint32_t(u), uint32_t(v), colourAlpha);
-                row[column] = Pixel(op(uint32_t(row[column]), sums));
+                row[column] = Pixel(op(uint32_t(row[column]),
+                                       BilinearSample<kScaled>(pixels, at, stride, steps, scale)));
                 u += rows.Du();
                 v += rows.Dv();
+                steps.Next();
             }
         });
 }
@@ -111,8 +103,9 @@ void SoftwareSurfaceRenderer::RotatedBlt(const SurfaceTarget& target, MemoryImag
                     {
                         const SurfaceBlend::AddScales scales = SurfaceBlend::ScalesOf(color);
                         draw(plain,
-                             [&](uint32_t d, const FieldSums& s)
+                             [&](uint32_t d, __m128i sample)
                              {
+                                 const FieldSums s(sample);
                                  return SurfaceBlend::AddChannels(
                                      layout, d, (Narrow(s.red, 32, layout.red) * scales.red) >> 8,
                                      (Narrow(s.green, 24, layout.green) * scales.green) >> 8,
@@ -127,8 +120,9 @@ void SoftwareSurfaceRenderer::RotatedBlt(const SurfaceTarget& target, MemoryImag
                                    << c.shift;
                         };
                         draw(std::true_type{},
-                             [&](uint32_t d, const FieldSums& s)
+                             [&](uint32_t d, __m128i sample)
                              {
+                                 const FieldSums s(sample);
                                  return channel(s.red, 32, layout.red, color.mRed) +
                                         channel(s.green, 24, layout.green, color.mGreen) +
                                         channel(s.blue, 16, layout.blue, color.mBlue) +
@@ -140,8 +134,9 @@ void SoftwareSurfaceRenderer::RotatedBlt(const SurfaceTarget& target, MemoryImag
                         // The sample packed like a source pixel of the direct blit.
                         const uint32_t mask = layout.packedMask;
                         draw(plain,
-                             [&](uint32_t d, const FieldSums& s)
+                             [&](uint32_t d, __m128i lanes)
                              {
+                                 const FieldSums s(lanes);
                                  const uint32_t sample = ((s.red >> 8) & 0xFF0000) |
                                                          ((s.green >> 8) & 0xFF00) | (s.blue >> 8);
                                  const uint32_t packed =
@@ -160,19 +155,27 @@ void SoftwareSurfaceRenderer::RotatedBlt(const SurfaceTarget& target, MemoryImag
                     else if (layout.channelOrder && !layout.Is16())
                     {
                         draw(plain,
-                             [&](uint32_t d, const FieldSums& s)
+                             [&](uint32_t d, __m128i sample)
                              {
-                                 const uint32_t keep = 256 - s.weight;
-                                 return (((s.red + s.blue + (d & 0xFF00FF) * keep) >> 8) &
-                                         0xFF00FF) |
-                                        (((s.green + (d & 0xFF00) * keep) >> 8) & 0xFF00);
+                                 // Per channel (sum + d x (256 - weight)) >> 8, which stays
+                                 // below 65536 and so fits the 16-bit lanes.
+                                 const __m128i keep = _mm_sub_epi16(
+                                     _mm_set1_epi16(256), _mm_shufflelo_epi16(sample, 0xFF));
+                                 const __m128i dest = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d)),
+                                                                        _mm_setzero_si128());
+                                 const __m128i mixed = _mm_srli_epi16(
+                                     _mm_add_epi16(sample, _mm_mullo_epi16(dest, keep)), 8);
+                                 return uint32_t(
+                                            _mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed))) &
+                                        0xFFFFFF;
                              });
                     }
                     else
                     {
                         draw(plain,
-                             [&](uint32_t d, const FieldSums& s)
+                             [&](uint32_t d, __m128i sample)
                              {
+                                 const FieldSums s(sample);
                                  return (Narrow(s.red, 32, layout.red) << layout.red.shift) +
                                         (Narrow(s.green, 24, layout.green) << layout.green.shift) +
                                         (Narrow(s.blue, 16, layout.blue) << layout.blue.shift) +

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace Dudi
 {
@@ -16,6 +17,11 @@ struct WordSource
 {
     const uint32_t* words;
     uint32_t operator()(size_t i) const { return words[i]; }
+    // Pixels i and i + 1 in the low half.
+    __m128i Pair(size_t i) const
+    {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(words + i));
+    }
     void Copy(uint32_t* dest, size_t i, int count) const
     {
         std::memmove(dest, words + i, size_t(count) * sizeof(uint32_t));
@@ -27,6 +33,11 @@ struct PaletteSource
     const uint8_t* indices;
     const uint32_t* palette;
     uint32_t operator()(size_t i) const { return palette[indices[i]]; }
+    __m128i Pair(size_t i) const
+    {
+        return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int((*this)(i))),
+                                  _mm_cvtsi32_si128(int((*this)(i + 1))));
+    }
     void Copy(uint32_t* dest, size_t i, int count) const
     {
         for (int k = 0; k < count; ++k)

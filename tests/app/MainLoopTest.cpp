@@ -202,21 +202,22 @@ class IdleRun : public MainLoopTest, public testing::WithParamInterface<uint32_t
 {
 };
 
-TEST_P(IdleRun, TenSecondsGiveAThousandUpdatesAndTenPresents)
+// The first frame is presented at once, then one a second while nothing is drawn.
+TEST_P(IdleRun, TenSecondsGiveAThousandUpdatesAndAPresentAtStartThenOneASecond)
 {
     Start(GetParam());
     LoopApp app(mClock);
     app.RunFor(10005);
     EXPECT_EQ(app.mUpdateCount, 1000);
-    EXPECT_EQ(app.mDrawCount, 10);
-    ASSERT_EQ(app.presents.size(), 10u);
+    EXPECT_EQ(app.mDrawCount, 11);
+    ASSERT_EQ(app.presents.size(), 11u);
     for (size_t i = 0; i < app.presents.size(); ++i)
-        EXPECT_EQ(app.presents[i], GetParam() + 1000u * uint32_t(i + 1)) << "present " << i;
+        EXPECT_EQ(app.presents[i], GetParam() + 1000u * uint32_t(i)) << "present " << i;
     // Ahead of time the loop sleeps for the rest of each step.
     EXPECT_EQ(app.mSleepCount, 1001);
     EXPECT_TRUE(InputBetweenUpdates(app.mLog));
     EXPECT_NE(mDebug.find("Seconds       = 10.01\r\n"), std::string::npos) << mDebug;
-    EXPECT_NE(mDebug.find("Sleep Count   = 1001\r\nUpdate Count  = 1000\r\nDraw Count    = 10\r\n"
+    EXPECT_NE(mDebug.find("Sleep Count   = 1001\r\nUpdate Count  = 1000\r\nDraw Count    = 11\r\n"
                           "Draw Time     = 0\r\nScreen Blt    = 0\r\n"),
               std::string::npos)
         << mDebug;

@@ -1,5 +1,7 @@
 #include "graphics/DrawMode.h"
 #include "graphics/MemoryImage.h"
+#include "graphics/RotatedRows.h"
+#include "graphics/SourcePixels.h"
 
 #include "ImageTestSupport.h"
 
@@ -345,5 +347,84 @@ INSTANTIATE_TEST_SUITE_P(Edges, RotatedClipTest,
                                      : angle == kQuarterTurn ? "QuarterTurn"
                                                              : "Thirty");
                          });
+
+// ---- The vector sample against the plain integer formula ------------------------------------
+
+// Per corner: the bilinear share of the fraction with its lowest bit set, times the pixel's
+// alpha, times scale / 256 when scaled; the channels summed with those weights.
+struct PlainSample
+{
+    uint32_t blue = 0;
+    uint32_t green = 0;
+    uint32_t red = 0;
+    uint32_t weight = 0;
+};
+PlainSample Plain(const uint32_t corners[4], uint32_t u, uint32_t v, int scale)
+{
+    const Dudi::Fixed::BilinearWeights shares = Dudi::Fixed::Bilinear(u, v);
+    const uint32_t share[4] = {shares.w00, shares.w10, shares.w01, shares.w11};
+    PlainSample sum;
+    for (int i = 0; i < 4; ++i)
+    {
+        uint32_t w = Dudi::Fixed::AlphaWeight(share[i], corners[i] >> 24);
+        if (scale >= 0)
+            w = (w * uint32_t(scale)) >> 8;
+        sum.weight += w;
+        sum.red += ((corners[i] >> 16) & 0xFF) * w;
+        sum.green += ((corners[i] >> 8) & 0xFF) * w;
+        sum.blue += (corners[i] & 0xFF) * w;
+    }
+    return sum;
+}
+
+// Both sources, every scale, fractions at both ends and across the range reached by
+// stepping (so that the lanes wrap), and corners from transparent to opaque white.
+TEST(BilinearSampleTest, EqualsThePlainIntegerFormula)
+{
+    const uint32_t corners[][4] = {
+        {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},
+        {0x00FFFFFF, 0xFF000000, 0x80FF8040, 0x01010101},
+        {0xFE123456, 0x7F89ABCD, 0xFFFF0000, 0x0000FF00},
+        {0x00000000, 0x00000000, 0x00000000, 0xFFFFFFFF},
+    };
+    const uint32_t palette[4] = {0xFF102030, 0x80FFFFFF, 0x00ABCDEF, 0xC0FF00FF};
+    const uint8_t indices[] = {0, 1, 2, 3};
+    const Dudi::PaletteSource paletted{indices, palette};
+    const uint32_t paletteCorners[4] = {palette[0], palette[1], palette[2], palette[3]};
+    const int32_t steps[][2] = {{0, 0}, {1, 0xFFFF}, {0x4F1B, -0x9E37}, {-0x10001, 0x7FFF}};
+    const uint32_t starts[][2] = {{0, 0}, {0xFFFF, 0xFFFE}, {0x8000, 0x0001}, {0x1234, 0xFEDC}};
+    for (int scale : {-1, 0, 1, 128, 255, 256})
+        for (const auto& start : starts)
+            for (const auto& step : steps)
+            {
+                const __m128i scales = _mm_set1_epi16(short(scale < 0 ? 0 : scale));
+                Dudi::SampleSteps lanes(start[0], start[1], step[0], step[1]);
+                uint32_t u = start[0];
+                uint32_t v = start[1];
+                for (int column = 0; column < 40; ++column)
+                {
+                    const auto check = [&](const auto& pixels, const uint32_t* at)
+                    {
+                        const __m128i sample =
+                            scale < 0 ? Dudi::BilinearSample<false>(pixels, 0, 2, lanes, scales)
+                                      : Dudi::BilinearSample<true>(pixels, 0, 2, lanes, scales);
+                        const Dudi::SampleLanes got(sample);
+                        const PlainSample want = Plain(at, u, v, scale);
+                        SCOPED_TRACE(testing::Message() << "scale " << scale << " u " << u << " v "
+                                                        << v << " corners " << std::hex << at[0]);
+                        EXPECT_EQ(got.Blue(), want.blue);
+                        EXPECT_EQ(got.Green(), want.green);
+                        EXPECT_EQ(got.Red(), want.red);
+                        EXPECT_EQ(got.Weight(), want.weight);
+                    };
+                    for (const auto& four : corners)
+                        check(Dudi::WordSource{four}, four);
+                    check(paletted, paletteCorners);
+                    lanes.Next();
+                    u += uint32_t(step[0]);
+                    v += uint32_t(step[1]);
+                }
+            }
+}
 
 } // namespace

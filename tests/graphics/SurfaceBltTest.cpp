@@ -732,13 +732,7 @@ Words Flipped(const Words& words, int width)
     return flipped;
 }
 
-struct WideCase
-{
-    Color color;
-    int mode;
-};
-
-class SurfaceWideBlitTest : public testing::TestWithParam<std::tuple<Layout, WideCase>>
+class SurfaceWideBlitTest : public testing::TestWithParam<surfacetest::LayoutColourMode>
 {
 };
 
@@ -747,7 +741,7 @@ class SurfaceWideBlitTest : public testing::TestWithParam<std::tuple<Layout, Wid
 TEST_P(SurfaceWideBlitTest, GroupsOfPixelsBlendAsSinglePixelsDo)
 {
     const Layout& layout = std::get<0>(GetParam());
-    const WideCase& c = std::get<1>(GetParam());
+    const surfacetest::ColourMode& c = std::get<1>(GetParam());
     constexpr int kWidth = 45;
     constexpr int kHeight = 5;
     SurfaceRig rig(layout.format);
@@ -769,21 +763,15 @@ TEST_P(SurfaceWideBlitTest, GroupsOfPixelsBlendAsSinglePixelsDo)
 
 INSTANTIATE_TEST_SUITE_P(
     Blends, SurfaceWideBlitTest,
-    testing::Combine(testing::ValuesIn(surfacetest::AllLayouts()),
-                     testing::Values(WideCase{Color::White, DRAWMODE_NORMAL},
-                                     WideCase{Color(255, 160, 80, 200), DRAWMODE_NORMAL},
-                                     WideCase{Color(40, 200, 120, 255), DRAWMODE_NORMAL},
-                                     WideCase{Color(90, 90, 90, 255), DRAWMODE_NORMAL},
-                                     WideCase{Color::White, DRAWMODE_ADDITIVE},
-                                     WideCase{Color(200, 100, 50, 128), DRAWMODE_ADDITIVE})),
-    [](const auto& info)
-    {
-        const WideCase& c = std::get<1>(info.param);
-        return std::string(std::get<0>(info.param).name) +
-               (c.mode == DRAWMODE_NORMAL ? "Normal" : "Additive") + "_" +
-               std::to_string(c.color.mRed) + "_" + std::to_string(c.color.mGreen) + "_" +
-               std::to_string(c.color.mBlue) + "_" + std::to_string(c.color.mAlpha);
-    });
+    testing::Combine(
+        testing::ValuesIn(surfacetest::AllLayouts()),
+        testing::Values(surfacetest::ColourMode{Color::White, DRAWMODE_NORMAL},
+                        surfacetest::ColourMode{Color(255, 160, 80, 200), DRAWMODE_NORMAL},
+                        surfacetest::ColourMode{Color(40, 200, 120, 255), DRAWMODE_NORMAL},
+                        surfacetest::ColourMode{Color(90, 90, 90, 255), DRAWMODE_NORMAL},
+                        surfacetest::ColourMode{Color::White, DRAWMODE_ADDITIVE},
+                        surfacetest::ColourMode{Color(200, 100, 50, 128), DRAWMODE_ADDITIVE})),
+    surfacetest::LayoutColourModeName());
 
 TEST(SurfaceBlit, RunsLongerThanTheMapCountsAreCopiedWhole)
 {
@@ -802,6 +790,46 @@ TEST(SurfaceBlit, RunsLongerThanTheMapCountsAreCopiedWhole)
         for (uint32_t word : words)
             expected.push_back(layout.format.bitCount == 16 ? layout.format.Pack(word) : word);
         EXPECT_EQ(SurfaceRig::Read(*image), expected) << layout.name;
+    }
+}
+
+// A source with only opaque pixels is copied row by row without its runs; once its pixels
+// change to have clear and partial ones, those are skipped and blended again. The mirrored
+// blit of the flipped source always walks the runs and must leave the same pixels.
+TEST(SurfaceBlit, AnOpaqueSourceIsCopiedWholeUntilItsPixelsChange)
+{
+    constexpr int kWidth = 37;
+    constexpr int kHeight = 3;
+    for (const Layout& layout : surfacetest::AllLayouts())
+    {
+        SurfaceRig rig(layout.format);
+        const Raw background = Pattern(layout.format, 40 * 5, 7);
+        const Raw colours = Pattern(platform::PixelFormat::Xrgb8888(), kWidth * kHeight, 3);
+        Words opaque;
+        for (uint32_t colour : colours)
+            opaque.push_back(0xFF000000 | colour);
+        Words mixed = opaque;
+        mixed[5] &= 0xFFFFFF;
+        mixed[40] = (mixed[40] & 0xFFFFFF) | 0x80000000;
+        const Rect all(0, 0, kWidth, kHeight);
+        MemoryImage source(nullptr);
+        MemoryImage flipped(nullptr);
+        auto straight = rig.Image(40, 5, background);
+        auto mirrored = rig.Image(40, 5, background);
+        for (const Words& words : {opaque, mixed})
+        {
+            imagetest::Fill(source, kWidth, words);
+            imagetest::Fill(flipped, kWidth, Flipped(words, kWidth));
+            straight->Blt(&source, 2, 1, all, Color::White, DRAWMODE_NORMAL);
+            mirrored->BltMirror(&flipped, 2, 1, all, Color::White, DRAWMODE_NORMAL);
+            EXPECT_EQ(SurfaceRig::Read(*straight), SurfaceRig::Read(*mirrored)) << layout.name;
+        }
+        // On a fresh image the clear pixel keeps the background, the others are drawn.
+        auto fresh = rig.Image(40, 5, background);
+        fresh->Blt(&source, 2, 1, all, Color::White, DRAWMODE_NORMAL);
+        const Raw drawn = SurfaceRig::Read(*fresh);
+        EXPECT_EQ(drawn[1 * 40 + 2 + 5], background[1 * 40 + 2 + 5]) << layout.name;
+        EXPECT_NE(drawn[1 * 40 + 2 + 6], background[1 * 40 + 2 + 6]) << layout.name;
     }
 }
 

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
+#include <tuple>
 
 namespace
 {
@@ -855,6 +857,63 @@ INSTANTIATE_TEST_SUITE_P(
                             0x67D29309, 0x00CCA5FF, 0x662BDACE, 0xB3309A97, 0xAC277E66, 0x3E986DF3,
                             0x57E49860, 0x59F7B894, 0x72489326, 0x65A00530, 0xC5C0C1D3}}),
     GoldenName());
+
+class SurfaceFilteredStretchTest : public testing::TestWithParam<surfacetest::LayoutColourMode>
+{
+};
+
+// The filtered stretch is drawn band by band onto the surface: it must leave what blitting
+// the whole stretched image does, here widened and shortened, cut by the clip on every
+// side and tall enough for several bands.
+TEST_P(SurfaceFilteredStretchTest, DrawsWhatBlittingTheWholeStretchedImageDraws)
+{
+    const Layout& layout = std::get<0>(GetParam());
+    const surfacetest::ColourMode& c = std::get<1>(GetParam());
+    constexpr int kWidth = 310;
+    constexpr int kHeight = 130;
+    SurfaceRig rig(layout.format);
+    const Raw background = Pattern(layout.format, kWidth * kHeight, 5);
+    const Raw colours = Pattern(platform::PixelFormat::Xrgb8888(), 40 * 200, 9);
+    Words words;
+    for (size_t i = 0; i < colours.size(); ++i)
+        words.push_back(uint32_t(i % 7 == 0   ? 0
+                                 : i % 5 == 0 ? 255
+                                              : i * 37 % 256)
+                            << 24 |
+                        (colours[i] & 0xFFFFFF));
+    MemoryImage source(nullptr);
+    imagetest::Fill(source, 40, words);
+    const Rect dest(-5, -3, 320, 140);
+    const Rect src(3, 5, 30, 190);
+    const Rect clip(2, 1, 300, 125);
+
+    auto image = rig.Image(kWidth, kHeight, background);
+    image->StretchBlt(&source, dest, src, clip, c.color, c.mode, false);
+
+    const Rect shown = clip.Intersection(dest);
+    MemoryImage stretched(nullptr);
+    stretched.Create(shown.mWidth, shown.mHeight);
+    stretched.StretchBlt(
+        &source, Rect(dest.mX - shown.mX, dest.mY - shown.mY, dest.mWidth, dest.mHeight), src,
+        Rect(0, 0, shown.mWidth, shown.mHeight), Color::White, DRAWMODE_NORMAL, false);
+    auto expected = rig.Image(kWidth, kHeight, background);
+    expected->Blt(&stretched, shown.mX, shown.mY, Rect(0, 0, shown.mWidth, shown.mHeight), c.color,
+                  c.mode);
+
+    const Raw drawn = SurfaceRig::Read(*image);
+    EXPECT_EQ(drawn, SurfaceRig::Read(*expected));
+    EXPECT_NE(drawn, background);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filtered, SurfaceFilteredStretchTest,
+    testing::Combine(
+        testing::ValuesIn(surfacetest::AllLayouts()),
+        testing::Values(surfacetest::ColourMode{Color::White, DRAWMODE_NORMAL},
+                        surfacetest::ColourMode{Color(255, 160, 80, 200), DRAWMODE_NORMAL},
+                        surfacetest::ColourMode{Color::White, DRAWMODE_ADDITIVE},
+                        surfacetest::ColourMode{Color(200, 100, 50, 128), DRAWMODE_ADDITIVE})),
+    surfacetest::LayoutColourModeName());
 
 TEST(SurfaceStretch, ASurfaceSourceIsStretchedByTheSurfaceBlitWithItsKey)
 {

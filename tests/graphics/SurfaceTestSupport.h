@@ -7,11 +7,13 @@
 #include "DisplayTestSupport.h"
 
 #include "graphics/DDImage.h"
+#include "graphics/DrawMode.h"
 #include "platform/video/LockedArea.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace surfacetest
@@ -132,6 +134,25 @@ struct GoldenName
     {
         const Golden& c = info.param;
         return std::string(c.layout.name) + (c.mode == 0 ? "Normal" : "Additive") + "_" +
+               std::to_string(c.color.mRed) + "_" + std::to_string(c.color.mGreen) + "_" +
+               std::to_string(c.color.mBlue) + "_" + std::to_string(c.color.mAlpha);
+    }
+};
+
+// A colour and draw mode to run a test on every layout with, and the name of each run.
+struct ColourMode
+{
+    Dudi::Color color;
+    int mode;
+};
+using LayoutColourMode = std::tuple<Layout, ColourMode>;
+struct LayoutColourModeName
+{
+    std::string operator()(const testing::TestParamInfo<LayoutColourMode>& info) const
+    {
+        const ColourMode& c = std::get<1>(info.param);
+        return std::string(std::get<0>(info.param).name) +
+               (c.mode == Dudi::DRAWMODE_NORMAL ? "Normal" : "Additive") + "_" +
                std::to_string(c.color.mRed) + "_" + std::to_string(c.color.mGreen) + "_" +
                std::to_string(c.color.mBlue) + "_" + std::to_string(c.color.mAlpha);
     }
