@@ -8,6 +8,7 @@
 #include "graphics/DisplayOwner.h"
 #include "graphics/ImageHost.h"
 #include "graphics/Rect.h"
+#include "graphics/SharedImage.h"
 #include "platform/files/SettingsStore.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/DialogListener.h"
@@ -35,6 +36,7 @@ class Window;
 namespace Dudi
 {
 
+class DDImage;
 class DDInterface;
 class Dialog;
 class Image;
@@ -146,6 +148,13 @@ public:
     // 0.0 .. 1.0.
     virtual double LoaderProgress();
 
+    // Cursor thread (DudiAppBaseCursor.cpp): moves the software cursor between presents
+    // until the application shuts down.
+    void StartCursorThread();
+    void CursorThreadMain();
+    // Returns once the cursor thread has ended (it ends after mShutdown is set).
+    void AwaitCursorThread();
+
     // Volumes (DudiAppBaseVolume.cpp). Silences nest; while any is in force the music
     // and the effects play at volume 0, and the levels come back with the last one.
     virtual bool IsSilenced();
@@ -247,6 +256,26 @@ public:
     // Shows the screen image (area null: all of it); false when the display is lost.
     virtual bool PresentDisplay(const Rect* area);
 
+    // Image files, shared images, copies and mirrors (DudiAppBaseImages.cpp).
+    // Under the display lock, each registered image drops its extra buffers.
+    virtual void DeleteExtraImageData();
+    // A new surface image of the file's pixels, owned by the caller; null when the file
+    // does not read.
+    virtual DDImage* LoadImageFile(const std::string& fileName, bool commitBits);
+    // The shared image of the file name and variant (letter case aside), loaded at its
+    // first acquisition; a name beginning with "!" gives an empty image to draw into.
+    // isNew, when given, tells whether this acquisition made the entry.
+    virtual SharedImageRef AcquireSharedImage(const std::string& fileName,
+                                              const std::string& variant, bool* isNew = nullptr);
+    void RequestSharedImagePurge() override;
+    // Deletes the shared images nobody refers to, once one was let go since the last purge.
+    void PurgeSharedImages();
+    // New images, owned by the caller, with the source's cel grid and animation.
+    DDImage* CopyImageRect(const Rect& rect, Image* source);
+    DDImage* DuplicateImage(Image* source);
+    // Reverses every row of the image's pixels.
+    void FlipImageHorizontally(Image* image);
+
     // Message boxes and demo files (DudiAppBaseHost.cpp).
     virtual void ShowFatalError(const std::string& text);
     virtual void ShowFatalError(const std::wstring& text);
@@ -333,6 +362,8 @@ public:
     std::map<int, Dialog*> mDialogs;
     std::list<Dialog*> mDialogList;
     std::set<MemoryImage*> mImageSet; // registered by the images themselves
+    // By (file name, variant), both upper-cased; the entries own their images.
+    std::map<std::pair<std::string, std::string>, SharedImage> mSharedImages;
     bool mPurgeSharedImages = false;
 
     // Sound.
@@ -400,13 +431,13 @@ public:
     uint32_t mLastAccumulateTime = 0; // 0: none yet
     uint32_t mLastDisplayChangeTime = 0;
     int mSleepCount = 0;
-    int mDrawCount = 0;
+    std::atomic<int> mDrawCount{0}; // read by the cursor thread
     int mUpdateCount = 0;
     int mLoopPhase = 0; // 0 input, 1 timing, 2 after an update, 3 step done
     int mStepDepth = 0;
     double mSpeed = 1.0;
     uint32_t mLastPresentTime = 0;
-    uint32_t mNextPresentTime = 0;
+    std::atomic<uint32_t> mNextPresentTime{0}; // read by the cursor thread
     int mLastPresentDuration = 0;
     int mDrawTime = 0;
     int mPauseState = 0; // 0 running, 1 pause requested, 2 paused
@@ -427,6 +458,10 @@ public:
     std::atomic<bool> mLoadingFailed{false};
     std::atomic<bool> mQuitRequested{false};
     std::atomic<bool> mCursorThreadRunning{false};
+    // The mouse in the main window's client area as the window procedure last saw it;
+    // the cursor thread follows it.
+    std::atomic<int> mMouseX{0};
+    std::atomic<int> mMouseY{0};
     std::atomic<int> mLoadingTotal{0};
     std::atomic<int> mLoadingProgress{0};
 
@@ -481,10 +516,14 @@ private:
     // Gives the widgets the display's new screen image, black until they draw into it.
     void TakeScreenImage();
     static void LoaderThreadMain(DudiAppBase* app);
+    static void CursorThreadEntry(DudiAppBase* app);
+    // The shared images go with the application, before its display.
+    void DeleteSharedImages();
 
     std::unique_ptr<platform::SettingsStore> mRegistryStore;
     std::string mRegistryStoreKey;
     std::thread mLoaderThread;
+    std::thread mCursorThread;
 
     // Screen-saver pause: while set, nothing updates, draws or presents.
     bool mScreenSaverRunning = false;

@@ -8,6 +8,7 @@
 #include "platform/files/FileOpen.h"
 #include "platform/system/Clock.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/video/DisplayHost.h"
 #include "platform/window/MessageSource.h"
 #include "platform/window/WinCodes.h"
 #include "platform/window/Window.h"
@@ -143,6 +144,12 @@ intptr_t DudiAppBase::HandleWindowMessage(platform::Window* window, uint32_t mes
             mActive = wParam != 0;
         return DeferMessage(window, message, wParam, lParam);
     default:
+        // The cursor thread follows the mouse as the messages come, deferred or not.
+        if (window == mMainWindow && IsMouseMessage(message))
+        {
+            mMouseX = SignedLow(lParam);
+            mMouseY = SignedHigh(uintptr_t(lParam));
+        }
         if (IsDeferred(message))
             return DeferMessage(window, message, wParam, lParam);
         break;
@@ -219,6 +226,8 @@ bool DudiAppBase::InputPass()
 
 void DudiAppBase::PumpWindowMessages()
 {
+    if (mDisplayHost)
+        mDisplayHost->ShowPending();
     while (!mShutdown)
     {
         uint32_t wParam = 0;

@@ -54,6 +54,7 @@ void DudiAppBase::RunUntilQuit()
 {
     if (mShutdown)
         return;
+    StartCursorThread();
     if (mStartLoaderOnRun)
         StartLoader();
     ShowMainWindow();
@@ -72,7 +73,7 @@ void DudiAppBase::RunUntilQuit()
     platform::DebugOutput(StrFormat("Seconds       = %g\r\n", elapsed / 1000.0));
     platform::DebugOutput(StrFormat("Sleep Count   = %d\r\n", mSleepCount));
     platform::DebugOutput(StrFormat("Update Count  = %d\r\n", mUpdateCount));
-    platform::DebugOutput(StrFormat("Draw Count    = %d\r\n", mDrawCount));
+    platform::DebugOutput(StrFormat("Draw Count    = %d\r\n", mDrawCount.load()));
     platform::DebugOutput(StrFormat("Draw Time     = %d\r\n", mDrawTime));
     platform::DebugOutput(StrFormat("Screen Blt    = %d\r\n", mLastPresentDuration));
     const int frameTime = mDrawTime + mLastPresentDuration;
@@ -335,6 +336,7 @@ void DudiAppBase::FrameUpdate()
         mWidgetManager->UpdateFrame();
     if (mMusicInterface)
         mMusicInterface->Update();
+    PurgeSharedImages();
 }
 
 void DudiAppBase::SmoothUpdate(float /*fraction*/) {}

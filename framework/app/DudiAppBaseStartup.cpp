@@ -302,8 +302,7 @@ void DudiAppBase::Quit()
         SetMusicLevel(mSavedMusicVolume);
         SetEffectsLevel(mSavedSfxVolume);
     }
-    while (mCursorThreadRunning)
-        platform::GetClock().SleepMs(10);
+    AwaitCursorThread();
     if (mMusicInterface)
         mMusicInterface->StopAllMusic();
     if (!mCurrentlyWindowed && mDisplay && mDisplay->mDD)

@@ -59,6 +59,9 @@ public:
     // the window, or the whole screen when there is no window. May be called from any
     // thread; the screen is not changed while this runs.
     virtual void Present(const Window* window, const Surface& screen, const Rect& area) = 0;
+    // Primary thread: shows what was presented from another thread meanwhile (the
+    // software cursor moved between frames), for hosts that show only from there.
+    virtual void ShowPending() {}
 };
 
 // The host this process should use: the headless one when IsHeadless(), else SDL's.

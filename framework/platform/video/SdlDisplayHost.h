@@ -36,7 +36,7 @@ public:
     void Present(const Window* window, const Surface& screen, const Rect& area) override;
 
     // Primary thread: shows the frame last presented from another thread, if any.
-    void ShowPending();
+    void ShowPending() override;
 
 private:
     bool OnPrimaryThread() const { return std::this_thread::get_id() == mPrimaryThread; }
