@@ -177,6 +177,7 @@ public:
     virtual void SetSystemVolume(double volume);
     // With sound off (mNoSound) the manager has no device and the player is silent;
     // both play through the shared audio device otherwise, and silently when none opens.
+    // With mMp3Sounds the manager decodes ".mp3" effects when libmpg123 can be loaded.
     virtual SoundManager* CreateSoundManager();
     virtual MusicInterface* CreateMusicPlayer(platform::Window* window);
 
@@ -378,6 +379,8 @@ public:
     // Sound off: no sound device and a silent music player (setting "NoSound", option
     // "-nosound").
     bool mNoSound = false;
+    // MP3 sound effects (setting "Mp3Sounds"); off by default.
+    bool mMp3Sounds = false;
 
     // Start-up and shutdown.
     bool mCommandLineParsed = false;

@@ -163,6 +163,8 @@ void DudiAppBase::LoadRegistrySettings()
         mWaitForVSync = flag;
     if (RegReadFlag("NoSound", flag))
         mNoSound = flag;
+    if (RegReadFlag("Mp3Sounds", flag))
+        mMp3Sounds = flag;
     // "InProgress" stays 1 from here until a clean save, so a run that dies leaves it set.
     if (RegReadInt("InProgress", value))
         mLastRunEndedCleanly = value == 0;

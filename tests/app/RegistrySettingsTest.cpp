@@ -101,6 +101,7 @@ TEST_F(RegistrySettingsTest, StoredValuesLoadAsTheSettingsTableSays)
         writer.RegWriteInt("ScreenMode", 0);
         writer.RegWriteInt("CustomCursors", 7);
         writer.RegWriteText("WaitForVSync", "1"); // text where a number belongs
+        writer.RegWriteInt("Mp3Sounds", 1);
     }
     DudiAppBase app;
     app.mRegistryKey = kKey;
@@ -113,6 +114,7 @@ TEST_F(RegistrySettingsTest, StoredValuesLoadAsTheSettingsTableSays)
     EXPECT_EQ(app.mMuteCount, 3);
     EXPECT_TRUE(app.mWindowed);
     EXPECT_TRUE(app.mCustomCursors);
+    EXPECT_TRUE(app.mMp3Sounds);
     // Absent or unusable values keep what the application held.
     EXPECT_EQ(app.mPreferredX, 5);
     EXPECT_EQ(app.mPreferredY, -1);
