@@ -3,6 +3,7 @@
 
 #include "ParticleWriter.h"
 #include "graphics/Graphics.h"
+#include "graphics/ImageTestSupport.h"
 #include "graphics/MemoryImage.h"
 #include "raster/SWTriTable.h"
 #include "support/TempFolder.h"
@@ -21,9 +22,7 @@ constexpr uint32_t kBlack = 0xFF000000u;
 std::unique_ptr<MemoryImage> Filled(int width, int height, uint32_t argb)
 {
     auto image = std::make_unique<MemoryImage>(nullptr);
-    image->Create(width, height);
-    std::fill_n(image->GetBits(), size_t(width) * size_t(height), argb);
-    image->BitsChanged();
+    imagetest::FillWith(*image, width, height, argb);
     return image;
 }
 
