@@ -1,6 +1,7 @@
 // Any bytes as a particle definition file: read with its records, then played for a
-// second and drawn at every step, so that whatever the reader lets through is safe to
-// emit, move and draw.
+// second and drawn now and then, so that whatever the reader lets through is safe to
+// emit, move and draw. (A few draws only: stretching the largest particles is slow
+// under the sanitizers.)
 #include "game/app/CParticleEmitter.h"
 #include "game/app/ParticleFile.h"
 #include "graphics/Graphics.h"
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int step = 0; step < 100; ++step)
     {
         emitter.Update(0.01f);
-        if (step % 10 == 0)
+        if (step % 33 == 0)
             emitter.Draw(&g);
     }
     return 0;

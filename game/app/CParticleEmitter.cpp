@@ -49,7 +49,7 @@ CParticleEmitter::CParticleEmitter(const std::string& path, Image* image, float 
     : mImage(image), mPathMode(0)
 {
     SeedRandomOnce();
-    if (updateRate != 0)
+    if (updateRate > 0)
         mFixedStep = 1 / updateRate;
     ParticleFileContents contents;
     ReadParticleFile(path, readRecords, contents);
@@ -135,8 +135,7 @@ void CParticleEmitter::Update(float dt)
         return;
     Step(mFixedStep);
     // At most one step per call: whole steps beyond it are dropped.
-    while (mLeftoverTime >= mFixedStep)
-        mLeftoverTime -= mFixedStep;
+    mLeftoverTime = std::fmod(mLeftoverTime, mFixedStep);
 }
 
 void CParticleEmitter::Step(float dt)
@@ -200,8 +199,10 @@ void CParticleEmitter::Emit(float dt)
     else
     {
         const float needed = float(mParams.mRate) * dt + mEmissionResidue;
-        count = int(needed);
-        mEmissionResidue = needed - float(count);
+        const float whole = std::trunc(needed);
+        // No more than the table holds can come of it, however long the step.
+        count = whole > 0 ? int(std::fmin(whole, float(kMaxParticles))) : 0;
+        mEmissionResidue = std::isfinite(needed) ? needed - whole : 0;
     }
     for (int i = 0; i < count && mLiveCount < kMaxParticles; ++i)
         Spawn();

@@ -43,7 +43,8 @@ public:
     // A stopped emitter of the block, drawing image (null draws nothing).
     CParticleEmitter(const ParticleParams& params, Image* image);
     // A stopped emitter read from a file through the archive layer, with records when
-    // readRecords is set. With an update rate, updates run in fixed steps of 1 / rate.
+    // readRecords is set. With an update rate above 0, updates run in fixed steps of
+    // 1 / rate.
     // A file that cannot be read or is refused leaves the block all zero.
     CParticleEmitter(const std::string& path, Image* image, float updateRate, bool readRecords);
     ~CParticleEmitter();

@@ -113,6 +113,11 @@ TEST_F(EmitterTest, AtFiveHundredLiveParticlesTheMissedOnesAreLost)
     EXPECT_EQ(emitter.GetLiveCount(), CParticleEmitter::kMaxParticles);
     emitter.Update(0.01f);
     EXPECT_EQ(emitter.GetLiveCount(), CParticleEmitter::kMaxParticles);
+    // However long the step, no more than the table holds are made.
+    emitter.Stop(true);
+    emitter.Start();
+    emitter.Update(1e30f);
+    EXPECT_EQ(emitter.GetLiveCount(), CParticleEmitter::kMaxParticles);
     // Emptied and with no rate left, nothing of the missed 100 a step comes back.
     emitter.Stop(true);
     emitter.mParams.mRate = 0;
@@ -266,6 +271,8 @@ TEST_F(EmitterTest, AFixedStepRunsAtMostOneStepPerUpdate)
     EXPECT_EQ(emitter.GetLiveCount(), 4) << "almost five steps' time, one step run";
     emitter.Update(0.001f);
     EXPECT_EQ(emitter.GetLiveCount(), 4) << "the dropped steps are not made up";
+    emitter.Update(1e30f);
+    EXPECT_EQ(emitter.GetLiveCount(), 6) << "an update of any length is one step";
 }
 
 TEST_F(EmitterTest, AnEmitterReadFromAFileTakesItsStartPositionAndRecords)
