@@ -170,6 +170,7 @@ void DudiAppBase::LoadRegistrySettings()
         mLastRunEndedCleanly = value == 0;
     if (!mScreenSaverMode)
         RegWriteInt("InProgress", 1);
+    FlushSettings();
 }
 
 void DudiAppBase::SaveRegistrySettings()
@@ -184,6 +185,13 @@ void DudiAppBase::SaveRegistrySettings()
     RegWriteInt("CustomCursors", mCustomCursors ? 1 : 0);
     RegWriteInt("InProgress", 0);
     RegWriteFlag("WaitForVSync", mWaitForVSync);
+    FlushSettings();
+}
+
+void DudiAppBase::FlushSettings()
+{
+    if (mRegistryStore)
+        mRegistryStore->Flush();
 }
 
 std::string DudiAppBase::ReadDemoJumpTime()

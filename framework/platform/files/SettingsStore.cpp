@@ -220,12 +220,21 @@ bool ParseValue(const std::string& typeName, const std::string& payload, Setting
     return false;
 }
 
-// Fills keys from the file's text; false at the first line that does not parse.
-template <typename Keys>
-bool ParseFile(const std::string& text, Keys& keys, size_t& badLine)
+// A line of the file that could not be used, and why.
+struct SkippedLine
 {
-    keys[""];
+    size_t number;
+    const char* reason;
+};
+
+// Fills keys from the file's text. A damaged line is skipped; so are the values below a
+// damaged key line, which belong to no key that can be named.
+template <typename Keys>
+std::vector<SkippedLine> ParseFile(const std::string& text, Keys& keys)
+{
+    std::vector<SkippedLine> skipped;
     std::string key;
+    bool keyDamaged = false;
     size_t lineNumber = 0;
     size_t start = 0;
     while (start < text.size())
@@ -236,7 +245,6 @@ bool ParseFile(const std::string& text, Keys& keys, size_t& badLine)
         std::string line = text.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
-        badLine = lineNumber;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line[0] == ';')
@@ -244,11 +252,20 @@ bool ParseFile(const std::string& text, Keys& keys, size_t& badLine)
         if (line[0] == '[')
         {
             std::string inner;
-            if (line.size() < 2 || line.back() != ']' ||
-                !Unescape(line.substr(1, line.size() - 2), inner))
-                return false;
+            keyDamaged = line.size() < 2 || line.back() != ']' ||
+                         !Unescape(line.substr(1, line.size() - 2), inner);
+            if (keyDamaged)
+            {
+                skipped.push_back({lineNumber, "is damaged"});
+                continue;
+            }
             key = CanonicalSubKey(inner);
             keys[key];
+            continue;
+        }
+        if (keyDamaged)
+        {
+            skipped.push_back({lineNumber, "lies under a damaged key"});
             continue;
         }
         const size_t equals = line.find('=');
@@ -257,10 +274,13 @@ bool ParseFile(const std::string& text, Keys& keys, size_t& badLine)
         SettingsValue value;
         if (colon == std::string::npos || !Unescape(line.substr(0, equals), name) ||
             !ParseValue(line.substr(equals + 1, colon - equals - 1), line.substr(colon + 1), value))
-            return false;
+        {
+            skipped.push_back({lineNumber, "is damaged"});
+            continue;
+        }
         keys[key][name] = value;
     }
-    return true;
+    return skipped;
 }
 
 } // namespace
@@ -290,7 +310,12 @@ SettingsStore::SettingsStore(const std::string& applicationKey)
     mPath += "settings.cfg";
 }
 
-const SettingsStore::Keys& SettingsStore::Contents() const
+SettingsStore::~SettingsStore()
+{
+    Flush();
+}
+
+SettingsStore::Keys& SettingsStore::Contents() const
 {
     if (mLoaded || mPath.empty())
         return mKeys;
@@ -312,25 +337,25 @@ const SettingsStore::Keys& SettingsStore::Contents() const
         text.append(buffer, count);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    size_t badLine = 0;
     if (failed)
+    {
         DebugOutput("Settings file " + mPath + " cannot be read; using the defaults\n");
-    else if (!ParseFile(text, mKeys, badLine))
-        DebugOutput("Settings file " + mPath + " is damaged at line " + std::to_string(badLine) +
-                    "; using the defaults\n");
-    else
         return mKeys;
-    mKeys.clear();
-    mKeys[""];
+    }
+    for (const SkippedLine& line : ParseFile(text, mKeys))
+        DebugOutput("Settings file " + mPath + ": line " + std::to_string(line.number) + " " +
+                    line.reason + " and is skipped\n");
     return mKeys;
 }
 
-bool SettingsStore::Save(const Keys& keys)
+bool SettingsStore::Flush()
 {
+    if (!mChanged)
+        return true;
     std::string text = "; Settings. Each line: name=type:value, type dword (number), sz (text),\n"
                        "; binary or hex(type) (hexadecimal bytes); %XX in names and text is one\n"
                        "; byte in hexadecimal. [key] starts a sub-key.\n";
-    for (const auto& [key, values] : keys)
+    for (const auto& [key, values] : mKeys)
     {
         if (!key.empty())
         {
@@ -347,7 +372,7 @@ bool SettingsStore::Save(const Keys& keys)
         DebugOutput("Settings file " + mPath + " cannot be written\n");
         return false;
     }
-    mKeys = keys;
+    mChanged = false;
     return true;
 }
 
@@ -370,18 +395,24 @@ bool SettingsStore::Write(const std::string& subKey, const std::string& name,
 {
     if (mPath.empty())
         return false;
-    Keys keys = Contents();
-    keys[CanonicalSubKey(subKey)][name] = value;
-    return Save(keys);
+    Values& values = Contents()[CanonicalSubKey(subKey)];
+    const auto found = values.find(name);
+    if (found != values.end() && found->second.type == value.type &&
+        found->second.bytes == value.bytes)
+        return true;
+    values[name] = value;
+    mChanged = true;
+    return true;
 }
 
 bool SettingsStore::Delete(const std::string& subKey, const std::string& name)
 {
-    Keys keys = Contents();
+    Keys& keys = Contents();
     const auto key = keys.find(CanonicalSubKey(subKey));
     if (key == keys.end() || key->second.erase(name) == 0)
         return false;
-    return Save(keys);
+    mChanged = true;
+    return true;
 }
 
 } // namespace platform
