@@ -38,16 +38,6 @@ using bench::BenchOwner;
 using bench::kScreenHeight;
 using bench::kScreenWidth;
 
-platform::HeadlessDisplayHost::Settings Desktop()
-{
-    platform::HeadlessDisplayHost::Settings settings;
-    settings.desktopWidth = 1280;
-    settings.desktopHeight = 1024;
-    settings.desktopFormat = platform::PixelFormat::Xrgb8888();
-    settings.framesKept = 1;
-    return settings;
-}
-
 // Pixels whose colour varies across the image; alpha: rising from the left edge, round
 // sprites, or opaque.
 enum class Alpha
@@ -123,7 +113,7 @@ class Frame
 {
 public:
     Frame()
-        : mHost(Desktop()),
+        : mHost(bench::Desktop()),
           mWindow(platform::Window::Create("bench", kScreenWidth, kScreenHeight, 0, 0, false)),
           mDisplay(mOwner, nullptr, mHost)
     {

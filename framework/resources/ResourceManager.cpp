@@ -1,4 +1,4 @@
-// The resource manager's life cycle and its error record.
+// The resource manager's life cycle, its lookups and its error record.
 #include "ResourceManager.h"
 
 #include "XMLParser.h"
@@ -24,6 +24,14 @@ ResourceManager::~ResourceManager()
             entry.second->DeleteResource();
         map->clear();
     }
+}
+
+int32_t ResourceManager::GetSound(const std::string& id) const
+{
+    const auto found = mSoundMap.find(id);
+    if (found == mSoundMap.end())
+        return -1;
+    return static_cast<const SoundRes&>(*found->second).mSoundId;
 }
 
 bool ResourceManager::Fail(const std::string& error)

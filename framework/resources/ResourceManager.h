@@ -116,6 +116,10 @@ public:
     bool ParseResourcesFile(const std::string& fileName);
 
     bool HadError() const { return mHasFailed; }
+
+    // The sound manager's slot of the sound with the id; -1 when no sound has the id or
+    // it is not loaded.
+    int32_t GetSound(const std::string& id) const;
     std::string GetErrorText() const { return mError; }
 
 protected:

@@ -3,6 +3,8 @@
 // manifests parse completely, and the data files refer only to what exists.
 #include "app/DudiAppBase.h"
 #include "core/AppDataFolder.h"
+#include "game/app/CParticleManager.h"
+#include "game/app/ParticleDefCache.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "platform/audio/SoundDevice.h"
@@ -18,6 +20,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -586,6 +589,50 @@ TEST_F(GameData, EveryParticleFileHasTheBlockAndWellFormedRecords)
             ASSERT_LE(at + size, bytes.size()) << name;
             at += size;
         }
+    }
+}
+
+// Through the game's own reader: the start-up preload finds the twelve files, each is
+// accepted whole, and each plays as its users expect: the trail endless and additive,
+// every other effect over within its emitter's life and its particles' longest life.
+TEST_F(GameData, EveryParticleFileLoadsAndPlaysThroughTheGamesReader)
+{
+    Dudi::ParticleDefCache cache;
+    cache.PreloadParticles();
+    EXPECT_EQ(cache.GetCount(), 12u);
+    for (const auto& entry : fs::directory_iterator("particles"))
+    {
+        const std::string path = "particles/" + entry.path().filename().string();
+        std::ifstream file(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
+        Dudi::ParticleFileContents contents;
+        EXPECT_TRUE(Dudi::DecodeParticleFile(bytes, true, contents)) << path;
+
+        const Dudi::ParticleDef& def = cache.GetParticleDef(path);
+        EXPECT_EQ(def.mAdditive, contents.mAdditive) << path;
+        EXPECT_EQ(def.mParams.mRate, contents.mParams.mRate) << path;
+        const bool trail = path == "particles/trail.psi";
+        if (trail)
+            EXPECT_TRUE(def.mAdditive);
+        if (path == "particles/bubble.psi")
+            EXPECT_FALSE(def.mAdditive);
+
+        Dudi::CParticleManager manager(60);
+        Dudi::CParticleEmitter* emitter = manager.AddEmitter(def.mParams, nullptr, 512, 384);
+        ASSERT_NE(emitter, nullptr);
+        const int limit =
+            int((std::max(def.mParams.mEmitterLife, 0.0f) + def.mParams.mLifeMax) * 100) + 2;
+        int updates = 0, most = 0;
+        while (manager.GetEmitterCount() > 0 && updates < limit)
+        {
+            manager.Update(0.01f);
+            ++updates;
+            if (manager.GetEmitterCount() > 0)
+                most = std::max(most, manager.GetEmitter(0)->GetLiveCount());
+        }
+        EXPECT_EQ(manager.GetEmitterCount(), trail ? 1 : 0) << path;
+        EXPECT_GT(most, 1) << path;
     }
 }
 

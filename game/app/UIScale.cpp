@@ -1,0 +1,8 @@
+#include "UIScale.h"
+
+namespace Dudi
+{
+
+float gUIScale = 1.0f;
+
+} // namespace Dudi
