@@ -128,11 +128,12 @@ public:
     // The arguments of a process command line: everything after the first blank that
     // follows the program name (which may be quoted); empty when there are none.
     static std::string CommandLineArguments(const std::string& commandLine);
-    // Ends the process at once; the application's destructor does not run.
+    // Ends the process at once, with the changed settings written; the application's
+    // destructor does not run.
     [[noreturn]] static void QuitProcess(int exitCode);
     bool IsScreenSaverMode() const { return mScreenSaverMode; }
-    // A close request (the window's close box, a termination signal): quits unless the
-    // application refuses it now.
+    // A close request (the window's close box, an interrupt): quits unless the
+    // application refuses it now. The end of the session quits without asking.
     void HandleCloseRequest();
     // The number k of the newest numbered demo file in the application-data folder (0
     // when there is none); with deleteOldest, removes the oldest when at least limit exist.
@@ -177,6 +178,7 @@ public:
     virtual void SetSystemVolume(double volume);
     // With sound off (mNoSound) the manager has no device and the player is silent;
     // both play through the shared audio device otherwise, and silently when none opens.
+    // With mMp3Sounds the manager decodes ".mp3" effects when libmpg123 can be loaded.
     virtual SoundManager* CreateSoundManager();
     virtual MusicInterface* CreateMusicPlayer(platform::Window* window);
 
@@ -315,6 +317,9 @@ public:
     // The fixed set of settings, read at start-up and written at shutdown.
     virtual void LoadRegistrySettings();
     virtual void SaveRegistrySettings();
+    // Changed settings reach the file together: here, which the loop calls after every
+    // step, start-up after loading and shutdown after saving the settings.
+    void FlushSettings();
     // The demo jump-to-time box's last text, kept apart from demo recording and playback.
     std::string ReadDemoJumpTime();
     void WriteDemoJumpTime(const std::string& text);
@@ -385,6 +390,8 @@ public:
     // Sound off: no sound device and a silent music player (setting "NoSound", option
     // "-nosound").
     bool mNoSound = false;
+    // MP3 sound effects (setting "Mp3Sounds"); off by default.
+    bool mMp3Sounds = false;
 
     // Start-up and shutdown.
     bool mCommandLineParsed = false;
@@ -520,6 +527,8 @@ private:
     void PlaceWindow(platform::Window& window);
     // Shows the display failure with its reason and ends the process.
     [[noreturn]] void FailDisplay(int result, const std::string& error);
+    // Neither a window nor full screen can show the game: says so and ends the process.
+    [[noreturn]] void FailNoScreenMode();
     // Gives the widgets the display's new screen image, black until they draw into it.
     void TakeScreenImage();
     static void LoaderThreadMain(DudiAppBase* app);

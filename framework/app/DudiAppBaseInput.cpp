@@ -138,6 +138,10 @@ intptr_t DudiAppBase::HandleWindowMessage(platform::Window* window, uint32_t mes
         if (IsSysCharHandled(wchar_t(wParam)))
             return 0;
         break;
+    case Msg::EndSession:
+        // Not a request the game may turn down: the session goes, and the program with it.
+        Quit();
+        break;
     case Msg::ActivateApp:
         // Known at once; the rest of the change waits for the input pass.
         if (window == mMainWindow && !mPlayingDemo)
@@ -284,7 +288,7 @@ void DudiAppBase::DispatchDeferred(const DeferredMessage& deferred)
         {
             // The place of the whole window, frame included, as the next start puts it.
             const platform::Rect client = window->ClientRect();
-            const platform::Window::Frame frame = window->FrameExtents();
+            const platform::Window::Frame frame = GetDisplayHost().FrameOf(*window);
             mPreferredX = client.x - frame.left;
             mPreferredY = client.y - frame.top;
         }

@@ -140,6 +140,7 @@ bool DudiAppBase::StepOnce(bool* updated)
             *updated = true;
     }
     --mStepDepth;
+    FlushSettings();
     return true;
 }
 
@@ -470,9 +471,12 @@ void DudiAppBase::RecoverDisplay()
 
 void DudiAppBase::TrackIdleTime(uint32_t now)
 {
+    platform::IdleMonitor& monitor = platform::GetIdleMonitor();
+    // The desktop's screen saver may start over a windowed game once it has loaded; in
+    // full screen, while loading and as a screen saver itself, the game holds it off.
+    monitor.AllowScreenSaver(!mScreenSaverMode && mCurrentlyWindowed && mLoadingComplete);
     if (mScreenSaverMode || !mCurrentlyWindowed)
         return;
-    platform::IdleMonitor& monitor = platform::GetIdleMonitor();
     if (now - mLastScreenSaverReading > kScreenSaverReadingEveryMs)
     {
         mLastScreenSaverReading = now;

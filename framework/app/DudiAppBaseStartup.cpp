@@ -314,6 +314,9 @@ void DudiAppBase::Quit()
 
 void DudiAppBase::QuitProcess(int exitCode)
 {
+    // The settings changed so far are kept, as they would be at an orderly end.
+    if (gDudiAppBase)
+        gDudiAppBase->FlushSettings();
     std::exit(exitCode);
 }
 

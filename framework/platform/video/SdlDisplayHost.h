@@ -28,6 +28,7 @@ public:
     bool HasDisplay() const override;
     DesktopInfo Desktop() const override;
     Point ClientOrigin(const Window& window) const override;
+    Window::Frame FrameOf(const Window& window) const override { return window.FrameExtents(); }
     bool AllowsFullScreen() const override { return true; }
     bool SetDisplayMode(const DisplayMode& mode) override;
     void RestoreDisplayMode() override;
