@@ -4,8 +4,14 @@
 // stretch, 100 cells of 60 x 60 placed through transforms as a match board places them,
 // and a screen of text from a glyph atlas. Each part and the whole frame is timed in the
 // same iterations beside a memcpy of the frame's bytes: "x_memcpy" is how many frame
-// copies the drawing costs.
+// copies the drawing costs. The "3D" runs draw the same frame through the 3-D layer (SDL's
+// software renderer headless; with DUDI_BENCH_DISPLAY set, the renderer of a window on the
+// X display, OpenGL where there is one) and include the copy of the finished frame into
+// the draw buffer that every present makes.
 #include "BenchOwner.h"
+
+#include "graphics/D3DInterface.h"
+#include "platform/video/Device3D.h"
 
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
@@ -19,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -112,11 +119,18 @@ private:
 class Frame
 {
 public:
-    Frame()
+    explicit Frame(bool use3D)
         : mHost(bench::Desktop()),
           mWindow(platform::Window::Create("bench", kScreenWidth, kScreenHeight, 0, 0, false)),
           mDisplay(mOwner, nullptr, mHost)
     {
+        if (use3D)
+        {
+            auto layer = std::make_unique<Dudi::D3DInterface>(mOwner);
+            mLayer = layer.get();
+            mDisplay.mD3DInterface = std::move(layer);
+            mDisplay.mIs3D = true;
+        }
         mDisplay.Init(mWindow.get(), true);
         mBackground = Picture(kScreenWidth, kScreenHeight, Alpha::Opaque);
         mSprite = Picture(80, 80, Alpha::Round);
@@ -129,6 +143,12 @@ public:
     }
 
     Dudi::DDImage& Screen() { return *mDisplay.GetScreenImage(); }
+    // The frame is finished once the 3-D layer's scene has ended.
+    void Finish()
+    {
+        if (mLayer)
+            mLayer->Flush();
+    }
 
     void Background(Graphics& g) { g.DrawImage(mBackground.get(), 0, 0); }
     void Sprites(Graphics& g)
@@ -197,6 +217,7 @@ private:
     std::unique_ptr<platform::Window> mWindow;
     BenchOwner mOwner;
     Dudi::DDInterface mDisplay;
+    Dudi::D3DInterface* mLayer = nullptr;
     std::unique_ptr<MemoryImage> mBackground;
     std::unique_ptr<MemoryImage> mSprite;
     std::unique_ptr<MemoryImage> mParticle;
@@ -209,9 +230,9 @@ private:
 
 // Times the part and a memcpy of the frame's bytes in the same iterations; the part is
 // the iteration time.
-void RunPart(benchmark::State& state, void (Frame::*part)(Graphics&))
+void RunPart(benchmark::State& state, void (Frame::*part)(Graphics&), bool use3D)
 {
-    Frame frame;
+    Frame frame(use3D);
     Graphics g(&frame.Screen());
     const size_t bytes = size_t(kScreenWidth) * size_t(kScreenHeight) * 4;
     std::vector<uint8_t> from(bytes, 0x5A);
@@ -222,6 +243,7 @@ void RunPart(benchmark::State& state, void (Frame::*part)(Graphics&))
     {
         const auto start = Clock::now();
         (frame.*part)(g);
+        frame.Finish();
         const auto drawn = Clock::now();
         std::memcpy(to.data(), from.data(), bytes);
         benchmark::ClobberMemory();
@@ -241,20 +263,24 @@ void Configure(benchmark::internal::Benchmark* bench)
     bench->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK_CAPTURE(RunPart, Background, &Frame::Background)->Apply(Configure);
-BENCHMARK_CAPTURE(RunPart, AlphaSprites64, &Frame::Sprites)->Apply(Configure);
-BENCHMARK_CAPTURE(RunPart, AdditiveParticles200, &Frame::Particles)->Apply(Configure);
-BENCHMARK_CAPTURE(RunPart, Rotated20, &Frame::Rotated)->Apply(Configure);
-BENCHMARK_CAPTURE(RunPart, FilteredStretch300x200, &Frame::Stretch)->Apply(Configure);
-BENCHMARK_CAPTURE(RunPart, BoardCells100, &Frame::Cells)->Apply(Configure);
-BENCHMARK_CAPTURE(RunPart, ScreenOfText, &Frame::Text)->Apply(Configure);
-BENCHMARK_CAPTURE(RunPart, WholeFrame, &Frame::Whole)->Apply(Configure);
+BENCHMARK_CAPTURE(RunPart, Background, &Frame::Background, false)->Apply(Configure);
+BENCHMARK_CAPTURE(RunPart, AlphaSprites64, &Frame::Sprites, false)->Apply(Configure);
+BENCHMARK_CAPTURE(RunPart, AdditiveParticles200, &Frame::Particles, false)->Apply(Configure);
+BENCHMARK_CAPTURE(RunPart, Rotated20, &Frame::Rotated, false)->Apply(Configure);
+BENCHMARK_CAPTURE(RunPart, FilteredStretch300x200, &Frame::Stretch, false)->Apply(Configure);
+BENCHMARK_CAPTURE(RunPart, BoardCells100, &Frame::Cells, false)->Apply(Configure);
+BENCHMARK_CAPTURE(RunPart, ScreenOfText, &Frame::Text, false)->Apply(Configure);
+BENCHMARK_CAPTURE(RunPart, WholeFrame, &Frame::Whole, false)->Apply(Configure);
+BENCHMARK_CAPTURE(RunPart, WholeFrame3D, &Frame::Whole, true)->Apply(Configure);
+BENCHMARK_CAPTURE(RunPart, AlphaSprites64_3D, &Frame::Sprites, true)->Apply(Configure);
+BENCHMARK_CAPTURE(RunPart, BoardCells100_3D, &Frame::Cells, true)->Apply(Configure);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    platform::UseHeadlessDrivers();
+    if (!std::getenv("DUDI_BENCH_DISPLAY"))
+        platform::UseHeadlessDrivers();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -63,6 +63,7 @@ DudiAppBase::DudiAppBase()
 DudiAppBase::~DudiAppBase()
 {
     Quit();
+    AskAboutHardware3D();
     // The loading work may still use the images, the display and the managers.
     AwaitLoader();
 

@@ -212,6 +212,9 @@ public:
     // false while no test has run.
     bool Hardware3DSupported() const;
     bool Hardware3DRecommended() const;
+    // At shutdown, after 3-D was switched during the run: keeps the choice in "Is3D", or
+    // asks the user whether to keep it; and asks again when the 3-D layer failed to draw.
+    void AskAboutHardware3D();
     virtual void OnBeforeDisplayInit() {}
     virtual void OnAfterDisplayInit() {}
     // The window that owns the music player; it shows nothing.
@@ -251,6 +254,10 @@ public:
     // The display's 3-D capability test reached a verdict that was not the recorded one.
     // An override calls this first: the main window's set-up then lets the verdict decide.
     void On3DTestFinished() override;
+    platform::SettingsStore* SettingsKey() override;
+    void WriteSettingText(const std::string& valueName, const std::string& text) override;
+    bool IsMinimizedNow() override;
+    bool IsPlayingDemo() override;
     // The set of live images, guarded by the display lock.
     void RegisterImage(MemoryImage* image) override;
     // Also drops the image's textures.

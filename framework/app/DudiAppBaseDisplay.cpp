@@ -4,10 +4,11 @@
 // screen image that the widgets draw into, and the present of each frame.
 #include "DudiAppBase.h"
 
-#include "DisplayLock.h"
+#include "graphics/DisplayLock.h"
 
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
+#include "graphics/Display3D.h"
 #include "graphics/MemoryImage.h"
 #include "widgets/WidgetManager.h"
 
@@ -21,7 +22,31 @@ DisplaySettings DudiAppBase::GetDisplaySettings()
     settings.height = mHeight;
     settings.fullScreenBits = mFullScreenBitDepth;
     settings.allowPageFlip = mAllowPageFlip;
+    settings.test3D = mTest3D;
+    settings.autoEnable3D = mAutoEnable3D;
+    settings.minVideoMemory = mMinVideoMemory;
+    settings.recommendedVideoMemory = mRecommendedVideoMemory;
     return settings;
+}
+
+platform::SettingsStore* DudiAppBase::SettingsKey()
+{
+    return RegistryStore();
+}
+
+void DudiAppBase::WriteSettingText(const std::string& valueName, const std::string& text)
+{
+    RegWriteText(valueName, text);
+}
+
+bool DudiAppBase::IsMinimizedNow()
+{
+    return mMinimizedNow;
+}
+
+bool DudiAppBase::IsPlayingDemo()
+{
+    return mPlayingDemo;
 }
 
 void DudiAppBase::On3DTestFinished()
@@ -53,10 +78,9 @@ const NativeDisplay* DudiAppBase::GetNativeDisplay()
     return mDisplay;
 }
 
-bool DudiAppBase::RecoverBits(MemoryImage* /*image*/)
+bool DudiAppBase::RecoverBits(MemoryImage* image)
 {
-    // The display's 3-D layer offers no way to read its textures back.
-    return false;
+    return mDisplay && mDisplay->mD3DInterface && mDisplay->mD3DInterface->RecoverBits(image);
 }
 
 // Both walks hold the lock too: a screen-mode change may come while the loader thread

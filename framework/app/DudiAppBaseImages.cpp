@@ -3,7 +3,7 @@
 // mirroring images.
 #include "DudiAppBase.h"
 
-#include "DisplayLock.h"
+#include "graphics/DisplayLock.h"
 
 #include "core/StringHelpers.h"
 

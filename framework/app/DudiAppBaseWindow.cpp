@@ -6,9 +6,12 @@
 
 #include "core/StringHelpers.h"
 
+#include "graphics/D3DInterface.h"
+#include "graphics/D3DTester.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "platform/system/Clock.h"
+#include "platform/system/MessageBoxes.h"
 #include "platform/system/Utf.h"
 #include "platform/video/DisplayHost.h"
 #include "platform/window/MessageSource.h"
@@ -100,6 +103,7 @@ void DudiAppBase::CreateMainWindow()
     {
         mDisplay = new DDInterface(*this, this, GetDisplayHost());
         mDisplay->mVideoOnlyDraw = mVideoMemoryScreen;
+        mDisplay->mD3DInterface = std::make_unique<D3DInterface>(*this);
         // Read for a recorded demo to stay in step; the display's own 3-D test decides.
         bool is3D = false;
         RegReadFlag("Is3D", is3D);
@@ -290,15 +294,63 @@ bool DudiAppBase::IsHardware3D() const
     return mDisplay && mDisplay->mIs3D;
 }
 
-// The display's 3-D layer reports no verdict of a capability test: none counts as run.
+// Without a verdict of the capability test, neither.
 bool DudiAppBase::Hardware3DSupported() const
 {
-    return false;
+    const D3DTester* tester =
+        mDisplay && mDisplay->mD3DInterface ? mDisplay->mD3DInterface->Tester() : nullptr;
+    return tester && tester->mFailureReason.empty();
 }
 
 bool DudiAppBase::Hardware3DRecommended() const
 {
-    return false;
+    return Hardware3DSupported() && mDisplay->mD3DInterface->Tester()->mWarning.empty();
+}
+
+void DudiAppBase::AskAboutHardware3D()
+{
+    const std::string caption =
+        mCaptionPrefix + " " +
+        platform::Utf16ToUtf8(
+            LookupString("HARDWARE_ACCEL_CONFIRMATION", L"Hardware Acceleration Confirmation"));
+    const auto ask = [&caption](const std::wstring& text)
+    {
+        return platform::GetMessageBoxes().Show(platform::Utf16ToUtf8(text), caption,
+                                                platform::BoxType::YesNo |
+                                                    platform::BoxType::IconQuestion) ==
+               platform::BoxAnswer::Yes;
+    };
+    if (m3DChangedThisRun)
+    {
+        bool stored = false;
+        if (RegReadFlag("Is3D", stored) || Hardware3DRecommended())
+        {
+            RegWriteFlag("Is3D", IsHardware3D());
+        }
+        else if (IsHardware3D())
+        {
+            const bool keep = ask(LookupString(
+                "HARDWARE_ACCEL_SWITCHED_ON",
+                L"Hardware Acceleration was switched on during this session.\r\nIf this "
+                L"resulted in slower performance, it should be switched off.\r\nWould you "
+                L"like to keep Hardware Acceleration switched on?"));
+            mDisplay->mIs3D = keep;
+            if (keep)
+                RegWriteFlag("Is3D", true);
+            return;
+        }
+    }
+    if (mDisplay && mDisplay->mD3DInterface && mDisplay->mD3DInterface->TakeRenderTargetFailed() &&
+        !mScreenSaverMode)
+    {
+        const bool keep = ask(LookupString(
+            "HARDWARE_ACCEL_NOT_WORKING",
+            L"Hardware Acceleration may not have been working correctly during this "
+            L"session.\r\nIf you noticed graphics problems, you may want to turn off Hardware "
+            L"Acceleration.\r\nWould you like to keep Hardware Acceleration switched on?"));
+        if (!keep)
+            RegWriteFlag("Is3D", false);
+    }
 }
 
 void DudiAppBase::ShowMainWindow()

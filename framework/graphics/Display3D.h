@@ -21,6 +21,7 @@ class Window;
 namespace Dudi
 {
 
+class D3DTester;
 class DDInterface;
 class Image;
 class MemoryImage;
@@ -44,6 +45,14 @@ public:
     virtual void Flush() = 0;
     // Drops the image's textures.
     virtual void RemoveImage(MemoryImage* image) = 0;
+    // Reads the image's textures back into its ARGB words; false when they do not hold
+    // its current pixels.
+    virtual bool RecoverBits(MemoryImage* /*image*/) { return false; }
+    // The capability test with its verdict, once it has run for this display.
+    virtual const D3DTester* Tester() const { return nullptr; }
+    // Whether the device refused the draw buffer at the last scene it tried to open,
+    // cleared by asking.
+    virtual bool TakeRenderTargetFailed() { return false; }
 
     virtual void FillRect(const Rect& rect, const Color& color, int drawMode) = 0;
     virtual void DrawLine(double startX, double startY, double endX, double endY,

@@ -4,6 +4,13 @@
 
 #include "graphics/Rect.h"
 
+#include <string>
+
+namespace platform
+{
+class SettingsStore;
+}
+
 namespace Dudi
 {
 
@@ -18,6 +25,12 @@ struct DisplaySettings
     // Off on machines whose full-screen flipping misbehaves (Tablet PCs): full screen
     // then presents by blitting to the primary surface.
     bool allowPageFlip = true;
+    // The 3-D capability test: run at set-up, and let it switch 3-D on when it
+    // recommends it; the video memory it requires and recommends, in megabytes.
+    bool test3D = false;
+    bool autoEnable3D = false;
+    int minVideoMemory = 6;
+    int recommendedVideoMemory = 14;
 };
 
 class DisplayOwner
@@ -32,6 +45,18 @@ public:
     virtual void SetScreenBounds(const Rect& bounds) = 0;
     // The 3-D capability test reached a verdict that was not the recorded one.
     virtual void On3DTestFinished() = 0;
+
+    // The 3-D layer's reach into the application; an owner without settings, demos or a
+    // window that can be minimised keeps these.
+    // The application's own settings key, where the 3-D test keeps its verdict; null
+    // when the application keeps no settings.
+    virtual platform::SettingsStore* SettingsKey() { return nullptr; }
+    // Writes a text value ("Group\Name") through the application's settings.
+    virtual void WriteSettingText(const std::string& /*valueName*/, const std::string& /*text*/) {}
+    // The main window is minimised: the 3-D layer draws nothing meanwhile.
+    virtual bool IsMinimizedNow() { return false; }
+    // A recorded demo plays: the 3-D test takes no verdict of this machine.
+    virtual bool IsPlayingDemo() { return false; }
 };
 
 } // namespace Dudi

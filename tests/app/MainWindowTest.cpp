@@ -9,6 +9,7 @@
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "graphics/DisplayTestSupport.h"
+#include "platform/system/MessageBoxes.h"
 #include "platform/window/WinCodes.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +42,23 @@ public:
                                mDisplay->mErrorString);
         return result;
     }
+    // Without a layer of the test's own or the application's, the display has no 3-D
+    // device.
     void OnBeforeDisplayInit() override
     {
         if (layer3D)
+        {
             mDisplay->mD3DInterface = std::move(layer3D);
+            layerGiven = true;
+        }
+        else if (!layerGiven && !applicationLayer)
+        {
+            mDisplay->mD3DInterface.reset();
+        }
     }
     std::unique_ptr<Dudi::Display3D> layer3D;
+    bool layerGiven = false;
+    bool applicationLayer = false;
 };
 
 // A 3-D layer that sets up and draws without complaint; its capability test reports
@@ -546,6 +558,80 @@ TEST_F(MainWindowTest, Switching3DOffWhenTheDisplayCannotBeSetUpEndsTheProgram)
                 "Failed to initialize DirectDraw: RESULT_DD_CREATE_FAIL DirectDrawCreate: "
                 "DDERR_NODIRECTDRAWHW");
 }
+
+TEST_F(MainWindowTest, TheApplicationsOwn3DLayerDrawsTheScreenThroughTheRenderer)
+{
+    app.applicationLayer = true;
+    app.Initialize();
+    app.SetHardware3D(true, true);
+    ASSERT_TRUE(app.IsHardware3D());
+    auto* screen = dynamic_cast<Dudi::DDImage*>(app.mWidgetManager->mScreenImage);
+    ASSERT_NE(screen, nullptr);
+    screen->FillRect(Dudi::Rect(10, 20, 5, 5), Dudi::Color(0, 255, 0), 0);
+    ASSERT_TRUE(app.PresentDisplay(nullptr));
+    const std::vector<uint32_t> frame = displaytest::SurfacePixels(*app.mDisplay->mDrawSurface);
+    EXPECT_EQ(frame[size_t(22 * 640 + 12)], 0xFF00FF00u);
+    EXPECT_EQ(frame[size_t(22 * 640 + 15)], 0xFF000000u);
+    // No capability test ran: no verdict to answer from.
+    EXPECT_FALSE(app.Hardware3DSupported());
+}
+
+struct ShutdownCase
+{
+    const char* name;
+    bool storedBefore;
+    int answer;
+    size_t boxes;
+    bool storedAfter;
+    bool storedValue;
+};
+
+class Hardware3DAtShutdown : public MainWindowTest, public testing::WithParamInterface<ShutdownCase>
+{
+};
+
+// 3-D switched on during the run, no recommendation from a capability test.
+TEST_P(Hardware3DAtShutdown, KeepsTheChoiceOrAsksOnce)
+{
+    const ShutdownCase& c = GetParam();
+    platform::HeadlessMessageBoxes boxes;
+    platform::SetMessageBoxes(&boxes);
+    boxes.Script(c.answer);
+    {
+        Journal ownJournal;
+        DisplayApp closing(ownJournal);
+        closing.mRegistryKey = "Quillbrook\\ShutdownTest";
+        closing.RegDeleteEntry(L"Is3D");
+        if (c.storedBefore)
+            ASSERT_TRUE(closing.RegWriteFlag("Is3D", false));
+        closing.layer3D = Willing3DLayer(false);
+        closing.Initialize();
+        closing.SetHardware3D(true, true);
+        ASSERT_TRUE(closing.IsHardware3D());
+    }
+    platform::SetMessageBoxes(nullptr);
+    const auto shown = boxes.History();
+    ASSERT_EQ(shown.size(), c.boxes);
+    if (!shown.empty())
+    {
+        EXPECT_EQ(shown[0].caption, " Hardware Acceleration Confirmation");
+        EXPECT_EQ(shown[0].text.find("Hardware Acceleration was switched on"), 0u);
+    }
+    DisplayApp reader(journal);
+    reader.mRegistryKey = "Quillbrook\\ShutdownTest";
+    bool is3D = !c.storedValue;
+    EXPECT_EQ(reader.RegReadFlag("Is3D", is3D), c.storedAfter);
+    if (c.storedAfter)
+        EXPECT_EQ(is3D, c.storedValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, Hardware3DAtShutdown,
+    testing::Values(ShutdownCase{"StoredIsWrittenWithoutAsking", true, 0, 0, true, true},
+                    ShutdownCase{"AskedAndKept", false, platform::BoxAnswer::Yes, 1, true, true},
+                    ShutdownCase{"AskedAndNotKept", false, platform::BoxAnswer::No, 1, false,
+                                 false}),
+    displaytest::CaseName());
 
 struct VerdictCase
 {

@@ -3,6 +3,7 @@
 #include "FrameEstimate.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/system/Headless.h"
+#include "platform/video/SdlRenderer.h"
 
 #include <SDL.h>
 
@@ -80,7 +81,7 @@ Window::~Window()
     if (mTexture)
         SDL_DestroyTexture(mTexture);
     if (mRenderer)
-        SDL_DestroyRenderer(mRenderer);
+        mRenderer->Destroy();
     SDL_DestroyWindow(mWindow);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -265,20 +266,15 @@ void Window::SyncGeometry()
 
 bool Window::ShowFrame(const uint32_t* argb, int width, int height)
 {
-    if (!mRenderer)
-    {
-        mRenderer = SDL_CreateRenderer(mWindow, -1, 0);
-        if (!mRenderer)
-        {
-            DebugOutput(std::string("Window cannot draw: ") + SDL_GetError() + "\n");
-            return false;
-        }
-    }
+    const std::shared_ptr<SdlRenderer> holder = Renderer();
+    SDL_Renderer* renderer = holder ? holder->Get() : nullptr;
+    if (!renderer)
+        return false;
     if (!mTexture || mTextureWidth != width || mTextureHeight != height)
     {
         if (mTexture)
             SDL_DestroyTexture(mTexture);
-        mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888,
+        mTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!mTexture)
         {
@@ -296,12 +292,33 @@ bool Window::ShowFrame(const uint32_t* argb, int width, int height)
         SDL_memcpy(static_cast<Uint8*>(texels) + static_cast<size_t>(row) * texturePitch,
                    argb + static_cast<size_t>(row) * width, static_cast<size_t>(width) * 4);
     SDL_UnlockTexture(mTexture);
-    SDL_RenderSetLogicalSize(mRenderer, width, height);
-    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(mRenderer);
-    SDL_RenderCopy(mRenderer, mTexture, nullptr, nullptr);
-    SDL_RenderPresent(mRenderer);
+    // The 3-D device may be drawing into a texture of its own meanwhile.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetLogicalSize(renderer, width, height);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, mTexture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    SDL_SetRenderTarget(renderer, target);
     return true;
+}
+
+std::shared_ptr<SdlRenderer> Window::Renderer() const
+{
+    if (!mRenderer)
+    {
+        SDL_Renderer* renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer)
+            renderer = SDL_CreateRenderer(mWindow, -1, 0);
+        if (!renderer)
+        {
+            DebugOutput(std::string("Window cannot draw: ") + SDL_GetError() + "\n");
+            return nullptr;
+        }
+        mRenderer = std::make_shared<SdlRenderer>(renderer, nullptr);
+    }
+    return mRenderer;
 }
 
 } // namespace platform

@@ -19,7 +19,6 @@
 #include <mutex>
 #include <string>
 
-struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
 
@@ -27,6 +26,7 @@ namespace platform
 {
 
 class MessageSource;
+class SdlRenderer;
 
 enum class WindowStyle
 {
@@ -105,6 +105,9 @@ public:
     // Shows an ARGB frame of width x height scaled into the client area, keeping its
     // proportions (bars fill the rest); false when the window cannot draw.
     bool ShowFrame(const uint32_t* argb, int width, int height);
+    // The renderer that shows the frames, made on first use; null when the window
+    // cannot draw. The 3-D device draws with it too.
+    std::shared_ptr<SdlRenderer> Renderer() const;
 
 private:
     friend class MessageSource;
@@ -113,7 +116,7 @@ private:
 
     SDL_Window* mWindow;
     uint32_t mId;
-    SDL_Renderer* mRenderer = nullptr;
+    mutable std::shared_ptr<SdlRenderer> mRenderer;
     SDL_Texture* mTexture = nullptr;
     int mTextureWidth = 0;
     int mTextureHeight = 0;
