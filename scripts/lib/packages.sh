@@ -8,6 +8,7 @@ DUDI_PACKAGES=(
     libmpg123-0 libopenjp2-7
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool libx11-dev
+    libcairo2-dev libvorbis-dev
 )
 
 ensure_packages() {

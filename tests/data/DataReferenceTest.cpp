@@ -1,0 +1,528 @@
+// The game's data as the game will meet it: every id and path the game names exists
+// with its exact letter case and loads through the framework's own readers, both
+// manifests parse completely, and the data files refer only to what exists.
+#include "core/AppDataFolder.h"
+#include "platform/audio/SoundDevice.h"
+#include "resources/ImageLib.h"
+#include "resources/ResourceManager.h"
+#include "resources/XMLParser.h"
+#include "sound/DSoundManager.h"
+#include "sound/OggStreamSource.h"
+#include "support/ScopedWorkingFolder.h"
+#include "support/TempFolder.h"
+
+#include <tinyxml.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+class Manifest : public Dudi::ResourceManager
+{
+public:
+    Manifest() : ResourceManager(nullptr) {}
+    using ResourceManager::mImageMap;
+    using ResourceManager::mSoundMap;
+};
+
+// The ids the game's code names, and the manifests that must declare them.
+const std::vector<std::string> kBoth = {"FONT_TEXT_DIALOGS",
+                                        "FONT_TEXT_HINTS",
+                                        "FONT_TEXT_MAIN_MENU",
+                                        "FONT_TEXT_MAIN_MENU_SMALL",
+                                        "IMAGE_BACK_TO_MENU_BUTTON",
+                                        "IMAGE_BACK_TO_MENU_BUTTON_OVER",
+                                        "IMAGE_BACK_TO_MENU_BUTTON_CLICKED",
+                                        "IMAGE_BUBBLE",
+                                        "IMAGE_CELL_RAK",
+                                        "IMAGE_CELL_YELLOW_TANG",
+                                        "IMAGE_CELL_YELLOW",
+                                        "IMAGE_CHECK_BOX_OFF",
+                                        "IMAGE_CHECK_BOX_ON",
+                                        "IMAGE_DIALOG_BUTTON_OK",
+                                        "IMAGE_DIALOG_BUTTON_OK_OVER",
+                                        "IMAGE_DIALOG_BUTTON_OK_CLICKED",
+                                        "IMAGE_DIALOG_BUTTON_CANCEL",
+                                        "IMAGE_DIALOG_BUTTON_CANCEL_OVER",
+                                        "IMAGE_DIALOG_BUTTON_CANCEL_CLICKED",
+                                        "IMAGE_EXIT_DIALOG",
+                                        "IMAGE_TIPS_BACK_LEFT",
+                                        "IMAGE_TIPS_BACK_CENTER",
+                                        "IMAGE_TIPS_BACK_RIGHT",
+                                        "SOUND_BUTTON_CLICK",
+                                        "SOUND_OVER_BUTTON"};
+
+std::vector<std::string> MenuIds()
+{
+    std::vector<std::string> ids = {"IMAGE_BUTTON_NEXT",
+                                    "IMAGE_BUTTON_NEXT_OVER",
+                                    "IMAGE_BUTTON_NEXT_CLICKED",
+                                    "IMAGE_BUTTON_NEXT_DISABLED",
+                                    "IMAGE_COMPETITION_BUTTON",
+                                    "IMAGE_COMPETITION_BUTTON_LOCKED",
+                                    "IMAGE_COMPETITION_BUTTON_OVER",
+                                    "IMAGE_CREATE_USER",
+                                    "IMAGE_DIALOG_BUTTON_OK_DISABLED",
+                                    "IMAGE_DIALOG_BUTTON_CANCEL_DISABLED",
+                                    "IMAGE_LEVEL_ICON",
+                                    "IMAGE_LEVEL_ICON_GOLD",
+                                    "IMAGE_LEVEL_ICON_SILVER",
+                                    "IMAGE_LEVEL_ICON_UNACTIVE",
+                                    "IMAGE_LEVELCOMPETITION_ICON",
+                                    "IMAGE_LEVELCOMPETITION_ICON_GOLD",
+                                    "IMAGE_MAINMENU_BUTTON",
+                                    "IMAGE_MAINMENU_BUTTON_OVER",
+                                    "IMAGE_MAINMENU_BUTTON_CLICKED",
+                                    "IMAGE_PROFILES",
+                                    "IMAGE_PROFILES_BUTTON",
+                                    "IMAGE_PROFILES_BUTTON_OVER",
+                                    "IMAGE_PROFILES_BUTTON_CLICKED",
+                                    "IMAGE_PROFILES_SELECTION_LINE",
+                                    "IMAGE_SELECTLEVEL",
+                                    "IMAGE_SETTINGS_BACK",
+                                    "IMAGE_SLIDER",
+                                    "IMAGE_SLIDER_THUMB",
+                                    "IMAGE_SLIDER_THUMB_PROFILES"};
+    for (const std::string& n : {"1", "2", "3", "4", "5", "6", "7", "SHARK"})
+        for (const std::string& suffix : {"", "_OVER", "_UNACTIVE"})
+            ids.push_back("IMAGE_COMPETITION_" + n + suffix);
+    return ids;
+}
+
+std::vector<std::string> GameIds()
+{
+    std::vector<std::string> ids = {"FONT_TEXT_COMICS",
+                                    "FONT_TEXT_HUD",
+                                    "FONT_TEXT_START_COMICS",
+                                    "FONT_TEXT_STATS",
+                                    "FONT_TEXT_STATS_HEADER",
+                                    "IMAGE_AYE",
+                                    "IMAGE_AYE_OVER",
+                                    "IMAGE_BUBBLE_SMALL",
+                                    "IMAGE_CELL_BACK",
+                                    "IMAGE_CELL_COMPLETE",
+                                    "IMAGE_CELL_EMPTY",
+                                    "IMAGE_CELL_LOCK",
+                                    "IMAGE_CELL_SELECTION",
+                                    "IMAGE_CELL_SELECTION_2",
+                                    "IMAGE_CELL_SVITOC",
+                                    "IMAGE_COMLETE_COLLECT",
+                                    "IMAGE_GOLD_MEDAL",
+                                    "IMAGE_SILVER_MEDAL",
+                                    "IMAGE_GOLD_TIME",
+                                    "IMAGE_SILVER_TIME",
+                                    "IMAGE_HELPER",
+                                    "IMAGE_LOSE_DIALOG",
+                                    "IMAGE_PARTICLE_FOUR",
+                                    "IMAGE_PARTICLE_FIVE",
+                                    "IMAGE_PARTICLE_SIX",
+                                    "IMAGE_SKIP_DIALOG_BUTTON",
+                                    "IMAGE_SKIP_DIALOG_BUTTON_OVER",
+                                    "IMAGE_SKIP_DIALOG_BUTTON_CLICKED",
+                                    "IMAGE_STATSSCREEN",
+                                    "IMAGE_TRAILS",
+                                    "SOUND_BIRTH",
+                                    "SOUND_SELECTION",
+                                    "SOUND_BREAK_LOCK",
+                                    "SOUND_COMPLETE_COLLECT",
+                                    "SOUND_COOL_1",
+                                    "SOUND_COOL_2",
+                                    "SOUND_COOL_3",
+                                    "SOUND_MOVE",
+                                    "SOUND_SCAT_SELECTED",
+                                    "SOUND_KILL_ANY",
+                                    "SOUND_KILL_NEED",
+                                    "SOUND_KILL_FOUR",
+                                    "SOUND_KILL_FIVE",
+                                    "SOUND_KILL_SIX",
+                                    "SOUND_KILL_OXYGEN",
+                                    "SOUND_SCAT_KILLED",
+                                    "SOUND_LEVEL_WIN",
+                                    "SOUND_LEVEL_LOSE",
+                                    "SOUND_SALUTE",
+                                    "SOUND_SHOOT",
+                                    "SOUND_STATS_SCORES"};
+    for (const std::string& tool : {"SHOOT", "BIGSHOOT", "LINESHOOT", "BOMBSHOOT"})
+        for (const std::string& state : {"ACTIVE", "HALF_ACTIVE", "OVER", "UNACTIVE"})
+            ids.push_back("IMAGE_" + tool + "_BUTTON_" + state);
+    return ids;
+}
+
+// Pictures the game opens by path; the extension may be left off, as the game does.
+const std::vector<std::string> kImagePaths = {"images/hud/oxygen",
+                                              "images/cursors/pointer.png",
+                                              "images/cursors/ai_turn.png",
+                                              "images/cursors/simple_shoot",
+                                              "images/cursors/big_shoot",
+                                              "images/cursors/line_shoot",
+                                              "images/cursors/bomb_shoot",
+                                              "images/particles/cool_1",
+                                              "images/particles/cool_2",
+                                              "images/particles/cool_3",
+                                              "images/particles/scat",
+                                              "images/particles/pair_collect",
+                                              "images/particles/win_competition",
+                                              "images/menu/loadscreenBackground",
+                                              "images/menu/loadProgres",
+                                              "images/menu/loadProgresFull",
+                                              "images/menu/podloshka",
+                                              "images/menu/profiles_button",
+                                              "images/menu/profiles_button_over",
+                                              "images/menu/profiles_button_clicked",
+                                              "images/menu/next_level/next_level_button_under",
+                                              "images/menu/star",
+                                              "images/menu/blink",
+                                              "images/help/Help_big",
+                                              "images/help/help_big",
+                                              "images/cells/help_marker",
+                                              "images/predmet/sunduk_01",
+                                              "images/predmet/sunduk_02",
+                                              "images/predmet/sunduk_03"};
+
+const std::vector<int> kTextIds = {
+    -1,   3,    19,   20,   25,   1000, 1001, 1003, 1004, 1005, 1006, 1010, 1011, 1014,
+    1020, 1021, 1022, 1024, 1025, 1030, 1031, 1032, 1033, 1041, 1050, 1051, 1052, 1053,
+    1070, 1071, 1080, 1090, 1091, 1092, 1093, 1094, 1097, 1098, 1099, 1100, 1101, 1110,
+    1111, 1120, 1130, 1140, 1150, 1151, 1160, 1161, 1170, 1171, 1172, 1180, 1190};
+
+// The file as named, with ".png" when it names none: exact case, no folding.
+std::string ImageFileOf(const std::string& path)
+{
+    return fs::path(path).has_extension() ? path : path + ".png";
+}
+
+class GameData : public testing::Test
+{
+protected:
+    testing_support::ScopedWorkingFolder mWorking{DUDI_DATA_ROOT};
+
+    static std::vector<std::string> XmlFiles()
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator("data"))
+            if (entry.path().extension() == ".xml")
+                files.push_back(entry.path().generic_string());
+        return files;
+    }
+};
+
+TEST_F(GameData, BothManifestsParseCompletelyAndDeclareEveryIdInItsGroup)
+{
+    Manifest menu, game;
+    ASSERT_TRUE(menu.ParseResourcesFile("data/resourcemanifest/menu.xml")) << menu.GetErrorText();
+    ASSERT_TRUE(game.ParseResourcesFile("data/resourcemanifest/game.xml")) << game.GetErrorText();
+    auto declared = [](Manifest& m, const std::string& id)
+    { return m.mImageMap.count(id) + m.mSoundMap.count(id) > 0; };
+    for (const std::string& id : MenuIds())
+        EXPECT_TRUE(declared(menu, id)) << id << " missing from the menu manifest";
+    for (const std::string& id : GameIds())
+        EXPECT_TRUE(declared(game, id) || id.rfind("FONT_", 0) == 0)
+            << id << " missing from the game manifest";
+    for (const std::string& id : kBoth)
+        if (id.rfind("FONT_", 0) != 0)
+        {
+            EXPECT_TRUE(declared(menu, id)) << id << " missing from the menu manifest";
+            EXPECT_TRUE(declared(game, id)) << id << " missing from the game manifest";
+        }
+}
+
+TEST_F(GameData, EveryDeclaredPictureLoadsWithWholeCelsAndEverySoundLoads)
+{
+    Dudi::SetAppDataFolder(testing_support::TempFolder().Path());
+    auto device = std::make_shared<platform::SoundDevice>();
+    Dudi::DSoundManager sounds(device, nullptr);
+    int slot = 0;
+    for (const char* file : {"data/resourcemanifest/menu.xml", "data/resourcemanifest/game.xml"})
+    {
+        Manifest m;
+        ASSERT_TRUE(m.ParseResourcesFile(file));
+        for (const auto& [id, record] : m.mImageMap)
+        {
+            const auto& image = static_cast<const Dudi::ResourceManager::ImageRes&>(*record);
+            EXPECT_TRUE(fs::exists(image.mPath)) << id << ": " << image.mPath;
+            const auto pixels = Dudi::ImageLib::GetImage(image.mPath, false);
+            ASSERT_TRUE(pixels) << id << ": " << image.mPath;
+            EXPECT_EQ(pixels->GetWidth() % image.mCols, 0) << id;
+            EXPECT_EQ(pixels->GetHeight() % image.mRows, 0) << id;
+            if (image.mRows * image.mCols > 1)
+                EXPECT_NE(image.mAnimInfo.mAnimType, 0) << id << " has cels but no animation";
+        }
+        for (const auto& [id, record] : m.mSoundMap)
+        {
+            EXPECT_TRUE(fs::exists(record->mPath + ".ogg")) << id;
+            EXPECT_TRUE(sounds.LoadSound(slot++ % 256, record->mPath))
+                << id << ": " << record->mPath;
+        }
+    }
+    Dudi::SetAppDataFolder("");
+}
+
+TEST_F(GameData, EveryPictureOpenedByPathExistsInItsExactCaseAndDecodes)
+{
+    std::vector<std::string> paths = kImagePaths;
+    for (const std::string& base : {"images/help/help", "images/help/help_no_button"})
+    {
+        paths.push_back(base);
+        for (const std::string& corner : {"_LEFT_UP", "_LEFT_DOWN", "_RIGHT_UP", "_RIGHT_DOWN"})
+            paths.push_back(base + corner);
+    }
+    for (const std::string& path : paths)
+    {
+        EXPECT_TRUE(fs::exists(ImageFileOf(path))) << path;
+        EXPECT_TRUE(Dudi::ImageLib::GetImage(path, false)) << path;
+    }
+    const auto cursor = Dudi::ImageLib::GetImage("images/cursors/pointer.png", false);
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->GetWidth(), 32);
+    EXPECT_EQ(cursor->GetHeight(), 32);
+    const auto wait = Dudi::ImageLib::GetImage("images/cursors/ai_turn.png", false);
+    ASSERT_TRUE(wait);
+    EXPECT_EQ(wait->GetWidth() % 6, 0);
+    EXPECT_EQ(wait->GetHeight() % 6, 0);
+    const auto empty = Dudi::ImageLib::GetImage("images/menu/loadProgres", false);
+    const auto full = Dudi::ImageLib::GetImage("images/menu/loadProgresFull", false);
+    ASSERT_TRUE(empty && full);
+    EXPECT_EQ(empty->GetWidth(), full->GetWidth());
+    EXPECT_EQ(empty->GetHeight(), full->GetHeight());
+}
+
+TEST_F(GameData, EveryXmlFileParsesWithBothReadersWithoutAByteOrderMark)
+{
+    const auto files = XmlFiles();
+    ASSERT_GE(files.size(), 30u);
+    for (const std::string& file : files)
+    {
+        TiXmlDocument document;
+        EXPECT_TRUE(document.LoadFile(file.c_str())) << file << ": " << document.ErrorDesc();
+        Dudi::XMLParser parser;
+        ASSERT_TRUE(parser.OpenFile(file)) << file;
+        Dudi::XMLElement element;
+        while (parser.NextElement(&element))
+        {
+        }
+        EXPECT_FALSE(parser.HasFailed()) << file;
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_NE(in.peek(), 0xEF) << file;
+    }
+}
+
+// Reads every attribute of every element of a level file, by element name.
+std::multimap<std::string, std::map<std::string, std::string>> Elements(const std::string& file)
+{
+    std::multimap<std::string, std::map<std::string, std::string>> out;
+    TiXmlDocument document;
+    if (!document.LoadFile(file.c_str()))
+        return out;
+    std::vector<const TiXmlElement*> stack = {document.RootElement()};
+    while (!stack.empty())
+    {
+        const TiXmlElement* e = stack.back();
+        stack.pop_back();
+        if (!e)
+            continue;
+        std::map<std::string, std::string> attributes;
+        for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next())
+            attributes[a->Name()] = a->Value();
+        out.emplace(e->Value(), attributes);
+        for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
+            stack.push_back(c);
+    }
+    return out;
+}
+
+TEST_F(GameData, LevelsReferOnlyToFilesPicturesAndKindsThatExist)
+{
+    std::vector<std::string> levels = {"data/configs/level_0.xml"};
+    for (const auto& [name, attributes] : Elements("data/levels.xml"))
+        if (name == "Level")
+            levels.push_back(attributes.at("config"));
+    ASSERT_GE(levels.size(), 6u) << "the tutorial and at least five match levels";
+    for (const std::string& race : {"1", "2", "3", "4", "5", "6", "7", "shark"})
+        levels.push_back("data/configs/competition/" + race + ".xml");
+
+    Manifest game;
+    ASSERT_TRUE(game.ParseResourcesFile("data/resourcemanifest/game.xml"));
+    for (size_t i = 0; i < levels.size(); ++i)
+    {
+        const std::string level = levels[i];
+        ASSERT_TRUE(fs::exists(level)) << level;
+        std::set<std::string> poolKinds;
+        for (const auto& [name, a] : Elements(level))
+        {
+            for (const char* key : {"config", "bonus_config"})
+                if (a.count(key))
+                {
+                    ASSERT_TRUE(fs::exists(a.at(key))) << level << ": " << a.at(key);
+                    const auto cell = Elements(a.at(key));
+                    const auto root = cell.find("Root_Element");
+                    ASSERT_NE(root, cell.end()) << a.at(key);
+                    const std::string kind = root->second.at("name");
+                    EXPECT_TRUE(game.mImageMap.count("IMAGE_CELL_" +
+                                                     [&]
+                                                     {
+                                                         std::string upper = kind;
+                                                         for (char& c : upper)
+                                                             c = char(std::toupper(
+                                                                 static_cast<unsigned char>(c)));
+                                                         return upper;
+                                                     }()))
+                        << level << ": no picture for " << kind;
+                    if (name == "Cell" && a.count("prob"))
+                        poolKinds.insert(kind);
+                }
+            if (name == "BackgroundObject" && a.count("name"))
+                EXPECT_TRUE(fs::exists(a.at("name"))) << level << ": " << a.at("name");
+            if (name == "Root_Element")
+            {
+                if (a.count("find_image"))
+                    EXPECT_TRUE(fs::exists(a.at("find_image"))) << level;
+                if (a.count("include_level"))
+                    levels.push_back(a.at("include_level"));
+                if (a.count("gold_time") && a.count("silver_time"))
+                    EXPECT_LT(std::stod(a.at("gold_time")), std::stod(a.at("silver_time")))
+                        << level;
+            }
+            if (name == "Dialog" && a.count("image"))
+                EXPECT_TRUE(fs::exists(ImageFileOf(a.at("image")))) << level;
+            if (name == "CellManagerSettings")
+            {
+                const int x = std::stoi(a.at("game_arey_x_start")),
+                          y = std::stoi(a.at("game_arey_y_start"));
+                const int size = std::stoi(a.at("cell_size"));
+                EXPECT_GE(x, 220) << level;
+                EXPECT_LE(y + size * (std::stoi(a.at("y_cells_count")) - 1), 690) << level;
+                EXPECT_LE(x + size * std::stoi(a.at("x_cells_count")), 810) << level;
+            }
+        }
+        EXPECT_GE(poolKinds.size(), 3u) << level << ": the pool needs several kinds";
+    }
+}
+
+std::map<int, std::string> TextIds()
+{
+    std::ifstream file("data/gametexts.txt", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::map<int, std::string> texts;
+    if (bytes.size() < 2 || bytes.compare(0, 2, "\xFF\xFE") != 0)
+        return texts;
+    std::string line;
+    auto finish = [&]
+    {
+        if (!line.empty())
+            texts[std::atoi(line.c_str())] = line.substr(std::min(line.size(), line.find(' ') + 1));
+        line.clear();
+    };
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+    {
+        const unsigned unit = uint8_t(bytes[i]) | (unsigned(uint8_t(bytes[i + 1])) << 8);
+        if (unit == '\n')
+            finish();
+        else if (unit != '\r')
+            line.push_back(unit < 0x80 ? char(unit) : '?');
+    }
+    finish();
+    return texts;
+}
+
+TEST_F(GameData, TheTextTableIsUtf16WithEveryIdTheGameAndItsDataName)
+{
+    const auto texts = TextIds();
+    ASSERT_FALSE(texts.empty()) << "UTF-16LE with a byte-order mark";
+    EXPECT_EQ(kTextIds.size(), 55u);
+    for (int id : kTextIds)
+        EXPECT_TRUE(texts.count(id)) << "text " << id;
+    EXPECT_EQ(texts.at(-1), "Azure Shoal Bazaar");
+    for (const std::string& file : XmlFiles())
+        for (const auto& [name, a] : Elements(file))
+            for (const char* key : {"text", "find_image_text_id", "help_text"})
+                if (a.count(key))
+                    EXPECT_TRUE(texts.count(std::stoi(a.at(key))))
+                        << file << " names text " << a.at(key);
+    std::ifstream credits("data/credits.txt", std::ios::binary);
+    EXPECT_EQ(credits.get(), 0xFF);
+    EXPECT_EQ(credits.get(), 0xFE);
+}
+
+TEST_F(GameData, TheWinCaptionHasFourLettersOrMoreThatLoad)
+{
+    int letters = 0;
+    for (const auto& [name, a] : Elements("data/win_images.xml"))
+        if (a.count("name"))
+        {
+            ++letters;
+            EXPECT_TRUE(Dudi::ImageLib::GetImage(a.at("name"), false)) << a.at("name");
+            EXPECT_GT(std::stod(a.at("width")), 0);
+        }
+    EXPECT_GE(letters, 4);
+    for (const auto& [name, a] : Elements("data/mainMenu.xml"))
+        if (a.count("name"))
+            EXPECT_TRUE(fs::exists(a.at("name"))) << a.at("name");
+}
+
+// The particle files hold the parameter block and well-formed records up to their end;
+// the trail is endless because its holders keep the emitter.
+TEST_F(GameData, EveryParticleFileHasTheBlockAndWellFormedRecords)
+{
+    const std::vector<std::string> names = {
+        "bubble", "trail", "complete_collect", "cool_1",         "cool_2", "cool_3", "four", "five",
+        "six",    "scat",  "pair_collect",     "win_competition"};
+    for (const std::string& name : names)
+    {
+        std::ifstream file("particles/" + name + ".psi", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
+        ASSERT_GE(bytes.size(), 128u) << name;
+        float life;
+        std::memcpy(&life, bytes.data() + 8, 4);
+        EXPECT_EQ(life == -1.0f, name == "trail") << name;
+        int32_t rate;
+        std::memcpy(&rate, bytes.data() + 4, 4);
+        EXPECT_GT(rate, 0) << name;
+        size_t at = 128;
+        auto i32 = [&](size_t offset)
+        {
+            int32_t v;
+            std::memcpy(&v, bytes.data() + offset, 4);
+            return v;
+        };
+        while (at < bytes.size())
+        {
+            const uint8_t tag = uint8_t(bytes[at++]);
+            ASSERT_LE(tag, 5) << name;
+            const size_t sizes[] = {1, 8, 0, 0, 0, 8};
+            size_t size = sizes[tag];
+            if (tag == 2)
+                size = 4 + size_t(i32(at));
+            else if (tag == 3 || tag == 4)
+                size = 4 + 8 * size_t(i32(at));
+            ASSERT_LE(at + size, bytes.size()) << name;
+            at += size;
+        }
+    }
+}
+
+TEST_F(GameData, TheMusicLoopsDecodeAndLastAMinute)
+{
+    for (const std::string& track :
+         {"music/menu_music.ogg", "music/level_music.ogg", "music/contests.ogg"})
+    {
+        auto source = Dudi::OggStreamSource::Open(track);
+        ASSERT_TRUE(source) << track;
+        std::vector<int16_t> frames(4096 * source->Channels());
+        size_t total = 0, read;
+        while ((read = source->Read(frames.data(), 4096)) > 0)
+            total += read;
+        EXPECT_GE(double(total) / source->SamplesPerSecond(), 60.0) << track;
+    }
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// The painters of the game's pictures, by subject. Each draws into a box of the given
+// size at the origin of the context, in the look of the game.
+#pragma once
+
+#include "Canvas.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace datagen
+{
+
+// Sea creatures and special cells. phase 0..1 is the animation cycle of a swimmer.
+void PaintCreature(cairo_t* cr, const std::string& kind, double size, double phase);
+
+// Full-screen and large pictures.
+enum class Scene
+{
+    Menu,
+    Reef,
+    Kelp,
+    Market,
+    Loading,
+    LevelMap,
+};
+void PaintScene(cairo_t* cr, Scene scene, int width, int height);
+// The level map: the floor of the bazaar with a sandy trail through the stops.
+void PaintLevelMap(cairo_t* cr, int width, int height,
+                   const std::vector<std::pair<double, double>>& stops);
+// Coral, weeds and stall fronts drawn in front of the swimmers along the bottom.
+void PaintForeground(cairo_t* cr, int width, int height);
+
+// Interface parts.
+enum class ButtonState
+{
+    Normal,
+    Over,
+    Clicked,
+    Disabled,
+};
+Rgb ButtonColour(Rgb base, ButtonState state);
+void PaintPanel(cairo_t* cr, double x, double y, double w, double h, double radius = 14);
+void PaintButton(cairo_t* cr, double x, double y, double w, double h, ButtonState state,
+                 Rgb base = Palette::kButtonTop);
+// Dialog background with an awning across its top.
+void PaintDialog(cairo_t* cr, int width, int height, bool awning);
+
+} // namespace datagen
+
+namespace datagen
+{
+
+// Bold text of the interface (DejaVu Sans), centred on (x, y), in colour with an
+// outline of the ink colour when outline > 0.
+void PaintLabel(cairo_t* cr, const std::string& text, double x, double y, double size, Rgb colour,
+                double outline);
+
+// Small pictures, each filling its whole canvas.
+enum class Tool
+{
+    Shot,
+    BigShot,
+    LineShot,
+    Bomb,
+};
+enum class ToolState
+{
+    Active,
+    HalfActive,
+    Over,
+    Unactive,
+};
+void PaintToolButton(cairo_t* cr, int w, int h, Tool tool, ToolState state);
+void PaintToolCursor(cairo_t* cr, int size, Tool tool);
+void PaintPointer(cairo_t* cr, int size);
+void PaintWaitCursorSheet(cairo_t* cr, int cel, int cols, int rows);
+enum class Glyph
+{
+    Tick,
+    Cross,
+    Arrow,
+    Skip,
+    Eye,
+};
+void PaintGlyphButton(cairo_t* cr, int w, int h, Glyph glyph, ButtonState state, bool round);
+void PaintCheckBox(cairo_t* cr, int size, bool on);
+void PaintSliderTrack(cairo_t* cr, int w, int h);
+void PaintSliderThumb(cairo_t* cr, int w, int h);
+void PaintGauge(cairo_t* cr, int w, int h);
+void PaintBar(cairo_t* cr, int w, int h, bool full);
+void PaintMedal(cairo_t* cr, int size, bool gold);
+void PaintTimePlaque(cairo_t* cr, int w, int h, bool gold);
+void PaintLevelIcon(cairo_t* cr, int size, Rgb colour, bool competition, bool locked);
+void PaintCompetitionBadge(cairo_t* cr, int size, const std::string& creature, int number,
+                           ButtonState state);
+void PaintPlate(cairo_t* cr, int size, ButtonState state, bool locked);
+// A speech bubble; corner names the corner its tail points to ("" for none).
+void PaintHelpBubble(cairo_t* cr, int w, int h, const std::string& corner);
+void PaintTipPiece(cairo_t* cr, int w, int h, int part);
+void PaintSparkle(cairo_t* cr, int size, Rgb colour, int points);
+void PaintSoftDot(cairo_t* cr, int size, Rgb colour);
+void PaintBubbleSprite(cairo_t* cr, int size);
+void PaintBlink(cairo_t* cr, int w, int h);
+void PaintChest(cairo_t* cr, int w, int h, int stage);
+void PaintPearl(cairo_t* cr, int w, int h);
+void PaintCellOverlay(cairo_t* cr, int size, const std::string& kind);
+void PaintLetter(cairo_t* cr, int w, int h, const std::string& letter, Rgb colour);
+void PaintTitle(cairo_t* cr, int w, int h, const std::string& line1, const std::string& line2);
+void PaintStudioLogo(cairo_t* cr, int w, int h);
+
+} // namespace datagen
