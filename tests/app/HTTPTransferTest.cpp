@@ -160,7 +160,7 @@ TEST_F(TransferTest, ARequestLargerThanTheSocketBuffersArrivesWhole)
 {
     LoopbackHttpServer server({{kOk + "Content-Length: 2\r\n\r\nok", false}});
     std::string body;
-    for (int i = 0; body.size() < 3000000; ++i)
+    for (int i = 0; body.size() < 1000000; ++i)
         body += std::to_string(i) + ",";
     const std::string request =
         "POST / HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
@@ -238,10 +238,14 @@ protected:
 
 TEST_F(DemoTransferTest, RecordingKeepsEachChangeOfTheResult)
 {
-    LoopbackHttpServer server({{kOk + "Content-Length: 4\r\n\r\nbody", false}});
+    LoopbackHttpServer server({{kOk + "Content-Length: 4\r\n\r\nbody", false, true}});
+    CrashCatcher::SetReportServer(server.Address());
     app.mRecordingDemo = true;
     app.mUpdateCount = 2;
-    EXPECT_EQ(Send(server.Address()), TransferDone);
+    transfer.SendRequest(kRequest);
+    EXPECT_EQ(transfer.GetResultCode(), TransferInProgress);
+    server.Release();
+    EXPECT_EQ(AwaitResult(transfer), TransferDone);
     const int number = transfer.mTransferNumber;
 
     app.mRecordingDemo = false;

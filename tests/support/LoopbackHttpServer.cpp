@@ -133,6 +133,8 @@ void LoopbackHttpServer::Converse(int connection, const Reply& reply)
         std::lock_guard<std::mutex> guard(mLock);
         mRequests.push_back(request);
     }
+    while (reply.held && !mReleased && !mStop)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs));
     for (size_t sent = 0; sent < reply.bytes.size();)
     {
         const ssize_t part =

@@ -20,6 +20,7 @@ public:
     {
         std::string bytes;
         bool stall = false; // keep the connection open after the bytes
+        bool held = false;  // send the bytes only once Release() was called
     };
 
     explicit LoopbackHttpServer(std::vector<Reply> replies);
@@ -34,6 +35,8 @@ public:
     int Connections() const { return mConnections; }
     // Waits (at most five seconds) until count requests have been taken.
     bool WaitForRequests(size_t count) const;
+    // Lets a held reply go.
+    void Release() { mReleased = true; }
 
 private:
     void Serve();
@@ -43,6 +46,7 @@ private:
     int mListener = -1;
     int mPort = 0;
     std::atomic<bool> mStop{false};
+    std::atomic<bool> mReleased{false};
     std::atomic<int> mConnections{0};
     mutable std::mutex mLock;
     std::vector<std::string> mRequests;
