@@ -12,6 +12,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <gnu/libc-version.h>
+#include <string>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
@@ -553,13 +554,6 @@ void RaiseFaultReport(const void* address)
 void StopFaultWatchdog()
 {
     alarm(0);
-}
-
-std::string SystemDescription()
-{
-    if (!gState.systemInfo[0])
-        DescribeSystem();
-    return gState.systemInfo;
 }
 
 uint32_t CurrentThreadNumber()

@@ -18,7 +18,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace platform
 {
@@ -52,9 +51,6 @@ bool FaultCatcherInstalled();
 // A continuation that could hang on a lock the faulting code held is ended after a
 // while; a continuation that waits on the user (a window) calls this first.
 void StopFaultWatchdog();
-
-// The system and library lines of the report, e.g. "System: Linux 6.1.0 x86_64\r\n".
-std::string SystemDescription();
 
 // The kernel's number of the calling thread, as the report's "in thread" shows it.
 uint32_t CurrentThreadNumber();
