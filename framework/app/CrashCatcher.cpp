@@ -262,8 +262,7 @@ const std::string& GetReportServer()
 bool CanSendReport()
 {
     const std::string& server = GetReportServer();
-    return HTTPTransfer::IsSecureAddress(server) && HTTPTransfer::CarriesAddress(server) &&
-           !HostOf(server).empty();
+    return HTTPTransfer::IsSecureAddress(server) && !HostOf(server).empty();
 }
 
 std::string BuildReportRequest()

@@ -4,8 +4,8 @@
 // own lines, goes on the clipboard and into "crash.txt", a demo being recorded is saved
 // and attached, and the "Fatal Error!" window shows the report (on a run without a
 // desktop the report is logged instead). The report can be posted as a multipart form
-// only to an https report server that the program names, and only through a transfer
-// that can reach it encrypted; the server is empty by default, so nothing is sent.
+// only to an https report server that the program names, over TLS with a certificate
+// trusted for it; the server is empty by default, so nothing is sent.
 #pragma once
 
 #include <string>
@@ -47,7 +47,7 @@ void ShowCrashWindow(const std::string& report, const std::string& title);
 // The report server: "https://host[:port]"; empty (the default) offers no upload.
 void SetReportServer(const std::string& server);
 const std::string& GetReportServer();
-// An https server is named and the transfer can reach it without sending in the clear.
+// An https server is named: only then is the upload offered.
 bool CanSendReport();
 // The POST request of the upload: the multipart form of the report and the demo.
 std::string BuildReportRequest();

@@ -116,11 +116,6 @@ bool HTTPTransfer::IsSecureAddress(const std::string& address)
     return slashes != std::string::npos && SameNoCase(address.substr(0, slashes), "https:");
 }
 
-bool HTTPTransfer::CarriesAddress(const std::string& address)
-{
-    return kCarriesHttps || !IsSecureAddress(address);
-}
-
 void HTTPTransfer::PrepareTransfer()
 {
     Reset();
@@ -131,9 +126,9 @@ void HTTPTransfer::PrepareTransfer()
     mResultCode = TransferInProgress;
     mBody.clear();
     mBodyLength = 0;
-    mPort = 80;
-
     mSecure = IsSecureAddress(mSubmitUrl);
+    mPort = mSecure ? 443 : 80;
+
     const size_t slashes = mSubmitUrl.find("//");
     const std::string rest =
         slashes == std::string::npos ? mSubmitUrl : mSubmitUrl.substr(slashes + 2);
@@ -249,10 +244,6 @@ void HTTPTransfer::TransferThreadProc()
 
 void HTTPTransfer::Converse(platform::TcpSocket& socket)
 {
-    // Without a TLS layer an https address is not reached at all: sending to it in the
-    // clear would give away what was meant to be private.
-    if (mSecure && !kCarriesHttps)
-        return Fail(TransferConnectFailed);
     if (mPort <= 0 || mPort > 65535)
         return Fail(TransferConnectFailed);
     switch (socket.Connect(mHost, mPort))
@@ -271,6 +262,8 @@ void HTTPTransfer::Converse(platform::TcpSocket& socket)
     if (!socket.Connected())
         return Fail(TransferConnectFailed);
     NoteProgress();
+    if (mSecure && !MakePrivate(socket))
+        return;
 
     while (!mPendingRequest.empty() && !mStopRequested)
     {
@@ -287,6 +280,35 @@ void HTTPTransfer::Converse(platform::TcpSocket& socket)
     }
     if (!mStopRequested)
         ReadResponse(socket);
+}
+
+bool HTTPTransfer::MakePrivate(platform::TcpSocket& socket)
+{
+    if (!socket.StartTls(mHost))
+    {
+        Fail(TransferConnectFailed);
+        return false;
+    }
+    for (;;)
+    {
+        switch (socket.Handshake())
+        {
+        case platform::TlsStep::Done:
+            NoteProgress();
+            return true;
+        case platform::TlsStep::Failed:
+            Fail(TransferConnectFailed);
+            return false;
+        case platform::TlsStep::WantRead:
+            if (!WaitForSocket(socket, true, false, TransferConnectFailed))
+                return false;
+            break;
+        case platform::TlsStep::WantWrite:
+            if (!WaitForSocket(socket, false, true, TransferConnectFailed))
+                return false;
+            break;
+        }
+    }
 }
 
 void HTTPTransfer::ReadResponse(platform::TcpSocket& socket)

@@ -3,9 +3,9 @@
 // the status line, the headers and a body delimited by its length, by chunks or by the
 // end of the connection, and reports one result code that the caller polls. A transfer
 // is done only when its response arrived complete; a response that grows past a bound
-// is refused, and a peer that stalls is given up after a while. Its results pass
-// through a demo being recorded, and during playback they come from the demo and no
-// connection is made.
+// is refused, and a peer that stalls is given up after a while. An "https://" address
+// is reached over TLS only, never in the clear. Its results pass through a demo being
+// recorded, and during playback they come from the demo and no connection is made.
 #pragma once
 
 #include <atomic>
@@ -31,15 +31,13 @@ enum HTTPTransferResult : int
     TransferAborted,       // aborted by the caller
     TransferSocketError,   // the socket failed, or the connection ended before the response did
     TransferHostNotFound,  // the host is neither an address nor a name that resolves
-    TransferConnectFailed, // no connection (or none that would not send in the clear)
+    TransferConnectFailed, // no connection (for https: no TLS with a trusted certificate)
     TransferSendFailed,    // the request could not be sent
 };
 
 class HTTPTransfer
 {
 public:
-    // This client speaks plain HTTP only: there is no TLS layer under it.
-    static constexpr bool kCarriesHttps = false;
     static constexpr int kDefaultStallTimeoutMs = 30000;
     static constexpr size_t kDefaultMaxResponseBytes = 16 * 1024 * 1024;
     static constexpr size_t kMaxHeaderBytes = 64 * 1024;
@@ -64,9 +62,6 @@ public:
     void WaitFor();
     HTTPTransferResult GetResultCode();
 
-    // Whether an address can be reached without sending in the clear what was meant to
-    // go encrypted: an "https://" address cannot, as long as no TLS layer exists.
-    static bool CarriesAddress(const std::string& address);
     static bool IsSecureAddress(const std::string& address);
 
     // A transfer that makes no progress for this long ends in failure.
@@ -78,7 +73,7 @@ public:
     std::string mPendingRequest;
     std::string mSubmitUrl;
     std::string mHost;
-    int mPort = 80;
+    int mPort = 80; // 443 for https
     std::string mPath;
     bool mSecure = false;
     // The response's "Content-Length", 0 when it had none.
@@ -104,6 +99,8 @@ private:
     void SyncWithDemo();
     void TransferThreadProc();
     void Converse(platform::TcpSocket& socket);
+    // TLS with a certificate trusted for the host, before anything is sent.
+    bool MakePrivate(platform::TcpSocket& socket);
     void ReadResponse(platform::TcpSocket& socket);
     // Parses what has arrived; true when the response is complete or failed.
     bool ParseResponse(Response& response);

@@ -1,11 +1,13 @@
 // The HTTP transfer against a server on the loopback address: bodies by length, chunks
 // and close, statuses, responses that end early, lie about their chunks, never end
-// their headers, grow past the bound or stall; aborts; addresses; the https rule; its
-// results in demo recording and playback; and the crash report's form arriving whole.
+// their headers, grow past the bound or stall; aborts; addresses; https only over TLS
+// with a trusted certificate; its results in demo recording and playback; and the crash
+// report's form arriving whole.
 #include "app/HTTPTransfer.h"
 #include "app/CrashCatcher.h"
 #include "app/DemoCommand.h"
 #include "app/DudiAppBase.h"
+#include "platform/net/TcpSocket.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScopedWorkingFolder.h"
 #include "support/TempFolder.h"
@@ -20,6 +22,7 @@ namespace
 
 using namespace Dudi;
 using testing_support::LoopbackHttpServer;
+using testing_support::TestCertificate;
 
 constexpr const char* kRequest = "GET / HTTP/1.1\r\nHost: test\r\n\r\n";
 
@@ -120,7 +123,9 @@ TEST_P(ResponseTest, EndsAsTheResponseDeserves)
     transfer.SetStallTimeoutMs(5000);
     EXPECT_EQ(Send(server.Address()), c.result);
     if (c.result == TransferDone)
+    {
         EXPECT_EQ(transfer.mBody, c.body);
+    }
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0], kRequest);
 }
@@ -177,13 +182,74 @@ TEST_F(TransferTest, ConnectionFailuresHaveTheirOwnResults)
     EXPECT_EQ(Send("127.0.0.1:0"), TransferConnectFailed);
 }
 
-TEST_F(TransferTest, AnHttpsAddressIsNeverReachedInTheClear)
+// Peers are checked against the authorities of a file of the test's own.
+class TlsTransferTest : public TransferTest
 {
-    LoopbackHttpServer server({{kOk + "Content-Length: 2\r\n\r\nok", false}});
-    EXPECT_EQ(Send("https://" + server.Address()), TransferConnectFailed);
-    EXPECT_EQ(server.Connections(), 0);
-    EXPECT_EQ(Send("http://" + server.Address() + "/upload"), TransferDone);
+protected:
+    void Trust(const TestCertificate& certificate)
+    {
+        platform::TcpSocket::TrustOnly(folder.Write("trusted.pem", certificate.CertificatePem()));
+    }
+    ~TlsTransferTest() override { platform::TcpSocket::TrustOnly(""); }
+
+    testing_support::TempFolder folder;
+    const TestCertificate loopback{"reports.test", true};
+};
+
+TEST_F(TlsTransferTest, AnHttpsServerWithATrustedCertificateGetsTheRequestEncrypted)
+{
+    Trust(loopback);
+    LoopbackHttpServer server({{kChunked + "4\r\nsafe\r\n0\r\n\r\n", false}}, &loopback);
+    EXPECT_EQ(Send("https://" + server.Address() + "/upload"), TransferDone);
+    EXPECT_EQ(transfer.mBody, "safe");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0], kRequest);
 }
+
+TEST_F(TlsTransferTest, AnHttpsAddressIsNeverReachedInTheClear)
+{
+    Trust(loopback);
+    LoopbackHttpServer plain({{kOk + "Content-Length: 2\r\n\r\nok", false}});
+    transfer.SetStallTimeoutMs(300);
+    EXPECT_EQ(Send("https://" + plain.Address()), TransferConnectFailed);
+    // The server saw only the start of a TLS handshake.
+    ASSERT_TRUE(plain.WaitForRequests(1));
+    EXPECT_EQ(plain.Requests()[0].find("GET"), std::string::npos);
+}
+
+struct RefusedPeerCase
+{
+    const char* name;
+    bool trustTheServer;     // false: another certificate is trusted
+    bool certificateNamesUs; // false: it names only "localhost", not 127.0.0.1
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedPeerCase& c)
+{
+    return out << c.name;
+}
+
+class RefusedPeerTest : public TlsTransferTest, public testing::WithParamInterface<RefusedPeerCase>
+{
+};
+
+TEST_P(RefusedPeerTest, GetsNothingAndTheTransferFailsToConnect)
+{
+    const RefusedPeerCase& c = GetParam();
+    const TestCertificate served("localhost", c.certificateNamesUs);
+    const TestCertificate other("reports.test", true);
+    Trust(c.trustTheServer ? served : other);
+    LoopbackHttpServer server({{kOk + "Content-Length: 2\r\n\r\nok", false}}, &served);
+    EXPECT_EQ(Send("https://" + server.Address()), TransferConnectFailed);
+    EXPECT_EQ(server.Connections(), 1);
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Certificates, RefusedPeerTest,
+                         testing::Values(RefusedPeerCase{"NotTrusted", false, true},
+                                         RefusedPeerCase{"ForAnotherHost", true, false}),
+                         [](const testing::TestParamInfo<RefusedPeerCase>& info)
+                         { return std::string(info.param.name); });
 
 struct AddressCase
 {
@@ -201,7 +267,7 @@ TEST_F(TransferTest, AddressesSplitIntoHostPortAndPath)
         {"reports.example:8080", "reports.example", 8080, "/", false},
         {"http://reports.example/up/load", "reports.example", 80, "/up/load", false},
         {"https://reports.example:8443/x", "reports.example", 8443, "/x", true},
-        {"HTTPS://reports.example", "reports.example", 80, "/", true},
+        {"HTTPS://reports.example", "reports.example", 443, "/", true},
     };
     for (const AddressCase& c : cases)
     {
@@ -217,16 +283,15 @@ TEST_F(TransferTest, AddressesSplitIntoHostPortAndPath)
     }
 }
 
-TEST_F(TransferTest, TheReportIsOfferedOnlyToAnHttpsServerReachedEncrypted)
+TEST_F(TransferTest, TheReportIsOfferedOnlyToAnHttpsServer)
 {
-    for (const char* server : {"", "reports.example", "http://reports.example:80"})
+    for (const char* server : {"", "reports.example", "http://reports.example:80", "https://"})
     {
         CrashCatcher::SetReportServer(server);
         EXPECT_FALSE(CrashCatcher::CanSendReport()) << server;
     }
-    // An https server needs a transfer that can carry it, and this one cannot.
     CrashCatcher::SetReportServer("https://reports.example");
-    EXPECT_EQ(CrashCatcher::CanSendReport(), HTTPTransfer::kCarriesHttps);
+    EXPECT_TRUE(CrashCatcher::CanSendReport());
 }
 
 // The demo stream of an application that records or plays back.
@@ -335,13 +400,17 @@ TEST(CrashReportUpload, TheFormArrivesWholeWithItsPartsInOrder)
     const std::string demo = folder.Read("run.dmo");
     ASSERT_FALSE(demo.empty());
 
-    LoopbackHttpServer server({{kOk + "Content-Length: 2\r\n\r\nok", false}});
-    CrashCatcher::SetReportServer(server.Address());
+    const TestCertificate certificate("reports.test", true);
+    platform::TcpSocket::TrustOnly(folder.Write("trusted.pem", certificate.CertificatePem()));
+    LoopbackHttpServer server({{kOk + "Content-Length: 2\r\n\r\nok", false}}, &certificate);
+    CrashCatcher::SetReportServer("https://" + server.Address());
+    EXPECT_TRUE(CrashCatcher::CanSendReport());
     const std::string request = CrashCatcher::BuildReportRequest();
     CrashCatcher::SubmitReportThread();
     EXPECT_EQ(AwaitResult(gHTTPTransfer), TransferDone);
     gHTTPTransfer.Reset();
     CrashCatcher::SetReportServer("");
+    platform::TcpSocket::TrustOnly("");
     ASSERT_EQ(server.Requests().size(), 1u);
     const std::string arrived = server.Requests()[0];
     EXPECT_TRUE(arrived == request);

@@ -1,7 +1,8 @@
 // An HTTP server on 127.0.0.1 for the transfer's tests. It serves one connection per
 // scripted reply, in order: it takes the request whole (headers and a body of the
 // length they give), keeps it, sends the reply's bytes and then closes, or stalls until
-// the client goes away or the server is destroyed. Every wait is bounded.
+// the client goes away or the server is destroyed. Given a certificate it speaks TLS.
+// Every wait is bounded.
 #pragma once
 
 #include <atomic>
@@ -13,6 +14,20 @@
 namespace testing_support
 {
 
+// A fresh key and a certificate signed with it, naming dnsName and, when asked,
+// 127.0.0.1: a server shows it, a client trusts it.
+class TestCertificate
+{
+public:
+    TestCertificate(const std::string& dnsName, bool loopbackAddress);
+    const std::string& CertificatePem() const { return mCertificate; }
+    const std::string& KeyPem() const { return mKey; }
+
+private:
+    std::string mCertificate;
+    std::string mKey;
+};
+
 class LoopbackHttpServer
 {
 public:
@@ -23,7 +38,7 @@ public:
         bool held = false;  // send the bytes only once Release() was called
     };
 
-    explicit LoopbackHttpServer(std::vector<Reply> replies);
+    explicit LoopbackHttpServer(std::vector<Reply> replies, const TestCertificate* tls = nullptr);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -39,10 +54,15 @@ public:
     void Release() { mReleased = true; }
 
 private:
+    struct Channel;
+
     void Serve();
-    void Converse(int connection, const Reply& reply);
+    void Converse(Channel& channel, const Reply& reply);
 
     std::vector<Reply> mReplies;
+    // The certificate and key of a TLS server; empty for plain HTTP.
+    std::string mCertificate;
+    std::string mKey;
     int mListener = -1;
     int mPort = 0;
     std::atomic<bool> mStop{false};
