@@ -113,27 +113,6 @@ void AttachDemo(DudiAppBase& app)
     app.mPlayingDemo = false;
 }
 
-// Posts the report until it arrives, the user gives up or aborts.
-void SendUntilDone()
-{
-    for (;;)
-    {
-        SubmitReportThread();
-        HTTPTransferResult result;
-        while ((result = gHTTPTransfer.GetResultCode()) == TransferIdle ||
-               result == TransferInProgress)
-            platform::GetClock().SleepMs(kPollMs);
-        if (result == TransferDone || result == TransferAborted)
-            return;
-        gHTTPTransfer.Reset();
-        if (platform::GetMessageBoxes().Show(kFailureText, "Connection Failed",
-                                             platform::BoxType::RetryCancel |
-                                                 platform::BoxType::IconError) !=
-            platform::BoxAnswer::Retry)
-            return;
-    }
-}
-
 std::string WithoutCarriageReturns(const std::string& text)
 {
     std::string plain;
@@ -246,7 +225,7 @@ void ShowCrashWindow(const std::string& report, const std::string& title)
     buttons.push_back("Close Now");
     const std::string text = std::string(kTopText) + "\n\n" + WithoutCarriageReturns(report);
     if (platform::ShowCrashWindow(kWindowTitle, text, buttons) == 0 && offerUpload)
-        SendUntilDone();
+        SendReport();
 }
 
 void SetReportServer(const std::string& server)
@@ -301,6 +280,26 @@ std::string BuildReportRequest()
 void SubmitReportThread()
 {
     gHTTPTransfer.SendRequest(BuildReportRequest());
+}
+
+void SendReport()
+{
+    for (;;)
+    {
+        SubmitReportThread();
+        HTTPTransferResult result;
+        while ((result = gHTTPTransfer.GetResultCode()) == TransferIdle ||
+               result == TransferInProgress)
+            platform::GetClock().SleepMs(kPollMs);
+        if (result == TransferDone || result == TransferAborted)
+            return;
+        gHTTPTransfer.Reset();
+        if (platform::GetMessageBoxes().Show(kFailureText, "Connection Failed",
+                                             platform::BoxType::RetryCancel |
+                                                 platform::BoxType::IconError) !=
+            platform::BoxAnswer::Retry)
+            return;
+    }
 }
 
 const std::string& GetErrorTitle()

@@ -8,6 +8,8 @@
 #include "app/DemoCommand.h"
 #include "app/DudiAppBase.h"
 #include "platform/net/TcpSocket.h"
+#include "platform/system/MessageBoxes.h"
+#include "platform/window/WinCodes.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScopedWorkingFolder.h"
 #include "support/TempFolder.h"
@@ -449,6 +451,54 @@ TEST(CrashReportUpload, TheFormArrivesWholeWithItsPartsInOrder)
     EXPECT_NE(CrashCatcher::GetErrorText().find("\r\n\r\nProduct: Shoal\r\nVersion: 2.5\r\n"),
               std::string::npos);
     EXPECT_FALSE(app.mRecordingDemo);
+}
+
+// A failed upload asks whether to try again; each try is a fresh transfer.
+class ReportRetryTest : public TlsTransferTest
+{
+protected:
+    ReportRetryTest()
+    {
+        Trust(loopback);
+        platform::SetMessageBoxes(&boxes);
+    }
+    ~ReportRetryTest() override
+    {
+        platform::SetMessageBoxes(nullptr);
+        gHTTPTransfer.Reset();
+    }
+
+    platform::HeadlessMessageBoxes boxes;
+};
+
+TEST_F(ReportRetryTest, RetriesAfterAFailureUntilTheReportArrives)
+{
+    LoopbackHttpServer server({{"HTTP/1.1 503 Busy\r\n\r\n", false},
+                               {"HTTP/1.0 404 Not Found\r\n\r\n", false},
+                               {kOk + "Content-Length: 2\r\n\r\nok", false}},
+                              &loopback);
+    CrashCatcher::SetReportServer("https://" + server.Address());
+    boxes.Script(platform::BoxAnswer::Retry);
+    boxes.Script(platform::BoxAnswer::Retry);
+    CrashCatcher::SendReport();
+    EXPECT_EQ(gHTTPTransfer.GetResultCode(), TransferDone);
+    const auto shown = boxes.History();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].caption, "Connection Failed");
+    EXPECT_EQ(shown[0].text, CrashCatcher::kFailureText);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_TRUE(requests[2] == requests[0]);
+}
+
+TEST_F(ReportRetryTest, EndsWhenTheUserGivesUp)
+{
+    LoopbackHttpServer server({{"HTTP/1.1 500 Error\r\n\r\n", false}}, &loopback);
+    CrashCatcher::SetReportServer("https://" + server.Address());
+    boxes.Script(platform::BoxAnswer::Cancel);
+    CrashCatcher::SendReport();
+    EXPECT_EQ(boxes.History().size(), 1u);
+    EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 } // namespace
