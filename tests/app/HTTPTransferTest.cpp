@@ -208,6 +208,17 @@ TEST_F(TlsTransferTest, AnHttpsServerWithATrustedCertificateGetsTheRequestEncryp
     EXPECT_EQ(server.Requests()[0], kRequest);
 }
 
+TEST_F(TlsTransferTest, ABodyToTheCloseIsWholeOnlyWhenTheServerSaysItEnded)
+{
+    Trust(loopback);
+    const std::string reply = "HTTP/1.0 200 OK\r\n\r\nuntil the end";
+    LoopbackHttpServer server({{reply, false}, {reply, false, false, true}}, &loopback);
+    EXPECT_EQ(Send("https://" + server.Address()), TransferDone);
+    EXPECT_EQ(transfer.mBody, "until the end");
+    // Without the closing alert the body may have been cut short by anyone on the way.
+    EXPECT_EQ(Send("https://" + server.Address()), TransferSocketError);
+}
+
 TEST_F(TlsTransferTest, AnHttpsAddressIsNeverReachedInTheClear)
 {
     Trust(loopback);

@@ -228,6 +228,10 @@ void LoopbackHttpServer::Serve()
         if (!mCertificate.empty() && !channel.StartTls(mCertificate, mKey))
             continue;
         Converse(channel, reply);
+        // The end of the data, told over TLS so that a cut-off connection can be told
+        // from it.
+        if (channel.session && !reply.cut)
+            gnutls_bye(channel.session, GNUTLS_SHUT_WR);
     }
 }
 

@@ -36,6 +36,7 @@ public:
         std::string bytes;
         bool stall = false; // keep the connection open after the bytes
         bool held = false;  // send the bytes only once Release() was called
+        bool cut = false;   // over TLS: close without telling the client, as an attacker would
     };
 
     explicit LoopbackHttpServer(std::vector<Reply> replies, const TestCertificate* tls = nullptr);
