@@ -63,6 +63,8 @@ DudiAppBase::DudiAppBase()
 DudiAppBase::~DudiAppBase()
 {
     Quit();
+    // The loading work may still use the images, the display and the managers.
+    AwaitLoader();
 
     if (mHiddenWindow)
     {
@@ -72,6 +74,7 @@ DudiAppBase::~DudiAppBase()
     }
     delete mWidgetManager;
     mWidgetManager = nullptr;
+    DeleteSharedImages();
     // After every image of the application's own and before the windows and the
     // display host that it uses.
     delete mDisplay;
@@ -86,8 +89,6 @@ DudiAppBase::~DudiAppBase()
         delete mMainWindow;
         mMainWindow = nullptr;
     }
-
-    AwaitLoader();
 
     if (gDudiAppBase == this)
         gDudiAppBase = nullptr;

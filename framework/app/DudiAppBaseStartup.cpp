@@ -304,8 +304,7 @@ void DudiAppBase::Quit()
         SetMusicLevel(mSavedMusicVolume);
         SetEffectsLevel(mSavedSfxVolume);
     }
-    while (mCursorThreadRunning)
-        platform::GetClock().SleepMs(10);
+    AwaitCursorThread();
     if (mMusicInterface)
         mMusicInterface->StopAllMusic();
     if (!mCurrentlyWindowed && mDisplay && mDisplay->mDD)
@@ -317,6 +316,9 @@ void DudiAppBase::Quit()
 
 void DudiAppBase::QuitProcess(int exitCode)
 {
+    // The settings changed so far are kept, as they would be at an orderly end.
+    if (gDudiAppBase)
+        gDudiAppBase->FlushSettings();
     std::exit(exitCode);
 }
 
