@@ -41,12 +41,16 @@ __attribute__((noinline)) void ThrowOnPurpose()
     throw std::runtime_error("thrown on purpose");
 }
 
+// The stack is meant to run out.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
 __attribute__((noinline)) int RecurseForever(int depth)
 {
     volatile char frame[256];
     frame[0] = char(depth);
     return RecurseForever(depth + 1) + frame[0];
 }
+#pragma GCC diagnostic pop
 
 // Faults while the program's static objects are still being built.
 int FaultEarly()
