@@ -301,6 +301,31 @@ public:
     // The crash report as for an unhandled fault; the process then ends.
     [[noreturn]] virtual void RunCrashReport();
 
+    // Crash report hooks (DudiAppBaseCrash.cpp). A fault silences the program and hides
+    // its window before the report is shown.
+    virtual void OnCrash();
+    // The application's lines of the report: product, version, time since loading,
+    // screen mode and the primary thread.
+    virtual std::string DescribeForCrashReport();
+    // Extra form fields of the report's upload (name to value).
+    virtual void AddCrashReportFields(std::map<std::string, std::string>& /*fields*/) {}
+    // A file to attach to the upload in place of the recorded demo; empty for none.
+    virtual std::string GetCrashDemoFile() { return std::string(); }
+    // Puts the text on the desktop's clipboard; nothing during demo playback.
+    virtual void CopyTextToClipboard(const std::string& text);
+
+    // The demo stream's own operations (DudiAppBaseDemo.cpp).
+    // Writes the update delta before a recorded command, padding gaps of more than 15
+    // updates with time-padding commands.
+    void DemoPadTime();
+    // The delta, then the command's flag and id.
+    void DemoWriteHeader(bool shortCommand, int id);
+    // Reads the next command's header unless one is pending; true when the pending
+    // command is due in the current update. A consumer sets mDemoCommandConsumed.
+    bool DemoFetchHeader();
+    // Writes the demo file when recording.
+    virtual void SaveDemo();
+
     // String table: framework texts by id, each lookup carrying its built-in default.
     std::wstring LookupString(const std::string& id, const std::wstring& defaultText) const;
     void DefineString(const std::string& id, const std::wstring& text);
@@ -407,6 +432,7 @@ public:
     bool mSingleInstance = true;
     uint32_t mNotifyMessage = 0;
     std::thread::id mPrimaryThreadId;
+    uint32_t mPrimaryThreadNumber = 0; // the system's number of the same thread
     bool mCrashed = false;
     std::atomic<bool> mShutdown{false};
     bool mLeaveNestedLoops = false;
@@ -505,6 +531,12 @@ public:
     int mDemoMouseY = 0;
     int mDemoNextUpdate = 0;
     bool mDemoLoadingComplete = false;
+    // The pending command's header: consumed (none pending), short flag, id, and the
+    // stream's read position before it.
+    bool mDemoCommandConsumed = true;
+    bool mDemoCommandShort = false;
+    int mDemoCommandId = 0;
+    int mDemoCommandReadPos = 0;
 
 private:
     // The store of the current registry key, or null when there is none.

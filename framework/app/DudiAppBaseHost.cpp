@@ -9,7 +9,6 @@
 #include "platform/window/WinCodes.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace Dudi
 {
@@ -40,11 +39,6 @@ bool DudiAppBase::LoadDemo(std::string& error)
     std::fclose(file);
     error = "Demo playback is not available in this build.";
     return false;
-}
-
-void DudiAppBase::RunCrashReport()
-{
-    std::abort();
 }
 
 } // namespace Dudi

@@ -16,6 +16,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/CloseRequest.h"
 #include "platform/system/CommandLine.h"
+#include "platform/system/FaultCatcher.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/video/DisplayDevice.h"
 #include "platform/window/WinCodes.h"
@@ -59,6 +60,7 @@ int DecimalValue(const std::string& text)
 void DudiAppBase::Initialize()
 {
     mPrimaryThreadId = std::this_thread::get_id();
+    mPrimaryThreadNumber = platform::CurrentThreadNumber();
     if (mShutdown)
         return;
     platform::WatchCloseSignals();

@@ -9,6 +9,7 @@ DUDI_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool libx11-dev libxss-dev openbox
     libcairo2-dev libvorbis-dev
+    libgnutls28-dev
 )
 
 ensure_packages() {

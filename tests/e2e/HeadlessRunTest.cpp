@@ -5,6 +5,7 @@
 
 #include "platform/files/Folders.h"
 #include "support/ChildProcess.h"
+#include "support/ScopedWorkingFolder.h"
 #include "support/TempFolder.h"
 
 #include <chrono>
@@ -69,6 +70,24 @@ TEST(HeadlessRun, AnUnknownOptionEndsStartUpWithAFailure)
     ASSERT_TRUE(game.Started());
     EXPECT_EQ(game.Wait(10000), 1);
     EXPECT_NE(Slurp(output).find("Invalid command line parameter: -nonsense"), std::string::npos);
+}
+
+TEST(HeadlessRun, TheCrashOptionWritesTheReportAndEndsWithoutAWindow)
+{
+    testing_support::TempFolder folder;
+    testing_support::ScopedWorkingFolder inside(folder.Path());
+    const std::string output = folder.Path() + "output.txt";
+    testing_support::ChildProcess game({GAME_PROGRAM, "-crash"}, output,
+                                       {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.Started());
+    EXPECT_EQ(game.Wait(20000), 128 + 11);
+    const std::string report = folder.Read("crash.txt");
+    EXPECT_EQ(report.rfind("Exception: Access Violation (signal SIGSEGV) at address ", 0), 0u)
+        << report;
+    EXPECT_NE(report.find("ApplyCommandLineOption"), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\nProduct: Azure_shoal_bazaar\r\nVersion: 1.0\r\n"), std::string::npos)
+        << report;
+    EXPECT_NE(Slurp(output).find("Fatal Error! Exception at "), std::string::npos);
 }
 
 } // namespace

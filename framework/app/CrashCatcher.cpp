@@ -1,0 +1,327 @@
+#include "CrashCatcher.h"
+
+#include "DemoCommand.h"
+#include "DudiAppBase.h"
+#include "HTTPTransfer.h"
+
+#include "core/PakInterface.h"
+
+#include "platform/files/FileOpen.h"
+#include "platform/system/Clock.h"
+#include "platform/system/CrashWindow.h"
+#include "platform/system/DebugOutput.h"
+#include "platform/system/FaultCatcher.h"
+#include "platform/system/Headless.h"
+#include "platform/system/MessageBoxes.h"
+#include "platform/window/WinCodes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <map>
+#include <thread>
+
+namespace Dudi
+{
+
+namespace CrashCatcher
+{
+
+namespace
+{
+
+constexpr const char* kDemoFileField = "demofile";
+constexpr const char* kDemoAttachmentName = "brisko.dmo";
+constexpr uint32_t kPollMs = 20;
+
+// The process-wide texts of the report. Made on first use, so that a fault while the
+// program's other static objects are still being built finds them.
+struct CrashState
+{
+    std::string errorTitle;
+    std::string errorText;
+    std::string userText;
+    std::string demoFile;
+    bool attachDemo = false;
+    std::string reportServer;
+};
+
+CrashState& State()
+{
+    static CrashState state;
+    return state;
+}
+
+bool EndsName(char c)
+{
+    return c == ' ' || c == '+' || c == '\r' || c == '\n' || c == '\0';
+}
+
+std::string WholeFile(const std::string& name)
+{
+    std::string bytes;
+    PakFile* file = PakOpen(name, "rb");
+    if (!file)
+        return bytes;
+    PakSeek(file, 0, SEEK_END);
+    const long size = PakTell(file);
+    PakSeek(file, 0, SEEK_SET);
+    if (size > 0)
+    {
+        bytes.resize(size_t(size));
+        bytes.resize(PakRead(&bytes[0], 1, bytes.size(), file));
+    }
+    PakClose(file);
+    return bytes;
+}
+
+void AddFormPart(std::string& body, const std::string& name, const std::string& value)
+{
+    body += std::string("--") + kBoundary + "\r\n";
+    body += "Content-Disposition: form-data; name=\"" + name + "\"\r\n\r\n";
+    body += value + "\r\n";
+}
+
+// The server as the Host header names it: without its scheme and path.
+std::string HostOf(const std::string& server)
+{
+    const size_t slashes = server.find("//");
+    const std::string rest = slashes == std::string::npos ? server : server.substr(slashes + 2);
+    return rest.substr(0, rest.find('/'));
+}
+
+// A demo being recorded ends with the crash and goes with the report; a file the
+// application names goes in its place. No demo traffic follows.
+void AttachDemo(DudiAppBase& app)
+{
+    CrashState& state = State();
+    state.attachDemo = false;
+    if (app.mRecordingDemo)
+    {
+        app.DemoWriteHeader(false, DemoCommand::TimePadding);
+        app.SaveDemo();
+        state.demoFile = app.mDemoFileName;
+        state.attachDemo = true;
+    }
+    const std::string other = app.GetCrashDemoFile();
+    if (!other.empty())
+    {
+        state.demoFile = other;
+        state.attachDemo = true;
+    }
+    app.mRecordingDemo = false;
+    app.mPlayingDemo = false;
+}
+
+std::string WithoutCarriageReturns(const std::string& text)
+{
+    std::string plain;
+    for (char c : text)
+        if (c != '\r')
+            plain += c;
+    return plain;
+}
+
+} // namespace
+
+void Install()
+{
+    platform::InstallFaultCatcher(&UnhandledExceptionFilter);
+}
+
+void Uninstall()
+{
+    platform::UninstallFaultCatcher();
+}
+
+void UnhandledExceptionFilter(const platform::FaultReport& fault)
+{
+    if (gDudiAppBase)
+        gDudiAppBase->OnCrash();
+    HandleException(fault.text, fault.title);
+}
+
+void HandleException(const std::string& report, const std::string& title)
+{
+    CrashState& state = State();
+    DudiAppBase* app = gDudiAppBase;
+    state.errorTitle = title;
+    std::string text = UndecorateSymbols(report);
+    if (app)
+    {
+        const std::string lines = app->DescribeForCrashReport();
+        if (!lines.empty())
+            text += "\r\n" + lines;
+        // The desktop is only ever spoken to from the primary thread.
+        if (std::this_thread::get_id() == app->mPrimaryThreadId)
+            app->CopyTextToClipboard(text);
+    }
+    state.errorText = text;
+    WriteCrashFile(text);
+    if (app)
+        AttachDemo(*app);
+    ShowCrashWindow(text, title);
+}
+
+void RunReport(const void* address)
+{
+    if (!platform::FaultCatcherInstalled())
+        Install();
+    platform::RaiseFaultReport(address);
+}
+
+std::string UndecorateSymbols(const std::string& report)
+{
+    std::string result;
+    size_t i = 0;
+    while (i < report.size())
+    {
+        const bool startsName = report.compare(i, 2, "_Z") == 0 &&
+                                (i == 0 || report[i - 1] == ' ' || report[i - 1] == '\n');
+        if (!startsName)
+        {
+            result += report[i++];
+            continue;
+        }
+        size_t end = i;
+        while (end < report.size() && !EndsName(report[end]))
+            ++end;
+        const std::string mangled = report.substr(i, end - i);
+        int status = 0;
+        char* readable = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+        result += readable ? readable : mangled;
+        std::free(readable);
+        i = end;
+    }
+    return result;
+}
+
+void WriteCrashFile(const std::string& report)
+{
+    FILE* file = platform::OpenFile(platform::kCrashFileName, "wb");
+    if (!file)
+        return;
+    std::fwrite(report.data(), 1, report.size(), file);
+    std::fwrite("\r\n", 1, 2, file);
+    std::fclose(file);
+}
+
+void ShowCrashWindow(const std::string& report, const std::string& title)
+{
+    if (platform::IsHeadless())
+    {
+        platform::DebugOutput(std::string(kWindowTitle) + " " + title + "\r\n" + kTopText + "\r\n" +
+                              report + "\r\n");
+        return;
+    }
+    // From here on the user decides how long the report stays.
+    platform::StopFaultWatchdog();
+    // An upload needs the application's own fields: without the application none is
+    // offered.
+    const bool offerUpload = CanSendReport() && gDudiAppBase;
+    std::vector<std::string> buttons;
+    if (offerUpload)
+        buttons.push_back("Send Report");
+    buttons.push_back("Close Now");
+    const std::string text = std::string(kTopText) + "\n\n" + WithoutCarriageReturns(report);
+    if (platform::ShowCrashWindow(kWindowTitle, text, buttons) == 0 && offerUpload)
+        SendReport();
+}
+
+void SetReportServer(const std::string& server)
+{
+    State().reportServer = server;
+}
+
+const std::string& GetReportServer()
+{
+    return State().reportServer;
+}
+
+bool CanSendReport()
+{
+    const std::string& server = GetReportServer();
+    return HTTPTransfer::IsSecureAddress(server) && !HostOf(server).empty();
+}
+
+std::string BuildReportRequest()
+{
+    CrashState& state = State();
+    DudiAppBase* app = gDudiAppBase;
+    std::map<std::string, std::string> fields;
+    if (app)
+        app->AddCrashReportFields(fields);
+    std::string body;
+    for (const auto& field : fields)
+        AddFormPart(body, field.first, field.second);
+    AddFormPart(body, "prod", app ? app->mProductName : std::string());
+    AddFormPart(body, "version", app ? app->mProductVersion : std::string());
+    AddFormPart(body, "usertext", state.userText);
+    AddFormPart(body, "errortitle", state.errorTitle);
+    AddFormPart(body, "errortext", state.errorText);
+    if (state.attachDemo)
+    {
+        body += std::string("--") + kBoundary + "\r\n";
+        body += std::string("Content-Disposition: form-data; name=\"") + kDemoFileField +
+                "\"; filename=\"" + kDemoAttachmentName + "\"\r\n";
+        body += "Content-Type: application/octet-stream\r\n\r\n";
+        body += WholeFile(state.demoFile) + "\r\n";
+    }
+    body += std::string("--") + kBoundary + "--\r\n";
+
+    return std::string("POST /vestrale_error.php HTTP/1.1\r\n") +
+           "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\n" +
+           "User-Agent: Mozilla/4.0 (compatible; brisko)\r\n" +
+           "Host: " + HostOf(state.reportServer) + "\r\n" +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n" + "Connection: close\r\n" +
+           "\r\n" + body;
+}
+
+void SubmitReportThread()
+{
+    gHTTPTransfer.SendRequest(BuildReportRequest());
+}
+
+void SendReport()
+{
+    for (;;)
+    {
+        SubmitReportThread();
+        HTTPTransferResult result;
+        while ((result = gHTTPTransfer.GetResultCode()) == TransferIdle ||
+               result == TransferInProgress)
+            platform::GetClock().SleepMs(kPollMs);
+        if (result == TransferDone || result == TransferAborted)
+            return;
+        gHTTPTransfer.Reset();
+        if (platform::GetMessageBoxes().Show(kFailureText, "Connection Failed",
+                                             platform::BoxType::RetryCancel |
+                                                 platform::BoxType::IconError) !=
+            platform::BoxAnswer::Retry)
+            return;
+    }
+}
+
+const std::string& GetErrorTitle()
+{
+    return State().errorTitle;
+}
+
+const std::string& GetErrorText()
+{
+    return State().errorText;
+}
+
+const std::string& GetDemoFile()
+{
+    return State().demoFile;
+}
+
+bool IsDemoAttached()
+{
+    return State().attachDemo;
+}
+
+} // namespace CrashCatcher
+
+} // namespace Dudi

@@ -1,0 +1,50 @@
+// The application's part in a crash report: it falls silent and out of sight, and
+// describes itself in the report's last lines.
+#include "DudiAppBase.h"
+
+#include "CrashCatcher.h"
+
+#include "core/StringFormat.h"
+#include "core/StringHelpers.h"
+
+#include "platform/system/Clock.h"
+#include "platform/system/Utf.h"
+#include "platform/window/Clipboard.h"
+
+namespace Dudi
+{
+
+void DudiAppBase::RunCrashReport()
+{
+    // The report names the option handler that asked for it as the faulting place.
+    CrashCatcher::RunReport(__builtin_extract_return_addr(__builtin_return_address(0)));
+}
+
+void DudiAppBase::OnCrash()
+{
+    SetMusicLevel(0.0);
+    // The window belongs to the primary thread; a fault elsewhere leaves it be.
+    if (std::this_thread::get_id() == mPrimaryThreadId)
+        HideMainWindow();
+    mCrashed = true;
+}
+
+std::string DudiAppBase::DescribeForCrashReport()
+{
+    const uint32_t seconds = (platform::GetClock().TickMs() - mConstructionTick) / 1000;
+    return "Product: " + mProductName + "\r\n" + "Version: " + mProductVersion + "\r\n" +
+           "Time Loaded: " +
+           StrFormat("%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60),
+                     int(seconds % 60)) +
+           "\r\nFullscreen: " + (mWindowed ? "No" : "Yes") +
+           "\r\nPrimary ThreadId: " + StrFormat("%X", mPrimaryThreadNumber) + "\r\n";
+}
+
+void DudiAppBase::CopyTextToClipboard(const std::string& text)
+{
+    if (mPlayingDemo)
+        return;
+    platform::SetClipboardText(platform::Utf16ToUtf8(StringToWString(text)));
+}
+
+} // namespace Dudi

@@ -1,0 +1,58 @@
+// Faults that nothing else handles: a bad memory access, an illegal instruction, an
+// arithmetic fault, an abort and a C++ exception that no handler caught.
+//
+// The signal handler runs on a stack of its own (the fault may come from a stack that
+// has run out) and does only what is safe inside a signal handler: it records the
+// signal and the registers, writes the report of the fault into memory set aside when
+// the catcher was installed (exception line, module and logical address, the stack
+// with the names of its functions, the registers, the system), and stores it in the
+// crash file. It then lets the faulting thread go on in an ordinary context, on another
+// stack set aside for it, in the continuation the program gave: there the program adds
+// its own lines and shows its window. The faulting code never runs again. When the
+// continuation returns, or faults in turn, the process ends at once with the exit code
+// 128 plus the signal's number.
+//
+// A logical address is "segment:offset": the number of the module's mapped segment that
+// holds the address (from 1) and the address relative to the module's load base, which
+// is what addr2line takes for that module.
+#pragma once
+
+#include <cstdint>
+
+namespace platform
+{
+
+// The report of a fault as the handler made it: CR LF line ends, and the title
+// "Exception at segment:offset" of the faulting instruction.
+struct FaultReport
+{
+    const char* text;
+    const char* title;
+    int signal;
+};
+
+using FaultContinuation = void (*)(const FaultReport& report);
+
+// The file the handler writes in the working folder.
+constexpr const char* kCrashFileName = "crash.txt";
+
+// Catches faults from now on, in every thread. The continuation runs after a fault; with
+// none the process ends once the crash file is written. Repeating it only replaces the
+// continuation.
+void InstallFaultCatcher(FaultContinuation continuation);
+// Puts back the handling that was in force before.
+void UninstallFaultCatcher();
+bool FaultCatcherInstalled();
+
+// Reports a fault at address from the calling thread as if an access there had failed,
+// without touching memory (the catcher is installed first when it is not).
+[[noreturn]] void RaiseFaultReport(const void* address);
+
+// A continuation that could hang on a lock the faulting code held is ended after a
+// while; a continuation that waits on the user (a window) calls this first.
+void StopFaultWatchdog();
+
+// The kernel's number of the calling thread, as the report's "in thread" shows it.
+uint32_t CurrentThreadNumber();
+
+} // namespace platform

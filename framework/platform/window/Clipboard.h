@@ -1,0 +1,12 @@
+// The desktop's clipboard, for text.
+#pragma once
+
+#include <string>
+
+namespace platform
+{
+
+// Text in UTF-8; false when the desktop has no clipboard to give it to.
+bool SetClipboardText(const std::string& text);
+
+} // namespace platform
