@@ -63,6 +63,8 @@ DudiAppBase::DudiAppBase()
 DudiAppBase::~DudiAppBase()
 {
     Quit();
+    // After the settings that quitting saved, so that the recording holds them too.
+    SaveDemo();
 
     if (mHiddenWindow)
     {

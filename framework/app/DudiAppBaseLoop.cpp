@@ -4,6 +4,9 @@
 // fast-forward, and the deferred deletion of widgets.
 #include "DudiAppBase.h"
 
+#include "DemoCommand.h"
+#include "DemoEvent.h"
+
 #include "core/StringFormat.h"
 
 #include "graphics/DDInterface.h"
@@ -148,6 +151,9 @@ bool DudiAppBase::TimeAndRunFrame(bool allowSleep)
     const double step = mUpdatePeriod / mSpeed;
 
     if (mQuitRequested || (mStopAfterUpdates > 0 && mUpdateCount >= mStopAfterUpdates))
+        Quit();
+    // A run that stops by itself also stops where the demo it plays does.
+    if (mStopAfterUpdates > 0 && DemoPlaybackFinished())
         Quit();
     if (mPlayingDemo && FastForwardDemo())
         return true;
@@ -300,16 +306,19 @@ bool DudiAppBase::TryFrameUpdate()
         return false;
     if (mPlayingDemo)
     {
+        // The input recorded after the previous update comes first.
+        DemoReplayStep();
         if (mLoaderFinished && !mLoadingComplete && mDemoLoadingComplete)
             HandleLoadingCompleted();
         if (mLoadingComplete != mDemoLoadingComplete)
             return false;
-        // The command due at this update must be replayed by an input pass first.
-        if (mUpdateCount == mDemoNextUpdate)
+        // Playback holds at the end of the recording.
+        if (DemoPlaybackFinished())
             return false;
     }
     else if (mLoaderFinished && !mLoadingComplete)
     {
+        DemoRecord(DemoEvent::Long(DemoCommand::LoadingComplete));
         HandleLoadingCompleted();
     }
     if (mShutdown)
