@@ -255,7 +255,17 @@ bool DudiAppBase::FastForwardDemo()
         }
         ResetFrameClock();
         if (!TryFrameUpdate())
+        {
+            // Nothing is left to run to at the recorded end.
+            if (DemoPlaybackFinished())
+            {
+                mDemoRunToEnd = false;
+                mDemoJumpTo = 0;
+            }
+            // The next step is an input pass, so that the keys and a close still work.
+            mLoopPhase = 3;
             return true;
+        }
         PurgeDeferredDeletes();
         SmoothUpdate(1.0f);
         PurgeDeferredDeletes();
@@ -270,6 +280,7 @@ bool DudiAppBase::FastForwardDemo()
             mDemoForceDraw = false;
             mLastFastForwardDraw = tick;
             DrawIfNeeded();
+            mLoopPhase = 3;
             return true;
         }
     }

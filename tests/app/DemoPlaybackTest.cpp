@@ -142,6 +142,48 @@ TEST_F(DemoPlaybackTest, PlaybackGivesTheWidgetsTheRecordedCallsAtTheSameUpdates
     EXPECT_NE(std::find(recorded.begin(), recorded.end(), "wheel -2"), recorded.end());
 }
 
+TEST_F(DemoPlaybackTest, RunningToTheEndGivesTheSameCallsAndStopsThere)
+{
+    std::map<int, std::function<void(ScriptedApp&)>> script = {
+        {2, [](ScriptedApp& app) { PushMotion(app.Window(), 100, 100); }},
+        {20, [](ScriptedApp& app) { PushButton(app.Window(), true, SDL_BUTTON_LEFT, 1, 90, 90); }},
+        {21, [](ScriptedApp& app) { PushButton(app.Window(), false, SDL_BUTTON_LEFT, 1, 90, 90); }},
+    };
+    const Journal recorded = Run(true, 40, script);
+
+    // Fast-forward from the first update, with no time passing between updates.
+    Journal journal;
+    InputWidget widget(journal);
+    ScriptedApp app(journal);
+    app.mRegistryKey = "Quillbrook\\DemoTest";
+    app.mDemoFileName = demoFile;
+    app.mPlayingDemo = true;
+    app.mDemoRunToEnd = true;
+    app.Initialize();
+    widget.Resize(20, 10, 400, 300);
+    app.mWidgetManager->AddWidget(&widget);
+    app.mWidgetManager->SetFocus(&widget);
+    // The loading has ended before the first step, as the recorded run's had.
+    app.StartLoader();
+    app.AwaitLoader();
+    app.ShowMainWindow();
+    // Steps until the run to the end is over; a stall would leave it on.
+    for (int step = 0; step < 1000 && app.mDemoRunToEnd; ++step)
+        app.StepOnce();
+    EXPECT_FALSE(app.mDemoRunToEnd);
+    EXPECT_EQ(app.mUpdateCount, 40);
+    // Held at the end: more steps run no update.
+    for (int step = 0; step < 20; ++step)
+        app.StepOnce();
+    EXPECT_EQ(app.mUpdateCount, 40);
+    app.mWidgetManager->RemoveWidget(&widget);
+    // The same calls up to the last update; the recorded run went on to quit.
+    const auto upToEnd = [](const Journal& calls)
+    { return Journal(calls.begin(), std::find(calls.begin(), calls.end(), "update 40")); };
+    EXPECT_EQ(upToEnd(journal), upToEnd(recorded));
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "up 70,80 1"), journal.end());
+}
+
 TEST_F(DemoPlaybackTest, SettingsAreAnsweredFromTheRecordingAndTheStoreIsLeftAlone)
 {
     std::map<int, std::function<void(ScriptedApp&)>> script = {
