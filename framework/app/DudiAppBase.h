@@ -534,6 +534,9 @@ public:
 private:
     // The store of the current registry key, or null when there is none.
     platform::SettingsStore* RegistryStore();
+    // Start-up marks the run as in progress before it knows that it plays a demo, whose
+    // settings never reach the store; playback puts back what the last run left.
+    void UndoRunMark();
     // Splits "group\name" into sub-key and value name; the store as RegistryStore.
     platform::SettingsStore* LocateValue(const std::string& valueName, std::string& subKey,
                                          std::string& name);

@@ -7,7 +7,9 @@
 #include "DemoCommand.h"
 #include "DemoEvent.h"
 
+#include "core/FileHelpers.h"
 #include "core/MersenneTwister.h"
+#include "core/PathHelpers.h"
 #include "core/StringFormat.h"
 
 #include "graphics/DDInterface.h"
@@ -74,6 +76,8 @@ void DudiAppBase::SaveDemo()
     if (const uint8_t* stream = mDemoBuffer.GetDataPtr())
         demo.stream.assign(stream, stream + mDemoBuffer.GetDataLen());
     const std::string bytes = WriteDemoFile(demo);
+    // The application-data folder may not exist yet on a first run.
+    MkDir(GetFileDir(mDemoFileName));
     FILE* file = platform::OpenFile(mDemoFileName, "w+b");
     if (!file)
         return;

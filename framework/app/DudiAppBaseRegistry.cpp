@@ -212,6 +212,18 @@ void DudiAppBase::SaveRegistrySettings()
     RegWriteFlag("WaitForVSync", mWaitForVSync);
 }
 
+void DudiAppBase::UndoRunMark()
+{
+    // Straight to the store: the demo's own settings answer everything after this.
+    platform::SettingsStore* store = RegistryStore();
+    if (!mRegistryLoaded || mScreenSaverMode || !store)
+        return;
+    platform::SettingsValue value;
+    value.type = platform::RegType::Dword;
+    value.bytes = FourBytes(mLastRunEndedCleanly ? 0 : 1);
+    store->Write("", "InProgress", value);
+}
+
 std::string DudiAppBase::ReadDemoJumpTime()
 {
     platform::SettingsStore* store = RegistryStore();

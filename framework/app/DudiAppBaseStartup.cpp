@@ -75,6 +75,8 @@ void DudiAppBase::Initialize()
         ReadCommandLine();
     if (mRecordingDemo && mDemoRecordLimit > 0)
         PickDemoSlot(mDemoPrefix, mDemoRecordLimit, true);
+    if (mPlayingDemo)
+        UndoRunMark();
     if (mScreenSaverMode)
         mSingleInstance = false;
     if (!HandleChangeDir(mStartFolder))

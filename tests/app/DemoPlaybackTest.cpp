@@ -212,6 +212,9 @@ TEST_F(DemoPlaybackTest, SettingsAreAnsweredFromTheRecordingAndTheStoreIsLeftAlo
     platform::SettingsValue value;
     ASSERT_TRUE(platform::SettingsStore("Quillbrook\\DemoTest").Read("", "Level", value));
     EXPECT_EQ(value.bytes, eight.bytes);
+    // Start-up's mark of a run in progress does not outlive the playback either.
+    ASSERT_TRUE(platform::SettingsStore("Quillbrook\\DemoTest").Read("", "InProgress", value));
+    EXPECT_EQ(value.bytes, std::string(4, '\0'));
 }
 
 TEST_F(DemoPlaybackTest, ARecordedCloseAsksTheApplicationAgain)
