@@ -106,6 +106,8 @@ void BM_RecordOrdinaryMinute(benchmark::State& state)
         bytes = app.mDemoBuffer.GetDataLen();
         benchmark::DoNotOptimize(bytes);
     }
+    // Nothing is saved: the application writes its demo when it goes.
+    app.mRecordingDemo = false;
     state.counters["events"] = double(input.size());
     state.counters["bytes_per_minute"] = bytes;
     state.counters["per_update"] = benchmark::Counter(
