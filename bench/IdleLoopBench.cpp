@@ -22,7 +22,7 @@ void BM_IdleHeadlessRun(benchmark::State& state)
         app.Initialize();
         app.RunUntilQuit();
         state.counters["updates"] = app.mUpdateCount;
-        state.counters["presents"] = app.mDrawCount;
+        state.counters["presents"] = app.mDrawCount.load();
     }
 }
 BENCHMARK(BM_IdleHeadlessRun)

@@ -4,9 +4,10 @@
 // memcpy of the same bytes (the destination's pixels at its depth) and beside pixman's
 // composite of the same operation: "x_memcpy" and "x_pixman" are how many copies or
 // composites one drawing costs.
+#include "BenchOwner.h"
+
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
-#include "graphics/DisplayOwner.h"
 #include "graphics/DrawMode.h"
 #include "platform/system/Headless.h"
 #include "platform/video/HeadlessDisplayHost.h"
@@ -30,23 +31,9 @@ using Dudi::DDImage;
 using Dudi::MemoryImage;
 using Dudi::Rect;
 
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
-
-class BenchOwner : public Dudi::DisplayOwner
-{
-public:
-    Dudi::DisplaySettings GetDisplaySettings() override
-    {
-        Dudi::DisplaySettings settings;
-        settings.width = kScreenWidth;
-        settings.height = kScreenHeight;
-        return settings;
-    }
-    bool IsInModalPopup() override { return false; }
-    void SetScreenBounds(const Dudi::Rect&) override {}
-    void On3DTestFinished() override {}
-};
+using bench::BenchOwner;
+using bench::kScreenHeight;
+using bench::kScreenWidth;
 
 // A windowed display on a headless desktop of the depth; its surfaces have padded rows.
 class Display

@@ -65,6 +65,8 @@ DudiAppBase::~DudiAppBase()
     Quit();
     // After the settings that quitting saved, so that the recording holds them too.
     SaveDemo();
+    // The loading work may still use the images, the display and the managers.
+    AwaitLoader();
 
     if (mHiddenWindow)
     {
@@ -74,6 +76,7 @@ DudiAppBase::~DudiAppBase()
     }
     delete mWidgetManager;
     mWidgetManager = nullptr;
+    DeleteSharedImages();
     // After every image of the application's own and before the windows and the
     // display host that it uses.
     delete mDisplay;
@@ -88,8 +91,6 @@ DudiAppBase::~DudiAppBase()
         delete mMainWindow;
         mMainWindow = nullptr;
     }
-
-    AwaitLoader();
 
     if (gDudiAppBase == this)
         gDudiAppBase = nullptr;

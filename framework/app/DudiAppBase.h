@@ -10,6 +10,7 @@
 #include "graphics/DisplayOwner.h"
 #include "graphics/ImageHost.h"
 #include "graphics/Rect.h"
+#include "graphics/SharedImage.h"
 #include "platform/files/SettingsStore.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/DialogListener.h"
@@ -38,6 +39,7 @@ class Window;
 namespace Dudi
 {
 
+class DDImage;
 class DDInterface;
 struct DemoEvent;
 class Dialog;
@@ -130,11 +132,12 @@ public:
     // The arguments of a process command line: everything after the first blank that
     // follows the program name (which may be quoted); empty when there are none.
     static std::string CommandLineArguments(const std::string& commandLine);
-    // Ends the process at once; the application's destructor does not run.
+    // Ends the process at once, with the changed settings written; the application's
+    // destructor does not run.
     [[noreturn]] static void QuitProcess(int exitCode);
     bool IsScreenSaverMode() const { return mScreenSaverMode; }
-    // A close request (the window's close box, a termination signal): quits unless the
-    // application refuses it now.
+    // A close request (the window's close box, an interrupt): quits unless the
+    // application refuses it now. The end of the session quits without asking.
     void HandleCloseRequest();
     // The number k of the newest numbered demo file in the application-data folder (0
     // when there is none); with deleteOldest, removes the oldest when at least limit exist.
@@ -149,6 +152,13 @@ public:
     virtual void LoadingThreadCompleted() {}
     // 0.0 .. 1.0.
     virtual double LoaderProgress();
+
+    // Cursor thread (DudiAppBaseCursor.cpp): moves the software cursor between presents
+    // until the application shuts down.
+    void StartCursorThread();
+    void CursorThreadMain();
+    // Returns once the cursor thread has ended (it ends after mShutdown is set).
+    void AwaitCursorThread();
 
     // Volumes (DudiAppBaseVolume.cpp). Silences nest; while any is in force the music
     // and the effects play at volume 0, and the levels come back with the last one.
@@ -172,6 +182,7 @@ public:
     virtual void SetSystemVolume(double volume);
     // With sound off (mNoSound) the manager has no device and the player is silent;
     // both play through the shared audio device otherwise, and silently when none opens.
+    // With mMp3Sounds the manager decodes ".mp3" effects when libmpg123 can be loaded.
     virtual SoundManager* CreateSoundManager();
     virtual MusicInterface* CreateMusicPlayer(platform::Window* window);
 
@@ -250,6 +261,26 @@ public:
     virtual void DeleteNativeImageData();
     // Shows the screen image (area null: all of it); false when the display is lost.
     virtual bool PresentDisplay(const Rect* area);
+
+    // Image files, shared images, copies and mirrors (DudiAppBaseImages.cpp).
+    // Under the display lock, each registered image drops its extra buffers.
+    virtual void DeleteExtraImageData();
+    // A new surface image of the file's pixels, owned by the caller; null when the file
+    // does not read.
+    virtual DDImage* LoadImageFile(const std::string& fileName, bool commitBits);
+    // The shared image of the file name and variant (letter case aside), loaded at its
+    // first acquisition; a name beginning with "!" gives an empty image to draw into.
+    // isNew, when given, tells whether this acquisition made the entry.
+    virtual SharedImageRef AcquireSharedImage(const std::string& fileName,
+                                              const std::string& variant, bool* isNew = nullptr);
+    void RequestSharedImagePurge() override;
+    // Deletes the shared images nobody refers to, once one was let go since the last purge.
+    void PurgeSharedImages();
+    // New images, owned by the caller, with the source's cel grid and animation.
+    DDImage* CopyImageRect(const Rect& rect, Image* source);
+    DDImage* DuplicateImage(Image* source);
+    // Reverses every row of the image's pixels.
+    void FlipImageHorizontally(Image* image);
 
     // Message boxes (DudiAppBaseHost.cpp).
     virtual void ShowFatalError(const std::string& text);
@@ -340,6 +371,9 @@ public:
     // The fixed set of settings, read at start-up and written at shutdown.
     virtual void LoadRegistrySettings();
     virtual void SaveRegistrySettings();
+    // Changed settings reach the file together: here, which the loop calls after every
+    // step, start-up after loading and shutdown after saving the settings.
+    void FlushSettings();
     // The demo jump-to-time box's last text, kept apart from demo recording and playback.
     std::string ReadDemoJumpTime();
     void WriteDemoJumpTime(const std::string& text);
@@ -394,6 +428,8 @@ public:
     std::map<int, Dialog*> mDialogs;
     std::list<Dialog*> mDialogList;
     std::set<MemoryImage*> mImageSet; // registered by the images themselves
+    // By (file name, variant), both upper-cased; the entries own their images.
+    std::map<std::pair<std::string, std::string>, SharedImage> mSharedImages;
     bool mPurgeSharedImages = false;
 
     // Sound.
@@ -408,6 +444,8 @@ public:
     // Sound off: no sound device and a silent music player (setting "NoSound", option
     // "-nosound").
     bool mNoSound = false;
+    // MP3 sound effects (setting "Mp3Sounds"); off by default.
+    bool mMp3Sounds = false;
 
     // Start-up and shutdown.
     bool mCommandLineParsed = false;
@@ -461,13 +499,13 @@ public:
     uint32_t mLastAccumulateTime = 0; // 0: none yet
     uint32_t mLastDisplayChangeTime = 0;
     int mSleepCount = 0;
-    int mDrawCount = 0;
+    std::atomic<int> mDrawCount{0}; // read by the cursor thread
     int mUpdateCount = 0;
     int mLoopPhase = 0; // 0 input, 1 timing, 2 after an update, 3 step done
     int mStepDepth = 0;
     double mSpeed = 1.0;
     uint32_t mLastPresentTime = 0;
-    uint32_t mNextPresentTime = 0;
+    std::atomic<uint32_t> mNextPresentTime{0}; // read by the cursor thread
     int mLastPresentDuration = 0;
     int mDrawTime = 0;
     int mPauseState = 0; // 0 running, 1 pause requested, 2 paused
@@ -490,6 +528,10 @@ public:
     std::atomic<bool> mLoadingFailed{false};
     std::atomic<bool> mQuitRequested{false};
     std::atomic<bool> mCursorThreadRunning{false};
+    // The mouse in the main window's client area as the window procedure last saw it;
+    // the cursor thread follows it.
+    std::atomic<int> mMouseX{0};
+    std::atomic<int> mMouseY{0};
     std::atomic<int> mLoadingTotal{0};
     std::atomic<int> mLoadingProgress{0};
 
@@ -584,13 +626,19 @@ private:
     void PlaceWindow(platform::Window& window);
     // Shows the display failure with its reason and ends the process.
     [[noreturn]] void FailDisplay(int result, const std::string& error);
+    // Neither a window nor full screen can show the game: says so and ends the process.
+    [[noreturn]] void FailNoScreenMode();
     // Gives the widgets the display's new screen image, black until they draw into it.
     void TakeScreenImage();
     static void LoaderThreadMain(DudiAppBase* app);
+    static void CursorThreadEntry(DudiAppBase* app);
+    // The shared images go with the application, before its display.
+    void DeleteSharedImages();
 
     std::unique_ptr<platform::SettingsStore> mRegistryStore;
     std::string mRegistryStoreKey;
     std::thread mLoaderThread;
+    std::thread mCursorThread;
 
     // Screen-saver pause: while set, nothing updates, draws or presents.
     bool mScreenSaverRunning = false;

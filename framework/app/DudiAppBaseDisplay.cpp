@@ -4,36 +4,15 @@
 // screen image that the widgets draw into, and the present of each frame.
 #include "DudiAppBase.h"
 
-#include "core/CritSectLock.h"
+#include "DisplayLock.h"
 
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "graphics/MemoryImage.h"
 #include "widgets/WidgetManager.h"
 
-#include <optional>
-
 namespace Dudi
 {
-
-namespace
-{
-// The display lock, while there is a display: the loader thread makes and drops images
-// while the primary thread draws and changes the screen mode. Before the display exists
-// only the primary thread has images.
-class ImageSetLock
-{
-public:
-    explicit ImageSetLock(DDInterface* display)
-    {
-        if (display)
-            mHold.emplace(display->GetCritSect());
-    }
-
-private:
-    std::optional<CritSectLock> mHold;
-};
-} // namespace
 
 DisplaySettings DudiAppBase::GetDisplaySettings()
 {
@@ -52,13 +31,13 @@ void DudiAppBase::On3DTestFinished()
 
 void DudiAppBase::RegisterImage(MemoryImage* image)
 {
-    ImageSetLock hold(mDisplay);
+    DisplayLock hold(mDisplay);
     mImageSet.insert(image);
 }
 
 void DudiAppBase::UnregisterImage(MemoryImage* image)
 {
-    ImageSetLock hold(mDisplay);
+    DisplayLock hold(mDisplay);
     mImageSet.erase(image);
     ReleaseImage3D(image);
 }
@@ -84,14 +63,14 @@ bool DudiAppBase::RecoverBits(MemoryImage* /*image*/)
 // makes images.
 void DudiAppBase::ReInitImages()
 {
-    ImageSetLock hold(mDisplay);
+    DisplayLock hold(mDisplay);
     for (MemoryImage* image : mImageSet)
         image->ReInit();
 }
 
 void DudiAppBase::DeleteNativeImageData()
 {
-    ImageSetLock hold(mDisplay);
+    DisplayLock hold(mDisplay);
     for (MemoryImage* image : mImageSet)
         image->DeleteNativeData();
 }

@@ -11,6 +11,7 @@
 #include "platform/files/FileOpen.h"
 #include "platform/system/Clock.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/video/DisplayHost.h"
 #include "platform/window/MessageSource.h"
 #include "platform/window/WinCodes.h"
 #include "platform/window/Window.h"
@@ -140,12 +141,22 @@ intptr_t DudiAppBase::HandleWindowMessage(platform::Window* window, uint32_t mes
         if (IsSysCharHandled(wchar_t(wParam)))
             return 0;
         break;
+    case Msg::EndSession:
+        // Not a request the game may turn down: the session goes, and the program with it.
+        Quit();
+        break;
     case Msg::ActivateApp:
         // Known at once; the rest of the change waits for the input pass.
         if (window == mMainWindow && !mPlayingDemo)
             mActive = wParam != 0;
         return DeferMessage(window, message, wParam, lParam);
     default:
+        // The cursor thread follows the mouse as the messages come, deferred or not.
+        if (window == mMainWindow && IsMouseMessage(message))
+        {
+            mMouseX = SignedLow(lParam);
+            mMouseY = SignedHigh(uintptr_t(lParam));
+        }
         if (IsDeferred(message))
             return DeferMessage(window, message, wParam, lParam);
         break;
@@ -222,6 +233,8 @@ bool DudiAppBase::InputPass()
 
 void DudiAppBase::PumpWindowMessages()
 {
+    if (mDisplayHost)
+        mDisplayHost->ShowPending();
     while (!mShutdown)
     {
         uint32_t wParam = 0;
@@ -286,7 +299,7 @@ void DudiAppBase::DispatchDeferred(const DeferredMessage& deferred)
         {
             // The place of the whole window, frame included, as the next start puts it.
             const platform::Rect client = window->ClientRect();
-            const platform::Window::Frame frame = window->FrameExtents();
+            const platform::Window::Frame frame = GetDisplayHost().FrameOf(*window);
             mPreferredX = client.x - frame.left;
             mPreferredY = client.y - frame.top;
         }

@@ -8,6 +8,8 @@
 #include "platform/system/DebugOutput.h"
 #include "platform/system/Threads.h"
 
+#include <system_error>
+
 namespace Dudi
 {
 
@@ -21,7 +23,17 @@ void DudiAppBase::StartLoader()
     // Drawing the loading screen stays responsive while the loader takes the rest.
     platform::SetCurrentThreadPriority(platform::ThreadPriority::AboveNormal);
     mLoaderStarted = true;
-    mLoaderThread = std::thread(LoaderThreadMain, this);
+    try
+    {
+        mLoaderThread = std::thread(LoaderThreadMain, this);
+    }
+    catch (const std::system_error&)
+    {
+        // Nothing would ever load: the completion quits as after a failed load.
+        platform::DebugOutput("The loader thread could not be started\r\n");
+        mLoadingFailed = true;
+        mLoaderFinished = true;
+    }
 }
 
 void DudiAppBase::LoaderThreadMain(DudiAppBase* app)

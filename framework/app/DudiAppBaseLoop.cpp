@@ -57,6 +57,7 @@ void DudiAppBase::RunUntilQuit()
 {
     if (mShutdown)
         return;
+    StartCursorThread();
     if (mStartLoaderOnRun)
         StartLoader();
     ShowMainWindow();
@@ -75,7 +76,7 @@ void DudiAppBase::RunUntilQuit()
     platform::DebugOutput(StrFormat("Seconds       = %g\r\n", elapsed / 1000.0));
     platform::DebugOutput(StrFormat("Sleep Count   = %d\r\n", mSleepCount));
     platform::DebugOutput(StrFormat("Update Count  = %d\r\n", mUpdateCount));
-    platform::DebugOutput(StrFormat("Draw Count    = %d\r\n", mDrawCount));
+    platform::DebugOutput(StrFormat("Draw Count    = %d\r\n", mDrawCount.load()));
     platform::DebugOutput(StrFormat("Draw Time     = %d\r\n", mDrawTime));
     platform::DebugOutput(StrFormat("Screen Blt    = %d\r\n", mLastPresentDuration));
     const int frameTime = mDrawTime + mLastPresentDuration;
@@ -142,6 +143,7 @@ bool DudiAppBase::StepOnce(bool* updated)
             *updated = true;
     }
     --mStepDepth;
+    FlushSettings();
     return true;
 }
 
@@ -355,6 +357,7 @@ void DudiAppBase::FrameUpdate()
         mWidgetManager->UpdateFrame();
     if (mMusicInterface)
         mMusicInterface->Update();
+    PurgeSharedImages();
 }
 
 void DudiAppBase::SmoothUpdate(float /*fraction*/) {}
@@ -488,9 +491,12 @@ void DudiAppBase::RecoverDisplay()
 
 void DudiAppBase::TrackIdleTime(uint32_t now)
 {
+    platform::IdleMonitor& monitor = platform::GetIdleMonitor();
+    // The desktop's screen saver may start over a windowed game once it has loaded; in
+    // full screen, while loading and as a screen saver itself, the game holds it off.
+    monitor.AllowScreenSaver(!mScreenSaverMode && mCurrentlyWindowed && mLoadingComplete);
     if (mScreenSaverMode || !mCurrentlyWindowed)
         return;
-    platform::IdleMonitor& monitor = platform::GetIdleMonitor();
     if (now - mLastScreenSaverReading > kScreenSaverReadingEveryMs)
     {
         mLastScreenSaverReading = now;

@@ -191,11 +191,14 @@ void DudiAppBase::LoadRegistrySettings()
         mWaitForVSync = flag;
     if (RegReadFlag("NoSound", flag))
         mNoSound = flag;
+    if (RegReadFlag("Mp3Sounds", flag))
+        mMp3Sounds = flag;
     // "InProgress" stays 1 from here until a clean save, so a run that dies leaves it set.
     if (RegReadInt("InProgress", value))
         mLastRunEndedCleanly = value == 0;
     if (!mScreenSaverMode)
         RegWriteInt("InProgress", 1);
+    FlushSettings();
 }
 
 void DudiAppBase::SaveRegistrySettings()
@@ -210,6 +213,13 @@ void DudiAppBase::SaveRegistrySettings()
     RegWriteInt("CustomCursors", mCustomCursors ? 1 : 0);
     RegWriteInt("InProgress", 0);
     RegWriteFlag("WaitForVSync", mWaitForVSync);
+    FlushSettings();
+}
+
+void DudiAppBase::FlushSettings()
+{
+    if (mRegistryStore)
+        mRegistryStore->Flush();
 }
 
 void DudiAppBase::UndoRunMark()

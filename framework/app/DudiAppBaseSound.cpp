@@ -5,6 +5,7 @@
 #include "platform/audio/SoundDevice.h"
 #include "sound/AudiereMusicInterface.h"
 #include "sound/DSoundManager.h"
+#include "sound/Mpg123Decoder.h"
 
 namespace Dudi
 {
@@ -52,8 +53,11 @@ void DudiAppBase::SetSystemVolume(double volume)
 
 SoundManager* DudiAppBase::CreateSoundManager()
 {
-    // MP3 effects stay off: no decoder is given.
-    return new DSoundManager(mNoSound ? nullptr : platform::OpenSoundDevice(), nullptr);
+    if (mNoSound)
+        return new DSoundManager(nullptr, nullptr);
+    // Without the library MP3 effects are simply off.
+    return new DSoundManager(platform::OpenSoundDevice(),
+                             mMp3Sounds ? Mpg123Decoder::Create() : nullptr);
 }
 
 MusicInterface* DudiAppBase::CreateMusicPlayer(platform::Window* /*window*/)

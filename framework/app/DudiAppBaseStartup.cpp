@@ -321,8 +321,7 @@ void DudiAppBase::Quit()
         SetMusicLevel(mSavedMusicVolume);
         SetEffectsLevel(mSavedSfxVolume);
     }
-    while (mCursorThreadRunning)
-        platform::GetClock().SleepMs(10);
+    AwaitCursorThread();
     if (mMusicInterface)
         mMusicInterface->StopAllMusic();
     if (!mCurrentlyWindowed && mDisplay && mDisplay->mDD)
@@ -334,6 +333,9 @@ void DudiAppBase::Quit()
 
 void DudiAppBase::QuitProcess(int exitCode)
 {
+    // The settings changed so far are kept, as they would be at an orderly end.
+    if (gDudiAppBase)
+        gDudiAppBase->FlushSettings();
     std::exit(exitCode);
 }
 

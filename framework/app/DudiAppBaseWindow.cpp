@@ -113,17 +113,16 @@ void DudiAppBase::CreateMainWindow()
     if (mWindowed && result == RESULT_INVALID_COLORDEPTH)
     {
         if (mNoFullScreen)
-        {
-            ShowFatalError(LookupString("PLEASE_SET_COLOR_DEPTH",
-                                        L"Please set your desktop color depth to 16 bit."));
-            QuitProcess(kDisplayFailed);
-        }
+            FailNoScreenMode();
         mForceFullScreen = true;
         ChangeScreenMode(false);
         return;
     }
     if (!mWindowed && (result == RESULT_EXCLUSIVE_FAIL || result == RESULT_DISPCHANGE_FAIL))
     {
+        // With the window refused as well, no mode is left to show the game in.
+        if (mForceFullScreen)
+            FailNoScreenMode();
         mNoFullScreen = true;
         ChangeScreenMode(true);
     }
@@ -159,7 +158,7 @@ void DudiAppBase::CreateMainWindow()
 
 void DudiAppBase::PlaceWindow(platform::Window& window)
 {
-    const platform::Window::Frame frame = window.FrameExtents();
+    const platform::Window::Frame frame = GetDisplayHost().FrameOf(window);
     const int outerWidth = mWidth + frame.left + frame.right;
     const int outerHeight = mHeight + frame.top + frame.bottom;
     const platform::Rect work = GetDisplayHost().Desktop().workArea;
@@ -202,6 +201,13 @@ int DudiAppBase::InitDisplay()
     TakeScreenImage();
     OnAfterDisplayInit();
     return RESULT_OK;
+}
+
+void DudiAppBase::FailNoScreenMode()
+{
+    ShowFatalError(
+        LookupString("PLEASE_SET_COLOR_DEPTH", L"Please set your desktop color depth to 16 bit."));
+    QuitProcess(kDisplayFailed);
 }
 
 void DudiAppBase::FailDisplay(int result, const std::string& error)
@@ -319,8 +325,14 @@ void DudiAppBase::RaiseMainWindow()
 
 bool DudiAppBase::ScreenFitsInWindow()
 {
-    const platform::Rect work = GetDisplayHost().Desktop().workArea;
-    return mWidth < work.width && mHeight < work.height;
+    // The work area less the frame that the desktop draws around a window of this
+    // program, which the hidden window can tell before any main window exists.
+    platform::DisplayHost& host = GetDisplayHost();
+    const platform::Rect work = host.Desktop().workArea;
+    const platform::Window::Frame frame =
+        mHiddenWindow ? host.FrameOf(*mHiddenWindow) : platform::Window::Frame{};
+    return mWidth < work.width - frame.left - frame.right &&
+           mHeight < work.height - frame.top - frame.bottom;
 }
 
 } // namespace Dudi

@@ -261,6 +261,24 @@ void DDImage::WritePixels(const uint32_t* bits, bool keyed)
     mSurface->SetSourceColorKey(platform::ColorKey{key, key});
 }
 
+bool DDImage::FitsAdoptedSurface(int width, int height) const
+{
+    return !mSurfaceSet || !mSurface ||
+           (width == mSurface->Width() && height == mSurface->Height());
+}
+
+void DDImage::SetBits(const uint32_t* bits, int width, int height, bool commitBits)
+{
+    if (FitsAdoptedSurface(width, height))
+        MemoryImage::SetBits(bits, width, height, commitBits);
+}
+
+void DDImage::Create(int width, int height)
+{
+    if (FitsAdoptedSurface(width, height))
+        MemoryImage::Create(width, height);
+}
+
 uint32_t* DDImage::GetBits()
 {
     if (mBits)

@@ -79,6 +79,9 @@ public:
     // The transparency flags stay as they were while a surface holds the pixels.
     void CommitBits() override;
     void DeleteNativeData() override;
+    // An adopted surface keeps its size: pixels or a size of another size are refused.
+    void SetBits(const uint32_t* bits, int width, int height, bool commitBits = true) override;
+    void Create(int width, int height) override;
     // Null for an image whose surface must not be locked or cannot be read.
     uint32_t* GetBits() override;
     bool Palletize() override;
@@ -123,9 +126,13 @@ public:
 private:
     void Init();
     bool IsOpaque() const { return !mHasTrans && !mHasAlpha; }
+    // The size is that of the adopted surface, or there is none.
+    bool FitsAdoptedSurface(int width, int height) const;
     bool DisplayIs3D() const;
     bool IsCursorArea() const;
     SurfaceRenderer* Software() const;
+    // The software surface drawing for an opaque image; null for any other.
+    SurfaceRenderer* SoftwareForOpaque();
     Display3D* Layer3D() const;
     // After software drawing on the surface: the memory copies are stale now.
     bool DrewOnSurface(bool drew);

@@ -59,6 +59,14 @@ Display3D* DDImage::Layer3D() const
     return mDDInterface ? mDDInterface->mD3DInterface.get() : nullptr;
 }
 
+SurfaceRenderer* DDImage::SoftwareForOpaque()
+{
+    // Drawing on the surface would turn a transparent image into a colour-keyed one whose
+    // undrawn pixels read back opaque: such images draw into their memory pixels.
+    CommitBits();
+    return IsOpaque() ? Software() : nullptr;
+}
+
 bool DDImage::DrewOnSurface(bool drew)
 {
     if (drew)
@@ -169,7 +177,7 @@ void DDImage::FillScanLinesWithCoverage(const Span spans[], int numSpans, const 
                                   coverWidth, coverHeight);
         return;
     }
-    if (SurfaceRenderer* software = Software();
+    if (SurfaceRenderer* software = SoftwareForOpaque();
         software && DrewOnSurface(software->FillScanLinesWithCoverage(
                         *this, spans, numSpans, color, drawMode, coverage, coverX, coverY,
                         coverWidth, coverHeight)))
@@ -317,6 +325,10 @@ void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, co
         return;
     }
     CommitBits();
+    // Nothing to draw: the memory pixels stay.
+    DoubleRect bounds;
+    if (!GetRotatedBounds(x, y, srcRect, clipRect, bounds, rotCenterX, rotCenterY, rot))
+        return;
     if (IsOpaque() && !DisplayIs3D())
     {
         if (SurfaceRenderer* software = Software();
@@ -358,6 +370,12 @@ void DDImage::AnyStretch(Image* image, const Rect& destRect, const Rect& srcRect
         return;
     }
     CommitBits();
+    // Clipped away: nothing is drawn and the memory pixels stay.
+    Rect shown;
+    DoubleRect srcArea;
+    if (!(mirror ? ClipStretchRectsMirror(destRect, shown, srcRect, clipRect, srcArea)
+                 : ClipStretchRects(destRect, shown, srcRect, clipRect, srcArea)))
+        return;
     // The mirrored stretch is always the nearest-pixel one; the filtered stretch of an
     // opaque image is drawn in memory and blitted.
     if (!mirror && !fastStretch)
@@ -368,7 +386,7 @@ void DDImage::AnyStretch(Image* image, const Rect& destRect, const Rect& srcRect
             return;
         }
     }
-    else if (SurfaceRenderer* software = Software();
+    else if (SurfaceRenderer* software = SoftwareForOpaque();
              software && DrewOnSurface(software->StretchBlt(*this, image, destRect, srcRect,
                                                             clipRect, color, drawMode, mirror)))
     {
@@ -411,7 +429,7 @@ void DDImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, c
                                   true);
         return;
     }
-    if (SurfaceRenderer* software = Software();
+    if (SurfaceRenderer* software = SoftwareForOpaque();
         software && DrewOnSurface(software->BltMatrix(*this, image, x, y, matrix, clipRect, color,
                                                       drawMode, srcRect, blend)))
         return;
@@ -432,7 +450,7 @@ void DDImage::BltTrianglesTex(Image* texture, const TriVertex triangles[][3], in
                                     blend);
         return;
     }
-    if (SurfaceRenderer* software = Software();
+    if (SurfaceRenderer* software = SoftwareForOpaque();
         software &&
         DrewOnSurface(software->BltTrianglesTex(*this, texture, triangles, numTriangles, clipRect,
                                                 color, drawMode, tx, ty, blend)))
@@ -456,7 +474,7 @@ void DDImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, const C
     CommitBits();
     if (!IsSurfaceMode(drawMode))
         return;
-    if (SurfaceRenderer* software = Software();
+    if (SurfaceRenderer* software = SoftwareForOpaque();
         software &&
         DrewOnSurface(software->Blt(*this, image, x, y, srcRect, color, drawMode, true)))
         return;

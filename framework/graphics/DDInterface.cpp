@@ -7,6 +7,7 @@
 #include "graphics/DDImage.h"
 #include "graphics/DirectXErrors.h"
 #include "graphics/Display3D.h"
+#include "graphics/SoftwareCursor.h"
 #include "graphics/SoftwareSurfaceRenderer.h"
 #include "platform/video/DisplayDevice.h"
 #include "platform/video/Surface.h"
@@ -17,8 +18,9 @@ namespace Dudi
 std::atomic<bool> gRGBChannelOrder{false};
 
 DDInterface::DDInterface(DisplayOwner& owner, ImageHost* imageHost, platform::DisplayHost& host)
-    : mSurfaceRenderer(std::make_unique<SoftwareSurfaceRenderer>()), mOwner(owner),
-      mImageHost(imageHost), mHost(host)
+    : mSurfaceRenderer(std::make_unique<SoftwareSurfaceRenderer>()),
+      mCursorPainter(std::make_unique<SoftwareCursor>()), mOwner(owner), mImageHost(imageHost),
+      mHost(host)
 {
 }
 
@@ -77,6 +79,11 @@ void DDInterface::Remove3DData(MemoryImage* image)
 {
     if (mD3DInterface)
         mD3DInterface->RemoveImage(image);
+}
+
+platform::Point DDInterface::ScreenOrigin() const
+{
+    return mHWnd ? mHost.ClientOrigin(*mHWnd) : platform::Point{};
 }
 
 bool DDInterface::SetCursorImage(Image* image)

@@ -4,7 +4,8 @@
 // display's pixel layout to the images through its NativeDisplay base, presents each
 // finished frame, and holds the display lock that the loader and cursor threads share
 // with the primary thread. The 3-D layer, the software surface drawing and the software
-// cursor's drawing steps plug in through the three seams below.
+// cursor's drawing steps plug in through the three seams below; the display's own
+// software drawing and cursor are there unless replaced.
 #pragma once
 
 #include "core/CritSect.h"
@@ -12,6 +13,7 @@
 #include "graphics/DDResult.h"
 #include "graphics/NativeDisplay.h"
 #include "graphics/Rect.h"
+#include "platform/video/Point.h"
 #include "platform/window/WinCodes.h"
 
 #include <atomic>
@@ -88,11 +90,14 @@ public:
     void SetCursorPos(int x, int y);
 
     ImageHost* GetImageHost() const { return mImageHost; }
+    // Where the top-left pixel of the window's client area is on the desktop; (0, 0)
+    // without a window.
+    platform::Point ScreenOrigin() const;
     CritSect& GetCritSect() { return mCritSect; }
 
-    // The seams: the 3-D device and the software cursor's drawing are null until they are
-    // set; the software surface drawing is the display's own unless replaced. Set them
-    // before the first Init.
+    // The seams: the 3-D device is null until it is set; the software surface drawing and
+    // the software cursor are the display's own unless replaced (null: no cursor is
+    // drawn). Set them before the first Init.
     std::unique_ptr<Display3D> mD3DInterface;
     std::unique_ptr<SurfaceRenderer> mSurfaceRenderer;
     std::unique_ptr<CursorPainter> mCursorPainter;
@@ -143,8 +148,9 @@ public:
     int mCursorHeight = 256;
     std::atomic<int> mNextCursorX{0};
     std::atomic<int> mNextCursorY{0};
-    int mCursorX = 0;
-    int mCursorY = 0;
+    // Read by the cursor thread without the lock.
+    std::atomic<int> mCursorX{0};
+    std::atomic<int> mCursorY{0};
     Image* mCursorImage = nullptr;
     bool mHasOldCursorArea = false;
     std::shared_ptr<platform::Surface> mOldCursorArea;

@@ -37,20 +37,17 @@ bool DDInterface::Redraw(const Rect* rect)
     const platform::Rect source{from.mX, from.mY, from.mWidth, from.mHeight};
     const unsigned flags =
         platform::BltFlags::Wait | (mLetterbox ? platform::BltFlags::ArithStretchY : 0u);
-    if (mHWnd)
-    {
-        const platform::Point origin = mHost.ClientOrigin(*mHWnd);
-        dest.x += origin.x;
-        dest.y += origin.y;
-    }
+    const platform::Point origin = ScreenOrigin();
+    dest.x += origin.x;
+    dest.y += origin.y;
     // What the screen image drew into.
     platform::Surface* frame = mVideoOnlyDraw ? mSecondarySurface.get() : mDrawSurface.get();
 
     bool failed = false;
     if (mIsWindowed)
     {
-        mCursorX = mNextCursorX;
-        mCursorY = mNextCursorY;
+        mCursorX = mNextCursorX.load();
+        mCursorY = mNextCursorY.load();
         DrawCursorTo(frame, mVideoOnlyDraw);
         failed =
             CheckDXError("Redraw Windowed", mPrimarySurface->Blt(&dest, frame, &source, flags));
@@ -67,8 +64,8 @@ bool DDInterface::Redraw(const Rect* rect)
         platform::HResult result = platform::DisplayResult::Ok;
         if (!mVideoOnlyDraw)
             result = mSecondarySurface->Blt(&dest, mDrawSurface.get(), &source, flags);
-        mCursorX = mNextCursorX;
-        mCursorY = mNextCursorY;
+        mCursorX = mNextCursorX.load();
+        mCursorY = mNextCursorY.load();
         DrawCursorTo(mSecondarySurface.get(), true);
         if (result == platform::DisplayResult::Ok)
             result = mPrimarySurface->Flip();

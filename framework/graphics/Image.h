@@ -33,8 +33,9 @@ public:
 
     int32_t GetWidth() const { return mWidth; }
     int32_t GetHeight() const { return mHeight; }
-    int32_t GetCelWidth() const { return mWidth / mNumCols; }
-    int32_t GetCelHeight() const { return mHeight / mNumRows; }
+    // A grid of fewer than one column or row counts as one.
+    int32_t GetCelWidth() const { return mNumCols > 0 ? mWidth / mNumCols : mWidth; }
+    int32_t GetCelHeight() const { return mNumRows > 0 ? mHeight / mNumRows : mHeight; }
     // Takes the cel grid and the animation description; size and path stay.
     void CopyAttributes(const Image& from);
 

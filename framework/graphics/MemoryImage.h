@@ -63,6 +63,13 @@ public:
     void BltTrianglesTex(Image* texture, const TriVertex triangles[][3], int numTriangles,
                          const Rect& clipRect, const Color& color, int drawMode, float tx, float ty,
                          bool blend) override;
+    // The source row laid down from right to left.
+    void BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color,
+                   int drawMode) override;
+    // Always nearest-pixel, mirrored left to right; the mode is not used.
+    void StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect,
+                          const Rect& clipRect, const Color& color, int drawMode,
+                          bool fastStretch) override;
 
     // Premultiplied pixels in the display's layout with the alpha in the top byte; indexed
     // by palette index for a palettised image. Null without a display.
@@ -112,7 +119,8 @@ public:
     // Nearest-pixel stretch of a clipped source area onto the destination's words. Only
     // white draws; other colours draw nothing but still count as a change.
     static void FastStretchBlt(MemoryImage& dest, Image* image, const Rect& destRect,
-                               const DoubleRect& srcArea, const Color& color);
+                               const DoubleRect& srcArea, const Color& color,
+                               bool mirrored = false);
     // Filtered stretch, separable and untinted.
     static void SlowStretchBlt(MemoryImage& dest, Image* image, const Rect& destRect,
                                const DoubleRect& srcArea);
@@ -159,8 +167,10 @@ public:
     ImageHost* mApp; // the application: image registry, display layout, textures
 
 protected:
-    void NormalBlt(MemoryImage* image, int x, int y, const Rect& srcRect, const Color& color);
-    void AdditiveBlt(MemoryImage* image, int x, int y, const Rect& srcRect, const Color& color);
+    void NormalBlt(MemoryImage* image, int x, int y, const Rect& srcRect, const Color& color,
+                   bool mirrored);
+    void AdditiveBlt(MemoryImage* image, int x, int y, const Rect& srcRect, const Color& color,
+                     bool mirrored);
     void NormalDrawLine(double startX, double startY, double endX, double endY, const Color& color);
     void AdditiveDrawLine(double startX, double startY, double endX, double endY,
                           const Color& color);

@@ -1,5 +1,5 @@
-// Memory images: straight blits from another memory image in the normal and additive
-// modes, untinted or tinted by a colour. The destination area and the source rectangle
+// Memory images: straight and mirrored blits from another memory image in the normal and
+// additive modes, untinted or tinted by a colour. The destination area and the source rectangle
 // arrive inside their images.
 #include "graphics/MemoryImage.h"
 
@@ -23,6 +23,8 @@ struct BlitArea
     int y;
     size_t srcWidth;
     Rect src;
+    // The source row is laid down from right to left.
+    bool mirrored;
 
     uint32_t* DestRow(int row) const { return destWords + size_t(y + row) * destWidth + size_t(x); }
     size_t SourceRow(int row) const { return size_t(src.mY + row) * srcWidth + size_t(src.mX); }
@@ -36,6 +38,13 @@ void BlitEach(const BlitArea& area, const Source& source, BlendPixel blend)
     {
         uint32_t* dest = area.DestRow(row);
         const size_t first = area.SourceRow(row);
+        if (area.mirrored)
+        {
+            uint32_t* last = dest + area.src.mWidth - 1;
+            for (int col = 0; col < area.src.mWidth; ++col)
+                *(last - col) = blend(*(last - col), source(first + size_t(col)));
+            continue;
+        }
         for (int col = 0; col < area.src.mWidth; ++col)
             dest[col] = blend(dest[col], source(first + size_t(col)));
     }
@@ -49,20 +58,28 @@ void BlitRuns(const BlitArea& area, const Source& source, const uint8_t* runs)
     {
         uint32_t* dest = area.DestRow(row);
         const size_t first = area.SourceRow(row);
+        const int last = area.src.mWidth - 1;
+        const auto to = [&](int col) -> uint32_t&
+        { return dest[area.mirrored ? last - col : col]; };
         int col = 0;
         while (col < area.src.mWidth)
         {
             const size_t at = first + size_t(col);
             const int run = std::min<int>(runs[at], area.src.mWidth - col);
             const uint32_t alpha = Blend::AlphaOf(source(at));
-            if (alpha == 255)
+            if (alpha == 255 && !area.mirrored)
             {
                 source.Copy(dest + col, at, run);
+            }
+            else if (alpha == 255)
+            {
+                for (int k = 0; k < run; ++k)
+                    to(col + k) = source(at + size_t(k));
             }
             else if (alpha != 0)
             {
                 for (int k = 0; k < run; ++k)
-                    dest[col + k] = Blend::OpaqueBlend(dest[col + k], source(at + size_t(k)));
+                    to(col + k) = Blend::OpaqueBlend(to(col + k), source(at + size_t(k)));
             }
             col += run;
         }
@@ -170,34 +187,49 @@ void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Col
 {
     image->mDrawn = true;
     auto* source = dynamic_cast<MemoryImage*>(image);
-    if (!source)
+    if (!source || !HasSourcePixels(*source))
         return;
     if (drawMode == DRAWMODE_NORMAL)
-        NormalBlt(source, x, y, srcRect, color);
+        NormalBlt(source, x, y, srcRect, color, false);
     else if (drawMode == DRAWMODE_ADDITIVE)
-        AdditiveBlt(source, x, y, srcRect, color);
+        AdditiveBlt(source, x, y, srcRect, color, false);
+    else
+        return;
+    BitsChanged();
+}
+
+void MemoryImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color,
+                            int drawMode)
+{
+    auto* source = dynamic_cast<MemoryImage*>(image);
+    if (!source || !HasSourcePixels(*source))
+        return;
+    if (drawMode == DRAWMODE_NORMAL)
+        NormalBlt(source, x, y, srcRect, color, true);
+    else if (drawMode == DRAWMODE_ADDITIVE)
+        AdditiveBlt(source, x, y, srcRect, color, true);
     else
         return;
     BitsChanged();
 }
 
 void MemoryImage::NormalBlt(MemoryImage* image, int x, int y, const Rect& srcRect,
-                            const Color& color)
+                            const Color& color, bool mirrored)
 {
     // An untinted blit onto an opaque destination walks the source's alpha runs.
     CommitBits();
     const uint8_t* runs =
         !mHasTrans && !mHasAlpha && color.IsWhite() ? image->GetRLAlphaData() : nullptr;
-    const BlitArea area{GetBits(), size_t(mWidth), x, y, size_t(image->mWidth), srcRect};
+    const BlitArea area{GetBits(), size_t(mWidth), x, y, size_t(image->mWidth), srcRect, mirrored};
     WithSource(*image, [&](const auto& source) { NormalBlit(area, source, color, runs); });
 }
 
 void MemoryImage::AdditiveBlt(MemoryImage* image, int x, int y, const Rect& srcRect,
-                              const Color& color)
+                              const Color& color, bool mirrored)
 {
     image->CommitBits();
     const bool partialAlpha = image->mHasAlpha;
-    const BlitArea area{GetBits(), size_t(mWidth), x, y, size_t(image->mWidth), srcRect};
+    const BlitArea area{GetBits(), size_t(mWidth), x, y, size_t(image->mWidth), srcRect, mirrored};
     WithSource(*image,
                [&](const auto& source) { AdditiveBlit(area, source, color, partialAlpha); });
 }

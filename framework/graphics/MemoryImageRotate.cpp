@@ -179,7 +179,8 @@ void MemoryImage::BltRotated(Image* image, float x, float y, const Rect& srcRect
     image->mDrawn = true;
     auto* source = dynamic_cast<MemoryImage*>(image);
     DoubleRect box;
-    if (!GetRotatedBounds(x, y, srcRect, clipRect, box, rotCenterX, rotCenterY, rot) || !source)
+    if (!GetRotatedBounds(x, y, srcRect, clipRect, box, rotCenterX, rotCenterY, rot) || !source ||
+        !HasSourcePixels(*source))
         return;
 
     const RotatedRows rows(box, x, y, srcRect, rotCenterX, rotCenterY, rot);

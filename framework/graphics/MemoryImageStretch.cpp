@@ -25,13 +25,15 @@ bool ClipStretch(const Rect& destRect, Rect& clippedDest, const Rect& srcRect, c
         return false;
     const double scaleX = double(srcRect.mWidth) / double(destRect.mWidth);
     const double scaleY = double(srcRect.mHeight) / double(destRect.mHeight);
-    const int32_t cutLeft =
-        mirror ? destRect.mX + destRect.mWidth - clippedDest.mX - clippedDest.mWidth
-               : clippedDest.mX - destRect.mX;
-    srcArea = DoubleRect(scaleX * cutLeft + srcRect.mX,
-                         scaleY * (clippedDest.mY - destRect.mY) + srcRect.mY,
-                         srcRect.mWidth + scaleX * (clippedDest.mWidth - destRect.mWidth),
-                         srcRect.mHeight + scaleY * (clippedDest.mHeight - destRect.mHeight));
+    // In 64 bits: a destination may reach past the int limits.
+    const int64_t cutLeft =
+        mirror ? int64_t(destRect.mX) + destRect.mWidth - clippedDest.mX - clippedDest.mWidth
+               : int64_t(clippedDest.mX) - destRect.mX;
+    srcArea =
+        DoubleRect(scaleX * cutLeft + srcRect.mX,
+                   scaleY * (int64_t(clippedDest.mY) - destRect.mY) + srcRect.mY,
+                   srcRect.mWidth + scaleX * (int64_t(clippedDest.mWidth) - destRect.mWidth),
+                   srcRect.mHeight + scaleY * (int64_t(clippedDest.mHeight) - destRect.mHeight));
     return srcArea.mWidth > 0 && srcArea.mHeight > 0;
 }
 
@@ -200,7 +202,9 @@ void MemoryImage::StretchBlt(Image* image, const Rect& destRect, const Rect& src
     image->mDrawn = true;
     Rect dest;
     DoubleRect srcArea;
-    if (!ClipStretchRects(destRect, dest, srcRect, clipRect, srcArea))
+    auto* source = dynamic_cast<MemoryImage*>(image);
+    if (!ClipStretchRects(destRect, dest, srcRect, clipRect, srcArea) || !source ||
+        !HasSourcePixels(*source))
         return;
     if (fastStretch)
         FastStretchBlt(*this, image, dest, srcArea, color);
@@ -208,8 +212,21 @@ void MemoryImage::StretchBlt(Image* image, const Rect& destRect, const Rect& src
         SlowStretchBlt(*this, image, dest, srcArea);
 }
 
+void MemoryImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect,
+                                   const Rect& clipRect, const Color& color, int, bool)
+{
+    image->mDrawn = true;
+    Rect dest;
+    DoubleRect srcArea;
+    auto* source = dynamic_cast<MemoryImage*>(image);
+    if (!ClipStretchRectsMirror(destRect, dest, srcRect, clipRect, srcArea) || !source ||
+        !HasSourcePixels(*source))
+        return;
+    FastStretchBlt(*this, image, dest, srcArea, color, true);
+}
+
 void MemoryImage::FastStretchBlt(MemoryImage& dest, Image* image, const Rect& destRect,
-                                 const DoubleRect& srcArea, const Color& color)
+                                 const DoubleRect& srcArea, const Color& color, bool mirrored)
 {
     auto* source = dynamic_cast<MemoryImage*>(image);
     if (!source)
@@ -222,7 +239,8 @@ void MemoryImage::FastStretchBlt(MemoryImage& dest, Image* image, const Rect& de
         const double stepY = srcArea.mHeight / destRect.mHeight;
         std::vector<size_t> columns(size_t(destRect.mWidth));
         for (int32_t j = 0; j < destRect.mWidth; ++j)
-            columns[size_t(j)] = SourceIndex(srcArea.mX + j * stepX, source->mWidth);
+            columns[size_t(mirrored ? destRect.mWidth - 1 - j : j)] =
+                SourceIndex(srcArea.mX + j * stepX, source->mWidth);
         for (int32_t i = 0; i < destRect.mHeight; ++i)
         {
             const uint32_t* sourceRow =

@@ -3,6 +3,8 @@
 // 32-bit or 16-bit destination the rasteriser knows, not only memory images.
 #include "graphics/MemoryImage.h"
 
+#include "graphics/SourcePixels.h"
+
 #include "raster/SWTriStrip.h"
 
 namespace Dudi
@@ -45,6 +47,9 @@ void MemoryImage::BltMatrix(Image* image, float x, float y, const Matrix3& matri
                             bool blend)
 {
     image->mDrawn = true;
+    auto* source = dynamic_cast<MemoryImage*>(image);
+    if (!source || !HasSourcePixels(*source))
+        return;
     BltMatrixHelper(srcRect, image, x, y, matrix, clipRect, color, GetBits(), mWidth * 4,
                     TriangleFormat(), blend);
     BitsChanged();
@@ -69,6 +74,8 @@ void MemoryImage::BltMatrixHelper(const Rect& srcRect, Image* image, float x, fl
     if (!source || source->mWidth <= 0 || source->mHeight <= 0)
         return;
     const SWTriTexture texture = TextureOf(*source);
+    if (!texture.bits)
+        return;
 
     // The quad is centred on the origin so that the matrix turns and scales it about the
     // source rectangle's middle; the half-pixel shift puts texel centres on pixel centres.
@@ -105,6 +112,8 @@ void MemoryImage::BltTrianglesTexHelper(Image* texture, int numTriangles,
     SWTriTexture texels;
     if (image)
         texels = TextureOf(*image);
+    if (image && !texels.bits)
+        return;
     const SWTriClipRect clip = ClipOf(clipRect);
     const SWTriTint tint = TintOf(color);
     for (int i = 0; i < numTriangles; ++i)

@@ -179,8 +179,12 @@ void SoftwareSurfaceRenderer::NormalDrawLineAA(const SurfaceTarget& target, doub
                             return (((d & c.mask) * (256 - w) + (fill & c.mask) * w) >> 8) & c.mask;
                         });
     };
+    // The accumulator's steps can carry the minor axis one pixel past the line's end: such
+    // pixels, and any other outside the surface, are left alone as on a memory image.
     const auto blend = [&](int x, int y, uint32_t w)
     {
+        if (x < 0 || y < 0 || x >= target.width || y >= target.height)
+            return;
         if (alpha < 255)
             w = (w * (alpha + 1)) >> 8;
         Plot(target, x, y, [&](uint32_t d) { return mix(d, w); });
@@ -208,8 +212,7 @@ void SoftwareSurfaceRenderer::NormalDrawLineAA(const SurfaceTarget& target, doub
             }
             const uint32_t w = weight(accumulator);
             blend(x, y, w);
-            if (y < target.height - 1)
-                blend(x, y + 1, 255 - w);
+            blend(x, y + 1, 255 - w);
         }
     }
     else
@@ -226,10 +229,7 @@ void SoftwareSurfaceRenderer::NormalDrawLineAA(const SurfaceTarget& target, doub
             ++y;
             const uint32_t w = weight(accumulator);
             blend(x, y, w);
-            // The neighbour only inside the row: the padding past the last column is not
-            // part of the image.
-            if (x + xDir >= 0 && x + xDir < target.width)
-                blend(x + xDir, y, 255 - w);
+            blend(x + xDir, y, 255 - w);
         }
     }
     blend(endCol, endRow, weight(accumulator));

@@ -34,6 +34,13 @@ struct PaletteSource
     }
 };
 
+// Whether the image has pixels to be read: a source whose only pixels are on a surface
+// that cannot be locked or was lost has none, and drawing it draws nothing.
+inline bool HasSourcePixels(MemoryImage& image)
+{
+    return image.mColorTable || image.GetBits();
+}
+
 // Runs draw(reader) with the image's own reader: its palette when it is palettised,
 // otherwise its words.
 template <typename Draw>

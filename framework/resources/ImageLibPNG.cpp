@@ -1,14 +1,18 @@
 // PNG reader and writer over libpng. Every image arrives as 8-bit blue, green, red,
-// alpha bytes, which is the record's pixel layout: palettes, grey, 16-bit samples and
-// interlacing are all turned into that by libpng's transforms.
+// alpha bytes, which is the record's pixel layout: palettes, grey and 16-bit samples
+// are all turned into that by libpng's transforms; interlaced passes are put in place
+// here.
 #include "ImageLib.h"
+#include "ImageRows.h"
 
 #include "core/PakInterface.h"
 #include "platform/files/FileOpen.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <png.h>
+#include <vector>
 
 namespace Dudi::ImageLib
 {
@@ -29,6 +33,8 @@ struct PngRead
     PakFile* file = nullptr;
     png_structp png = nullptr;
     png_infop info = nullptr;
+    std::vector<std::unique_ptr<ImageRows>> rows;
+    std::vector<uint32_t> scratch;
     std::unique_ptr<Image> image;
 };
 
@@ -50,22 +56,65 @@ bool DecodePng(PngRead& read)
     png_set_filler(read.png, 0xFF, PNG_FILLER_AFTER);
     png_set_gray_to_rgb(read.png);
     png_set_bgr(read.png);
-    const int passes = png_set_interlace_handling(read.png);
     png_read_update_info(read.png, read.info);
-    if (png_get_rowbytes(read.png, read.info) != png_size_t(width) * 4)
+    if (png_get_rowbytes(read.png, read.info) != png_size_t(width) * 4 ||
+        width > png_uint_32(INT32_MAX) || height > png_uint_32(INT32_MAX) ||
+        int64_t(width) * height > kMaxPixels)
         return false;
 
-    read.image = std::make_unique<Image>();
-    if (width > png_uint_32(INT32_MAX) || height > png_uint_32(INT32_MAX) ||
-        !read.image->Create(int32_t(width), int32_t(height)))
-        return false;
-    // An interlaced image comes in several passes over the same rows; each pass adds
-    // its pixels to the rows already in place.
+    // Rows are kept as they are decoded; an interlaced image comes as seven smaller
+    // images, its passes, which are put in place once all of them have come.
+    const bool interlaced = png_get_interlace_type(read.png, read.info) != PNG_INTERLACE_NONE;
+    const int passes = interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1;
+    ImageRows* passRows[PNG_INTERLACE_ADAM7_PASSES] = {};
+    std::vector<std::unique_ptr<ImageRows>>& rows = read.rows;
     for (int pass = 0; pass < passes; ++pass)
-        for (png_uint_32 y = 0; y < height; ++y)
-            png_read_row(read.png, reinterpret_cast<png_bytep>(read.image->mBits + y * width),
-                         nullptr);
+    {
+        const png_uint_32 columns = interlaced ? PNG_PASS_COLS(width, pass) : width;
+        const png_uint_32 count = interlaced ? PNG_PASS_ROWS(height, pass) : height;
+        if (columns == 0 || count == 0)
+            continue; // libpng skips an empty pass
+        rows.push_back(std::make_unique<ImageRows>(columns, count));
+        passRows[pass] = rows.back().get();
+        for (png_uint_32 y = 0; y < count; ++y)
+        {
+            uint32_t* row = passRows[pass]->Next();
+            if (!row)
+                return false;
+            if (!interlaced)
+            {
+                png_read_row(read.png, reinterpret_cast<png_bytep>(row), nullptr);
+                continue;
+            }
+            // libpng writes a pass's row into a buffer of the whole width.
+            read.scratch.resize(width);
+            png_read_row(read.png, reinterpret_cast<png_bytep>(read.scratch.data()), nullptr);
+            std::copy(read.scratch.begin(), read.scratch.begin() + columns, row);
+        }
+    }
     png_read_end(read.png, nullptr);
+
+    if (!interlaced)
+    {
+        read.image = rows.front()->TakeImage(int32_t(width), int32_t(height));
+        return read.image != nullptr;
+    }
+    read.image = std::make_unique<Image>();
+    if (!read.image->Create(int32_t(width), int32_t(height)))
+        return false;
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        if (!passRows[pass])
+            continue;
+        const png_uint_32 columns = PNG_PASS_COLS(width, pass);
+        for (png_uint_32 y = 0; y < PNG_PASS_ROWS(height, pass); ++y)
+        {
+            const uint32_t* in = passRows[pass]->Row(y);
+            uint32_t* out = read.image->mBits + size_t(PNG_ROW_FROM_PASS_ROW(y, pass)) * width;
+            for (png_uint_32 x = 0; x < columns; ++x)
+                out[PNG_COL_FROM_PASS_COL(x, pass)] = in[x];
+        }
+    }
     return true;
 }
 
@@ -106,6 +155,10 @@ std::unique_ptr<Image> ReadPNGImage(PakFile* file)
     read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!read.png)
         return nullptr;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Fuzzed inputs rarely get a chunk's checksum right: let them reach the decoder.
+    png_set_crc_action(read.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
     read.info = png_create_info_struct(read.png);
     const bool decoded = read.info && DecodePng(read);
     png_destroy_read_struct(&read.png, read.info ? &read.info : nullptr, nullptr);

@@ -3,6 +3,7 @@
 
 #include "core/PakInterface.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace Dudi::ImageLib
@@ -22,12 +23,20 @@ std::unique_ptr<Image> ReadTGAImage(PakFile* file)
     if (pixelDepth != 32 || descriptor != 0x28)
         return nullptr;
 
+    // A file shorter than its pixels is refused rather than shown half filled, and
+    // before anything is allocated for them.
+    const size_t count = size_t(width) * size_t(height);
+    const long start = PakTell(file);
+    if (start < 0 || PakSeek(file, 0, SEEK_END) != 0)
+        return nullptr;
+    const long end = PakTell(file);
+    if (end < start || uint64_t(end - start) < uint64_t(count) * 4 ||
+        PakSeek(file, start, SEEK_SET) != 0)
+        return nullptr;
     auto image = std::make_unique<Image>();
     if (!image->Create(width, height))
         return nullptr;
-    const size_t count = size_t(width) * size_t(height);
     std::vector<unsigned char> bytes(count * 4);
-    // A file shorter than its pixels is refused rather than shown half filled.
     if (PakRead(bytes.data(), 4, count, file) != count)
         return nullptr;
     for (size_t i = 0; i < count; ++i)

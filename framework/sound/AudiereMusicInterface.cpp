@@ -46,8 +46,9 @@ void AudiereMusicInterface::PlayMusic(int id, int position, bool noLoop)
     MusicInfo* track = Find(id);
     if (!track)
         return;
-    track->mStream->SetPosition(position);
+    // The repeat first, so that the stretch decoded at the seek ends where it should.
     track->mStream->SetRepeat(!noLoop);
+    track->mStream->SetPosition(position);
     ApplyVolume(*track);
     track->mStream->Play();
 }
@@ -118,8 +119,8 @@ void AudiereMusicInterface::FadeIn(int id, int position, double step, bool noLoo
         return;
     track->mFadeState = 1;
     track->mVolumeStep = step;
-    track->mStream->SetPosition(position);
     track->mStream->SetRepeat(!noLoop);
+    track->mStream->SetPosition(position);
     track->mStream->SetVolume(0.0f);
     track->mStream->Play();
 }

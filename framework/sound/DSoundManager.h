@@ -20,6 +20,8 @@
 namespace Dudi
 {
 
+struct PakFile;
+
 class DSoundManager : public SoundManager
 {
 public:
@@ -52,10 +54,14 @@ public:
     int GetNumSounds() override;
 
     // The readers: each fills the slot from one file and reports whether it did; on
-    // failure the slot is left as it was.
+    // failure the slot is left as it was. A reader given an open file (or null) closes
+    // it.
     bool LoadWAVSound(int id, const std::string& path);
+    bool LoadWAVSound(int id, PakFile* file);
     bool LoadOGGSound(int id, const std::string& path);
+    bool LoadOGGSound(int id, PakFile* file);
     bool LoadAUSound(int id, const std::string& path);
+    bool LoadAUSound(int id, PakFile* file);
     bool LoadFMODSound(int id, const std::string& path);
     // Writes the slot's sound to the cache file, recording the source's path and time.
     bool WriteCachedWAV(const std::string& cachePath, int id, const std::string& sourcePath);

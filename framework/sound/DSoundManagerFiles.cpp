@@ -24,11 +24,6 @@ constexpr size_t kWriteChunk = 64 * 1024;
 
 using PakFileHolder = std::unique_ptr<PakFile, int (*)(PakFile*)>;
 
-PakFileHolder OpenForReading(const std::string& path)
-{
-    return PakFileHolder(PakOpen(path, "rb"), &PakClose);
-}
-
 bool ReadBytes(PakFile* file, void* bytes, size_t count)
 {
     return count == 0 || PakRead(bytes, 1, count, file) == count;
@@ -162,9 +157,14 @@ DSoundManager::CreateSlotBuffer(const platform::PcmFormat& format, uint64_t byte
 
 bool DSoundManager::LoadWAVSound(int id, const std::string& path)
 {
+    return LoadWAVSound(id, PakOpen(path, "rb"));
+}
+
+bool DSoundManager::LoadWAVSound(int id, PakFile* opened)
+{
+    PakFileHolder file(opened, &PakClose);
     if (id < 0 || id >= kMaxSounds)
         return false;
-    PakFileHolder file = OpenForReading(path);
     uint64_t length = 0;
     char tag[4];
     uint32_t riffSize = 0;
@@ -234,9 +234,14 @@ bool DSoundManager::LoadWAVSound(int id, const std::string& path)
 
 bool DSoundManager::LoadAUSound(int id, const std::string& path)
 {
+    return LoadAUSound(id, PakOpen(path, "rb"));
+}
+
+bool DSoundManager::LoadAUSound(int id, PakFile* opened)
+{
+    PakFileHolder file(opened, &PakClose);
     if (id < 0 || id >= kMaxSounds)
         return false;
-    PakFileHolder file = OpenForReading(path);
     uint64_t length = 0;
     char tag[4];
     uint32_t dataOffset = 0, dataSize = 0, encoding = 0, rate = 0, channels = 0;
@@ -290,10 +295,10 @@ bool DSoundManager::LoadFMODSound(int id, const std::string& path)
     std::vector<uint8_t> pcm;
     if (!mMp3Decoder->Decode(path, format, pcm))
         return false;
-    std::unique_ptr<platform::SoundBuffer> buffer = CreateSlotBuffer(format, pcm.size());
+    std::unique_ptr<platform::SoundBuffer> buffer =
+        mDevice ? mDevice->GetMixer().CreateBuffer(format, std::move(pcm)) : nullptr;
     if (!buffer)
         return false;
-    std::memcpy(buffer->Samples(), pcm.data(), pcm.size());
     mSourceSounds[id] = std::move(buffer);
     return true;
 }

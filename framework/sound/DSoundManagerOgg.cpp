@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <climits>
 #include <tremor/ivorbisfile.h>
+#include <vector>
 
 namespace Dudi
 {
 
 namespace
 {
+constexpr size_t kDecodePiece = 256 * 1024;
+
 size_t OggReadCallback(void* bytes, size_t size, size_t count, void* file)
 {
     return PakRead(bytes, size, count, static_cast<PakFile*>(file));
@@ -59,13 +62,15 @@ private:
 
 bool DSoundManager::LoadOGGSound(int id, const std::string& path)
 {
-    if (id < 0 || id >= kMaxSounds || !mDevice)
-        return false;
-    PakFile* file = PakOpen(path, "rb");
+    return LoadOGGSound(id, PakOpen(path, "rb"));
+}
+
+bool DSoundManager::LoadOGGSound(int id, PakFile* file)
+{
     if (!file)
         return false;
     OggVorbis_File decoder;
-    if (OggOpenCallbacks(file, &decoder) < 0)
+    if (id < 0 || id >= kMaxSounds || !mDevice || OggOpenCallbacks(file, &decoder) < 0)
     {
         PakClose(file);
         return false;
@@ -74,32 +79,35 @@ bool DSoundManager::LoadOGGSound(int id, const std::string& path)
 
     const vorbis_info* info = ov_info(&decoder, -1);
     const ogg_int64_t frames = ov_pcm_total(&decoder, -1);
-    if (!info || info->channels < 1 || info->channels > 0xFFFF || info->rate < 1 ||
+    if (!info || info->channels < 1 || info->channels > 2 || info->rate < 1 ||
         info->rate > long(UINT32_MAX) || frames < 0)
         return false;
     const platform::PcmFormat format{uint16_t(info->channels), uint32_t(info->rate), 16};
     // Checked before multiplying: a stream may claim any length.
     if (uint64_t(frames) > platform::Mixer::kMaxBufferBytes / format.BlockAlign())
         return false;
-    const uint64_t byteCount = uint64_t(frames) * format.BlockAlign();
-    std::unique_ptr<platform::SoundBuffer> buffer = CreateSlotBuffer(format, byteCount);
-    if (!buffer)
-        return false;
+    const size_t byteCount = size_t(frames) * format.BlockAlign();
 
-    char* at = reinterpret_cast<char*>(buffer->Samples());
-    uint64_t remaining = byteCount;
-    while (remaining > 0)
+    // The declared length is only a claim until it has been decoded, so the samples grow
+    // with what the stream really gives.
+    std::vector<uint8_t> pcm;
+    while (pcm.size() < byteCount)
     {
+        const size_t used = pcm.size();
+        pcm.resize(used + std::min(byteCount - used, kDecodePiece));
         int section = 0;
-        const long read =
-            ov_read(&decoder, at, int(std::min<uint64_t>(remaining, INT_MAX)), &section);
-        if (read <= 0)
-            break; // the end of the stream, or an error
-        at += read;
-        remaining -= uint64_t(read);
+        const long read = ov_read(&decoder, reinterpret_cast<char*>(pcm.data() + used),
+                                  int(pcm.size() - used), &section);
+        // The end of the stream, an error, or a chained stream that changes its format:
+        // short of the declared length, it fails.
+        const vorbis_info* now = ov_info(&decoder, section);
+        if (read <= 0 || !now || now->channels != info->channels || now->rate != info->rate)
+            return false;
+        pcm.resize(used + size_t(read));
     }
-    // A stream that ends before its declared length fails.
-    if (remaining > 0)
+    std::unique_ptr<platform::SoundBuffer> buffer =
+        mDevice->GetMixer().CreateBuffer(format, std::move(pcm));
+    if (!buffer)
         return false;
     mSourceSounds[id] = std::move(buffer);
     return true;

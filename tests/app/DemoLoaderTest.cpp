@@ -9,6 +9,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -73,6 +74,8 @@ TEST(DemoLoaderTest, PlaybackWaitsForItsLoaderAndCompletesAtTheRecordedUpdate)
     EXPECT_EQ(app.mUpdateCount, recordedAt);
     EXPECT_FALSE(app.mLoadingComplete);
     app.gate.set_value();
+    while (!app.mLoaderFinished)
+        std::this_thread::yield();
     app.StepTo(recordedAt + 5);
     EXPECT_EQ(app.completedAt, recordedAt);
     EXPECT_EQ(app.mUpdateCount, recordedAt + 5);

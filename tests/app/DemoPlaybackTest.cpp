@@ -204,6 +204,7 @@ TEST_F(DemoPlaybackTest, SettingsAreAnsweredFromTheRecordingAndTheStoreIsLeftAlo
     eight.type = platform::RegType::Dword;
     eight.bytes = std::string("\x08\x00\x00\x00", 4);
     ASSERT_TRUE(store.Write("", "Level", eight));
+    ASSERT_TRUE(store.Flush());
 
     // The playback makes the same calls; the answers come from the recording.
     Journal played = Run(false, 10, script);

@@ -699,7 +699,9 @@ public:
         return true;
     }
     bool ScreenSaverRunning() override { return false; }
+    void AllowScreenSaver(bool allowed) override { screenSaverAllowed = allowed; }
     uint32_t lastInput = 0;
+    std::optional<bool> screenSaverAllowed;
 };
 
 TEST_F(MainLoopTest, TheScreenSaverPausesUpdatesAndPresentsUntilTheUserIsBack)
@@ -743,5 +745,39 @@ TEST_F(MainLoopTest, TheScreenSaverPausesUpdatesAndPresentsUntilTheUserIsBack)
     app.mWidgetManager->RemoveWidget(widget);
     delete widget;
 }
+
+struct AllowanceCase
+{
+    const char* name;
+    bool windowed;
+    bool loaded;
+    bool screenSaverMode;
+    bool allowed;
+};
+
+class ScreenSaverAllowance : public MainLoopTest, public testing::WithParamInterface<AllowanceCase>
+{
+};
+
+TEST_P(ScreenSaverAllowance, OnlyALoadedWindowedGameLetsTheDesktopsScreenSaverStart)
+{
+    ScriptedIdle idle;
+    platform::SetIdleMonitor(&idle);
+    LoopApp app(mClock);
+    app.mCurrentlyWindowed = GetParam().windowed;
+    app.mLoadingComplete = GetParam().loaded;
+    app.mScreenSaverMode = GetParam().screenSaverMode;
+    app.TrackIdleTime(mClock.TimerMs());
+    platform::SetIdleMonitor(nullptr);
+    EXPECT_EQ(idle.screenSaverAllowed, std::optional<bool>(GetParam().allowed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ScreenSaverAllowance,
+    testing::Values(AllowanceCase{"WindowedAndLoaded", true, true, false, true},
+                    AllowanceCase{"Loading", true, false, false, false},
+                    AllowanceCase{"FullScreen", false, true, false, false},
+                    AllowanceCase{"RunningAsTheScreenSaver", true, true, true, false}),
+    [](const testing::TestParamInfo<AllowanceCase>& info) { return std::string(info.param.name); });
 
 } // namespace

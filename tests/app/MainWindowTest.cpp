@@ -78,11 +78,13 @@ protected:
         app.mDisplayHost = std::move(desktop);
         return kept;
     }
-    // A desktop whose work area lies away from its corner.
-    void UseWorkArea(platform::Rect work)
+    // A desktop whose work area lies away from its corner, and whose window manager
+    // draws the frame around framed windows.
+    void UseWorkArea(platform::Rect work, platform::Window::Frame frame = {})
     {
         HostSettings settings;
         settings.workArea = work;
+        settings.windowFrame = frame;
         UseDesktop(settings);
     }
     void AltEnter()
@@ -99,13 +101,18 @@ protected:
     DisplayApp app{journal};
 };
 
+// A frame like a small window manager's: a caption of 20 rows and a border of one pixel.
+const platform::Window::Frame kCaptionFrame{1, 20, 1, 1};
+
 struct PlacementCase
 {
     const char* name;
     platform::Rect work;
     int width, height;
     int preferredX, preferredY;
+    // Where the client area goes.
     platform::Point expected;
+    platform::Window::Frame frame;
 };
 
 class WindowPlacement : public MainWindowTest, public testing::WithParamInterface<PlacementCase>
@@ -115,7 +122,7 @@ class WindowPlacement : public MainWindowTest, public testing::WithParamInterfac
 TEST_P(WindowPlacement, KeepsTheWindowInsideTheWorkArea)
 {
     const PlacementCase& test = GetParam();
-    UseWorkArea(test.work);
+    UseWorkArea(test.work, test.frame);
     app.mWidth = test.width;
     app.mHeight = test.height;
     app.mPreferredX = test.preferredX;
@@ -146,7 +153,33 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{
             "JustInsideTheMarginStays", {0, 0, 1280, 984}, 640, 480, 635, 499, {635, 499}},
         PlacementCase{
-            "ReachingTheMarginIsPushedIn", {0, 0, 1280, 984}, 640, 480, 637, 501, {636, 500}}),
+            "ReachingTheMarginIsPushedIn", {0, 0, 1280, 984}, 640, 480, 637, 501, {636, 500}},
+        // The whole window, frame included, is centred and kept inside: the client area
+        // lies inside the frame.
+        PlacementCase{"CentredWithItsFrame",
+                      {0, 0, 1280, 800},
+                      1024,
+                      768,
+                      -1,
+                      -1,
+                      {127 + 1, 4 + 20},
+                      kCaptionFrame},
+        PlacementCase{"FramePushedInFromTheTopLeft",
+                      {0, 0, 1280, 800},
+                      640,
+                      480,
+                      0,
+                      0,
+                      {4 + 1, 4 + 20},
+                      kCaptionFrame},
+        PlacementCase{"FramePushedInFromTheBottomRight",
+                      {0, 0, 1280, 800},
+                      1024,
+                      768,
+                      400,
+                      100,
+                      {1280 - 4 - 1026 + 1, 800 - 4 - 789 + 20},
+                      kCaptionFrame}),
     [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, TheWindowComesBackWhereTheUserMovedIt)
@@ -169,6 +202,56 @@ TEST_F(MainWindowTest, TheWindowComesBackWhereTheUserMovedIt)
               (Journal{"mode full screen", "init full screen", "mode windowed", "init windowed"}));
     EXPECT_EQ(app.mMainWindow->ClientRect(), (platform::Rect{345, 234, 640, 480}));
 }
+
+TEST_F(MainWindowTest, AFramedWindowComesBackToTheVeryPlaceItWasLeftIn)
+{
+    UseWorkArea({0, 0, 1280, 800}, kCaptionFrame);
+    app.mWidth = 1024;
+    app.mHeight = 768;
+    app.Initialize();
+    const platform::Rect first = app.mMainWindow->ClientRect();
+    ASSERT_EQ(first, (platform::Rect{128, 24, 1024, 768}));
+    for (int start = 2; start <= 4; ++start)
+    {
+        SCOPED_TRACE(start);
+        // Where the window is kept for the next start, and that start.
+        PushWindowEvent(app.Window(), SDL_WINDOWEVENT_MOVED);
+        app.Settle();
+        EXPECT_EQ(app.mPreferredX, 127);
+        EXPECT_EQ(app.mPreferredY, 4);
+        app.ChangeScreenMode();
+        EXPECT_EQ(app.mMainWindow->ClientRect(), first);
+    }
+}
+
+struct FitCase
+{
+    const char* name;
+    platform::Rect work;
+    bool windowed;
+};
+
+class ScreenFit : public MainWindowTest, public testing::WithParamInterface<FitCase>
+{
+};
+
+TEST_P(ScreenFit, TheLargestClientAreaIsTheWorkAreaLessTheFrame)
+{
+    UseWorkArea(GetParam().work, kCaptionFrame);
+    app.mWidth = 1024;
+    app.mHeight = 768;
+    app.Initialize();
+    EXPECT_EQ(app.mCurrentlyWindowed, GetParam().windowed);
+    EXPECT_EQ(app.mForceFullScreen, !GetParam().windowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ScreenFit,
+                         testing::Values(FitCase{"Fits", {0, 0, 1280, 800}, true},
+                                         FitCase{"JustFits", {0, 0, 1027, 790}, true},
+                                         FitCase{"TooTallWithTheCaption", {0, 0, 1280, 789}, false},
+                                         FitCase{
+                                             "TooWideWithTheBorders", {0, 0, 1026, 800}, false}),
+                         displaytest::CaseName());
 
 TEST_F(MainWindowTest, TheScreenModeSettingChoosesTheStartAndKeepsTheLastMode)
 {
@@ -283,6 +366,40 @@ TEST_F(MainWindowTest, ABadColourDepthWithFullScreenRefusedEndsTheProgram)
     EXPECT_EXIT(app.Initialize(), testing::ExitedWithCode(1),
                 "FATAL ERROR: Please set your desktop color depth to 16 bit\\.");
 }
+
+// Desktops that refuse the window and full screen, in either order.
+struct NoModeCase
+{
+    const char* name;
+    platform::Rect work;
+    bool depthRefused;
+};
+
+class NoModeLeft : public MainWindowTest, public testing::WithParamInterface<NoModeCase>
+{
+};
+
+TEST_P(NoModeLeft, EndsTheProgramWithAFailure)
+{
+    HostSettings settings;
+    settings.workArea = GetParam().work;
+    if (GetParam().depthRefused)
+        settings.desktopFormat = platform::PixelFormat::Rgb888();
+    settings.allowsFullScreen = false;
+    UseDesktop(settings);
+    app.mWidth = 1024;
+    app.mHeight = 768;
+    EXPECT_EXIT(app.Initialize(), testing::ExitedWithCode(1),
+                "FATAL ERROR: Please set your desktop color depth to 16 bit\\.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, NoModeLeft,
+                         testing::Values(
+                             // A colour depth no window can show; then full screen is refused.
+                             NoModeCase{"DepthThenFullScreenRefused", {0, 0, 1280, 984}, true},
+                             // A logical screen too big for a window; then full screen is refused.
+                             NoModeCase{"TooBigThenFullScreenRefused", {0, 0, 1024, 740}, false}),
+                         displaytest::CaseName());
 
 // A desktop that refuses something, and what the set-up of the display reports there.
 struct DesktopCase

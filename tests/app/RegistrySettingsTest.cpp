@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace
 {
@@ -101,6 +102,7 @@ TEST_F(RegistrySettingsTest, StoredValuesLoadAsTheSettingsTableSays)
         writer.RegWriteInt("ScreenMode", 0);
         writer.RegWriteInt("CustomCursors", 7);
         writer.RegWriteText("WaitForVSync", "1"); // text where a number belongs
+        writer.RegWriteInt("Mp3Sounds", 1);
     }
     DudiAppBase app;
     app.mRegistryKey = kKey;
@@ -113,6 +115,7 @@ TEST_F(RegistrySettingsTest, StoredValuesLoadAsTheSettingsTableSays)
     EXPECT_EQ(app.mMuteCount, 3);
     EXPECT_TRUE(app.mWindowed);
     EXPECT_TRUE(app.mCustomCursors);
+    EXPECT_TRUE(app.mMp3Sounds);
     // Absent or unusable values keep what the application held.
     EXPECT_EQ(app.mPreferredX, 5);
     EXPECT_EQ(app.mPreferredY, -1);
@@ -225,29 +228,69 @@ TEST_F(RegistrySettingsTest, AScreenSaverRunLeavesInProgressAlone)
     EXPECT_FALSE(app.RegReadInt("InProgress", value));
 }
 
-TEST_F(RegistrySettingsTest, ADamagedFileGivesTheDefaultsAndTheNextSaveMendsIt)
+TEST_F(RegistrySettingsTest, ADamagedLineIsSkippedAndTheNextSaveKeepsTheRest)
 {
     std::filesystem::create_directories(platform::SettingsRoot("Quillbrook", "Coralia"));
-    std::ofstream(SettingsFile()) << "MusicVolume=dword:10\nthis is not a setting\n";
+    std::ofstream(SettingsFile()) << "MusicVolume=dword:10\nthis is not a setting\n"
+                                     "PreferredX=dword:300\n[Test3D]\nWarning=sz:slow\n";
     std::string lines;
     platform::SetDebugSink([&](const std::string& line) { lines += line; });
     {
         DudiAppBase app;
         app.mRegistryKey = kKey;
         app.LoadRegistrySettings();
-        EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);
-        app.mMusicVolume = 0.4;
+        EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.1);
+        EXPECT_EQ(app.mPreferredX, 300);
+        app.mSfxVolume = 0.4;
         app.SaveRegistrySettings();
     }
     platform::SetDebugSink(nullptr);
-    EXPECT_NE(lines.find("damaged"), std::string::npos) << lines;
-    EXPECT_EQ(Slurp(SettingsFile()).find("not a setting"), std::string::npos);
+    EXPECT_NE(lines.find("line 2 is damaged"), std::string::npos) << lines;
+    const std::string text = Slurp(SettingsFile());
+    EXPECT_EQ(text.find("not a setting"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n[Test3D]\nWarning=sz:slow\n"), std::string::npos) << text;
 
     DudiAppBase app;
     app.mRegistryKey = kKey;
     app.LoadRegistrySettings();
-    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.4);
+    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.1);
+    EXPECT_DOUBLE_EQ(app.mSfxVolume, 0.4);
+    EXPECT_EQ(app.mPreferredX, 300);
     EXPECT_TRUE(app.mLastRunEndedCleanly);
+}
+
+// The identity of the file on disk: a new one each time the file is replaced.
+ino_t FileIdentity(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(RegistrySettingsTest, ChangesReachTheFileTogetherAfterEachStepAndOnceAtTheEnd)
+{
+    DudiAppBase app;
+    app.mRegistryKey = kKey;
+    app.LoadRegistrySettings();
+    // The run is marked at once, so that a run that dies from here on is noticed.
+    EXPECT_NE(Slurp(SettingsFile()).find("InProgress=dword:1"), std::string::npos);
+    const ino_t loaded = FileIdentity(SettingsFile());
+
+    ASSERT_TRUE(app.RegWriteFlag("Is3D", true));
+    ASSERT_TRUE(DudiAppBase::RegWriteText("Test3D\\Warning", "slow"));
+    EXPECT_EQ(FileIdentity(SettingsFile()), loaded);
+    app.StepOnce();
+    const ino_t stepped = FileIdentity(SettingsFile());
+    EXPECT_NE(stepped, loaded);
+    EXPECT_NE(Slurp(SettingsFile()).find("Warning=sz:slow"), std::string::npos);
+
+    // Quitting saves the settings and the end of the loop saves them again: the file
+    // is written once.
+    app.Quit();
+    const ino_t quit = FileIdentity(SettingsFile());
+    EXPECT_NE(quit, stepped);
+    EXPECT_NE(Slurp(SettingsFile()).find("InProgress=dword:0"), std::string::npos);
+    app.SaveRegistrySettings();
+    EXPECT_EQ(FileIdentity(SettingsFile()), quit);
 }
 
 TEST_F(RegistrySettingsTest, TheDemoJumpTimeKeepsItsTerminatingZero)

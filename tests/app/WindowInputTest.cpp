@@ -8,10 +8,14 @@
 
 #include "support/TempFolder.h"
 
+#include "platform/files/Folders.h"
 #include "platform/window/WinCodes.h"
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +260,49 @@ TEST_F(WindowInputTest, CloseAsksTheApplicationAndNothingOvertakesIt)
     EXPECT_TRUE(app.mShutdown);
     EXPECT_TRUE(app.mDemoClosing);
 }
+
+// The ways a desktop session can end under the program.
+struct SessionEndCase
+{
+    const char* name;
+    void (*end)();
+};
+
+class SessionEnd : public WindowInputTest, public testing::WithParamInterface<SessionEndCase>
+{
+};
+
+TEST_P(SessionEnd, QuitsWithoutAskingAndSavesTheSettings)
+{
+    const std::string settings =
+        platform::SettingsRoot("Quillbrook", "SessionEndTest") + "settings.cfg";
+    std::filesystem::remove(settings);
+    app.mRegistryKey = "Quillbrook\\SessionEndTest";
+    // The game answers close requests with a dialog of its own, which a logout must not
+    // wait for.
+    app.allowClose = false;
+    GetParam().end();
+    app.Settle();
+    EXPECT_EQ(journal, Journal{});
+    EXPECT_TRUE(app.mShutdown);
+    std::ifstream saved(settings);
+    const std::string text((std::istreambuf_iterator<char>(saved)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("InProgress=dword:0"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SessionEnd,
+                         testing::Values(SessionEndCase{"Terminated", [] { std::raise(SIGTERM); }},
+                                         SessionEndCase{"HungUp", [] { std::raise(SIGHUP); }},
+                                         SessionEndCase{"TerminatedByTheSystem",
+                                                        []
+                                                        {
+                                                            SDL_Event event{};
+                                                            event.type = SDL_APP_TERMINATING;
+                                                            SDL_PushEvent(&event);
+                                                        }}),
+                         [](const testing::TestParamInfo<SessionEndCase>& info)
+                         { return std::string(info.param.name); });
 
 TEST_F(WindowInputTest, AltF4Closes)
 {

@@ -169,9 +169,18 @@ TEST_F(FileHelpers, GetFileDateGivesSecondsSince1970)
     EXPECT_EQ(GetFileDate(mFolder.Path() + "Saves/*.png"), 0);
 }
 
-TEST(AppDataFolder, KeepsOneFolderEndingInASeparator)
+// The folder is process-wide: the test neither counts on what earlier tests left in it
+// nor leaves its own cases behind.
+class AppDataFolder : public testing::Test
 {
-    EXPECT_EQ(GetAppDataFolder(), "");
+protected:
+    void TearDown() override { SetAppDataFolder(mFound); }
+
+    const std::string mFound = GetAppDataFolder();
+};
+
+TEST_F(AppDataFolder, KeepsOneFolderEndingInASeparator)
+{
     const std::pair<const char*, const char*> cases[] = {
         {"/home/u/.local/share/Q/P", "/home/u/.local/share/Q/P\\"},
         {"/data/", "/data/"},

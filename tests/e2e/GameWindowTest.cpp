@@ -2,6 +2,7 @@
 // its window over the whole 1024 x 768 screen (too small for a framed window of the
 // logical screen), presents its frames through the display into it, and ends in order
 // with its settings saved when Alt+F4 asks it to close.
+#include "E2eSupport.h"
 #include "XScreen.h"
 
 #include "platform/files/Folders.h"
@@ -11,10 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <functional>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,31 +20,13 @@
 namespace
 {
 
+using e2e::Slurp;
+using e2e::Within10Seconds;
 using testing_support::ChildProcess;
 
 // The program's window title until the game names it.
 constexpr const char* kTitle = "DudiApp";
 constexpr uint32_t kDesktopColour = 0x3060A0;
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// Checks the condition every 20 ms for at most ten seconds.
-bool Within10Seconds(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 500; ++i)
-    {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
 
 bool AllBlack(const std::vector<uint32_t>& pixels)
 {

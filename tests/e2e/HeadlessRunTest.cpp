@@ -1,27 +1,21 @@
 // The game program started without a desktop: it starts, sets its display up, runs its
-// loop presenting frames, ends in order on a close request with its settings saved, and
+// loop presenting frames, ends in order with its settings saved when its session ends, and
 // refuses options it does not know.
+#include "E2eSupport.h"
+
 #include "platform/files/Folders.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 #include <chrono>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <thread>
 
 namespace
 {
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using e2e::Slurp;
 
 std::string SettingsFile()
 {
@@ -40,7 +34,7 @@ bool WaitForText(const std::string& path, const std::string& text)
     return false;
 }
 
-TEST(HeadlessRun, StartsRunsAndEndsInOrderOnACloseRequest)
+TEST(HeadlessRun, StartsRunsAndEndsInOrderWhenTheSessionEnds)
 {
     testing_support::TempFolder folder;
     const std::string output = folder.Path() + "output.txt";

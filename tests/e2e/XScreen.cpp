@@ -1,9 +1,57 @@
 #include "XScreen.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-XScreen::XScreen() : mDisplay(XOpenDisplay(nullptr)) {}
+namespace
+{
+std::vector<Window> Children(Display* display, Window window)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return {};
+    std::vector<Window> found(children, children + count);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Whether the window or one of the windows inside it has the title; the one found.
+bool FindTitled(Display* display, Window window, const std::string& title, Window& found)
+{
+    char* name = nullptr;
+    if (XFetchName(display, window, &name))
+    {
+        const bool matches = title == name;
+        XFree(name);
+        if (matches)
+        {
+            found = window;
+            return true;
+        }
+    }
+    for (const Window child : Children(display, window))
+    {
+        if (FindTitled(display, child, title, found))
+            return true;
+    }
+    return false;
+}
+// Windows come and go while the tree is walked: one that went is skipped, not fatal.
+int IgnoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+} // namespace
+
+XScreen::XScreen() : mDisplay(XOpenDisplay(nullptr))
+{
+    XSetErrorHandler(IgnoreError);
+}
 
 XScreen::~XScreen()
 {
@@ -31,29 +79,21 @@ std::vector<platform::Rect> XScreen::ShownWindows(const std::string& title) cons
     std::vector<platform::Rect> found;
     XSync(mDisplay, False);
     const Window root = DefaultRootWindow(mDisplay);
-    Window rootReturn = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(mDisplay, root, &rootReturn, &parent, &children, &count))
-        return found;
-    for (unsigned int i = 0; i < count; ++i)
+    for (const Window window : Children(mDisplay, root))
     {
         XWindowAttributes attributes;
         char* name = nullptr;
-        if (!XGetWindowAttributes(mDisplay, children[i], &attributes) ||
-            attributes.map_state != IsViewable || !XFetchName(mDisplay, children[i], &name))
+        if (!XGetWindowAttributes(mDisplay, window, &attributes) ||
+            attributes.map_state != IsViewable || !XFetchName(mDisplay, window, &name))
             continue;
         const bool matches = title == name;
         XFree(name);
         int x = 0;
         int y = 0;
         Window child = 0;
-        if (matches && XTranslateCoordinates(mDisplay, children[i], root, 0, 0, &x, &y, &child))
+        if (matches && XTranslateCoordinates(mDisplay, window, root, 0, 0, &x, &y, &child))
             found.push_back(platform::Rect{x, y, attributes.width, attributes.height});
     }
-    if (children)
-        XFree(children);
     return found;
 }
 
@@ -62,5 +102,65 @@ void XScreen::PaintDesktop(uint32_t rgb)
     const Window root = DefaultRootWindow(mDisplay);
     XSetWindowBackground(mDisplay, root, rgb);
     XClearWindow(mDisplay, root);
+    XSync(mDisplay, False);
+}
+
+bool XScreen::WindowManagerRuns() const
+{
+    const Atom check = XInternAtom(mDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(mDisplay, DefaultRootWindow(mDisplay), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) != Success)
+        return false;
+    if (data)
+        XFree(data);
+    return type == XA_WINDOW && count == 1;
+}
+
+std::vector<XScreen::FramedWindow> XScreen::FramedWindows(const std::string& title) const
+{
+    std::vector<FramedWindow> found;
+    XSync(mDisplay, False);
+    const Window root = DefaultRootWindow(mDisplay);
+    for (const Window frame : Children(mDisplay, root))
+    {
+        XWindowAttributes outer;
+        Window client = 0;
+        if (!XGetWindowAttributes(mDisplay, frame, &outer) || outer.map_state != IsViewable ||
+            !FindTitled(mDisplay, frame, title, client) || client == frame)
+            continue;
+        XWindowAttributes inside;
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        if (XGetWindowAttributes(mDisplay, client, &inside) &&
+            XTranslateCoordinates(mDisplay, client, root, 0, 0, &x, &y, &child))
+            found.push_back(
+                FramedWindow{client, platform::Rect{x, y, inside.width, inside.height},
+                             platform::Rect{outer.x, outer.y, outer.width + 2 * outer.border_width,
+                                            outer.height + 2 * outer.border_width}});
+    }
+    return found;
+}
+
+void XScreen::SetScreenSaverTimeout(int seconds)
+{
+    XSetScreenSaver(mDisplay, seconds, 0, DontPreferBlanking, AllowExposures);
+    XSync(mDisplay, False);
+}
+
+void XScreen::ForceScreenSaver(bool on)
+{
+    XForceScreenSaver(mDisplay, on ? ScreenSaverActive : ScreenSaverReset);
+    XSync(mDisplay, False);
+}
+
+void XScreen::ResetScreenSaver()
+{
+    XResetScreenSaver(mDisplay);
     XSync(mDisplay, False);
 }

@@ -29,6 +29,24 @@ public:
     // that shows nothing of its own can be told from one that shows black.
     void PaintDesktop(uint32_t rgb);
 
+    // A window manager has announced itself on the screen.
+    bool WindowManagerRuns() const;
+    // A shown window that a window manager has put into a frame: where its inside and
+    // its whole frame lie on the screen.
+    struct FramedWindow
+    {
+        unsigned long id = 0; // the X window of the client area
+        platform::Rect client;
+        platform::Rect outer;
+    };
+    std::vector<FramedWindow> FramedWindows(const std::string& title) const;
+
+    // The X server's own screen saver: its timeout (0 turns it off), starting or ending
+    // it at once, and restarting its wait as input does.
+    void SetScreenSaverTimeout(int seconds);
+    void ForceScreenSaver(bool on);
+    void ResetScreenSaver();
+
 private:
     _XDisplay* mDisplay;
 };

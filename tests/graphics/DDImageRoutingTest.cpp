@@ -252,34 +252,51 @@ TEST_F(RoutingTest, TheFilteredStretchGoesThroughAMemoryImageOfTheClippedSize)
                       Color::White, DRAWMODE_NORMAL, false);
 }
 
-TEST_F(RoutingTest, MatrixTriangleAndCoverageDrawingAlwaysTryTheSurface)
+TEST_F(RoutingTest, MatrixTriangleAndCoverageDrawingTryTheSurfaceOfOpaqueImagesOnly)
 {
-    DDImage sprite(&rig.mDisplay);
-    imagetest::Fill(sprite, 2, {0, kGrey, kGrey, kGrey});
+    auto image = OpaqueImage(2, 2);
     auto source = OpaqueImage(4, 4);
     Dudi::Matrix3 matrix;
     matrix.LoadIdentity();
     const Dudi::TriVertex triangles[1][3] = {};
     const uint8_t coverage[4] = {255, 255, 255, 255};
     const Span spans[1] = {Span{0, 0, 2}};
-    EXPECT_CALL(*software, BltMatrix(Ref(sprite), source.get(), 1.0f, 1.0f, _, _, kTint,
+    EXPECT_CALL(*software, BltMatrix(Ref(*image), source.get(), 1.0f, 1.0f, _, _, kTint,
                                      DRAWMODE_NORMAL, Rect(0, 0, 4, 4), true))
         .WillOnce(Return(true));
-    EXPECT_CALL(*software, BltTrianglesTex(Ref(sprite), source.get(), _, 1, _, kTint,
+    EXPECT_CALL(*software, BltTrianglesTex(Ref(*image), source.get(), _, 1, _, kTint,
                                            DRAWMODE_NORMAL, 0.5f, 0.5f, false))
         .WillOnce(Return(true));
-    EXPECT_CALL(*software, FillScanLinesWithCoverage(Ref(sprite), spans, 1, Color(kRed),
+    EXPECT_CALL(*software, FillScanLinesWithCoverage(Ref(*image), spans, 1, Color(kRed),
                                                      DRAWMODE_NORMAL, coverage, 0, 0, 2, 2))
         .WillOnce(Return(false));
+    image->BltMatrix(source.get(), 1.0f, 1.0f, matrix, Rect(0, 0, 2, 2), kTint, DRAWMODE_NORMAL,
+                     Rect(0, 0, 4, 4), true);
+    image->BltTrianglesTex(source.get(), triangles, 1, Rect(0, 0, 2, 2), kTint, DRAWMODE_NORMAL,
+                           0.5f, 0.5f, false);
+    // Declined: the coverage is drawn in memory.
+    image->FillScanLinesWithCoverage(spans, 1, Color(kRed), DRAWMODE_NORMAL, coverage, 0, 0, 2, 2);
+    EXPECT_EQ(imagetest::PixelAt(*image, 0, 0), 0xFFFE0000u);
+    // No spans, nothing to do.
+    image->FillScanLinesWithCoverage(spans, 0, kTint, DRAWMODE_NORMAL, coverage, 0, 0, 2, 2);
+
+    // A transparent image would become a colour-keyed surface: it draws in memory.
+    // None of the calls reach its last pixel.
+    DDImage sprite(&rig.mDisplay);
+    Words words(16, kGrey);
+    words.back() = 0;
+    imagetest::Fill(sprite, 4, words);
     sprite.BltMatrix(source.get(), 1.0f, 1.0f, matrix, Rect(0, 0, 2, 2), kTint, DRAWMODE_NORMAL,
                      Rect(0, 0, 4, 4), true);
     sprite.BltTrianglesTex(source.get(), triangles, 1, Rect(0, 0, 2, 2), kTint, DRAWMODE_NORMAL,
                            0.5f, 0.5f, false);
-    // Declined: the coverage is drawn in memory.
     sprite.FillScanLinesWithCoverage(spans, 1, Color(kRed), DRAWMODE_NORMAL, coverage, 0, 0, 2, 2);
-    EXPECT_EQ(imagetest::PixelAt(sprite, 0, 0), 0xFFFE0000u);
-    // No spans, nothing to do.
-    sprite.FillScanLinesWithCoverage(spans, 0, kTint, DRAWMODE_NORMAL, coverage, 0, 0, 2, 2);
+    sprite.BltMirror(source.get(), 0, 0, Rect(0, 0, 2, 2), kTint, DRAWMODE_NORMAL);
+    sprite.StretchBlt(source.get(), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2),
+                      Color::White, DRAWMODE_NORMAL, true);
+    sprite.StretchBltMirror(source.get(), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2),
+                            Color::White, DRAWMODE_NORMAL, true);
+    EXPECT_EQ(sprite.mSurface, nullptr);
 }
 
 TEST_F(RoutingTest, AnImageThatMustNotBeLockedTakesOnlySurfaceBlits)

@@ -21,6 +21,11 @@ TEST(Image, CelSizesDivideByTheGrid)
     image.mNumRows = 2;
     EXPECT_EQ(image.GetCelWidth(), 33);
     EXPECT_EQ(image.GetCelHeight(), 25);
+    // A grid without columns or rows (as a manifest may give) is one cel wide or high.
+    image.mNumCols = 0;
+    image.mNumRows = -2;
+    EXPECT_EQ(image.GetCelWidth(), 100);
+    EXPECT_EQ(image.GetCelHeight(), 50);
 }
 
 TEST(Image, CopiesTakeTheGridAndTheirOwnAnimation)

@@ -32,6 +32,7 @@ public:
         ++mRecoverCalls;
         return mRecover && mRecover(image);
     }
+    void RequestSharedImagePurge() override { ++mPurgeRequests; }
 
     std::set<Dudi::MemoryImage*> mImages;
     std::vector<Dudi::MemoryImage*> mReleased3D;
@@ -40,6 +41,7 @@ public:
     Dudi::DDInterface* mDDInterface = nullptr;
     std::function<bool(Dudi::MemoryImage*)> mRecover;
     int mRecoverCalls = 0;
+    int mPurgeRequests = 0;
 };
 
 inline Dudi::NativeDisplay LayoutXrgb8888()

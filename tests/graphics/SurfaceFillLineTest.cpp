@@ -587,6 +587,22 @@ TEST(SurfaceLineAA, APointIsDrawnTwiceAndAdditiveLinesNotAtAll)
     EXPECT_EQ(SurfaceRig::Read(*image), (Raw{0x00020408, 0x00204080}));
 }
 
+TEST(SurfaceLineAA, StepsThatOvershootTheEndNeverReachAnotherRow)
+{
+    // The steps carry this line one column past its end, to x = -1: that would be the
+    // end of the row above (its padding), or, on the first row, before the surface.
+    for (const surfacetest::Layout& layout : {kXrgb8888, kRgb565})
+    {
+        SCOPED_TRACE(layout.name);
+        SurfaceRig rig(layout.format);
+        auto image = rig.Image(8, 8, Raw(64, 0));
+        image->DrawLineAA(5.99, 0.99, 0.5, 7.0, Color::White, DRAWMODE_NORMAL);
+        image->DrawLineAA(0.5, 0.01, 7.99, 7.9, Color::White, DRAWMODE_NORMAL);
+        const Raw pixels = SurfaceRig::Read(*image); // checks the padding of every row
+        EXPECT_NE(pixels[size_t(7 * 8)], 0u);
+    }
+}
+
 // Two spans over a 4 x 3 surface of the pattern, each pixel with its own coverage byte; the
 // mode is not looked at.
 class SurfaceCoverageTest : public GoldenTest

@@ -11,6 +11,7 @@
 #include <jpeglib.h>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 namespace
 {
@@ -133,6 +134,39 @@ TEST(PNG, SizesBeyondTheLimitAreRefused)
     bytes.replace(12, 17, patched);
     // The chunk's checksum no longer matches; either way nothing is allocated or read.
     EXPECT_EQ(FromBytes(ImageLib::ReadPNGImage, bytes), nullptr);
+}
+
+// A PNG file of width x height whose IDAT chunk holds these bytes of zlib data.
+std::string PngWithData(uint32_t width, uint32_t height, const std::string& zlib)
+{
+    const auto be32 = [](uint32_t value) {
+        return std::string{char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    };
+    const auto chunk = [&](const std::string& type, const std::string& data)
+    {
+        const std::string body = type + data;
+        return be32(uint32_t(data.size())) + body +
+               be32(uint32_t(
+                   crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+    };
+    const std::string header = be32(width) + be32(height) + "\x08\x06" + std::string(3, '\0');
+    return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", zlib) + chunk("IEND", "");
+}
+
+TEST(PNG, RowsClaimedButMissingFailAndTheRowsGivenMakeAnImage)
+{
+    // 8192 x 8192 pixels (a quarter of a gigabyte) claimed, two rows of data given.
+    std::string raw(2 * (1 + 8192 * 4), '\0');
+    std::string zlib(compressBound(uLong(raw.size())), '\0');
+    uLongf size = uLongf(zlib.size());
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(zlib.data()), &size,
+                       reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size())),
+              Z_OK);
+    zlib.resize(size);
+    EXPECT_EQ(FromBytes(ImageLib::ReadPNGImage, PngWithData(8192, 8192, zlib)), nullptr);
+    // The same rows make a whole image when the header claims just them.
+    EXPECT_TRUE(HasPixels(FromBytes(ImageLib::ReadPNGImage, PngWithData(8192, 2, zlib)), 8192, 2,
+                          Pixels(2 * 8192, 0)));
 }
 
 void ExpectNear(const std::unique_ptr<Image>& image, int width, int height,

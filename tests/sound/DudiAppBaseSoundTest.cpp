@@ -84,6 +84,19 @@ TEST(DudiAppBaseSoundMakingTest, SoundOffGivesADevicelessManagerAndASilentPlayer
     EXPECT_FALSE(music->LoadMusic(1, FixturePath("music.ogg")));
 }
 
+TEST(DudiAppBaseSoundMakingTest, Mp3EffectsAreDecodedOnlyWhenTheSettingIsOn)
+{
+    Dudi::DudiAppBase app;
+    std::unique_ptr<Dudi::SoundManager> plain(app.CreateSoundManager());
+    EXPECT_FALSE(static_cast<Dudi::DSoundManager*>(plain.get())->mMp3Decoder);
+    app.mMp3Sounds = true;
+    std::unique_ptr<Dudi::SoundManager> withMp3(app.CreateSoundManager());
+    EXPECT_TRUE(static_cast<Dudi::DSoundManager*>(withMp3.get())->mMp3Decoder);
+    app.mNoSound = true;
+    std::unique_ptr<Dudi::SoundManager> silent(app.CreateSoundManager());
+    EXPECT_FALSE(static_cast<Dudi::DSoundManager*>(silent.get())->mMp3Decoder);
+}
+
 // Under the tests' dummy audio driver the real output opens and plays into nothing:
 // effects and music run and end on the device's own thread, silently.
 TEST(DudiAppBaseSoundMakingTest, SoundAndMusicPlayThroughTheAudioDevice)

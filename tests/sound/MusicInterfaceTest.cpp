@@ -31,14 +31,22 @@ protected:
             mMusic.Update();
     }
 
-    // The next frames of the mix; returns the largest magnitude on the left.
+    // The next frames of the mix, fed as the audio device's feeder would; returns the
+    // largest magnitude on the left.
     int MixPeak(size_t frames)
     {
-        std::vector<int16_t> out(frames * 2);
-        mDevice->GetMixer().Mix(out.data(), frames);
         int peak = 0;
-        for (size_t i = 0; i < frames; ++i)
-            peak = std::max(peak, std::abs(int(out[2 * i])));
+        std::vector<int16_t> out(2 * 1024);
+        for (size_t done = 0; done < frames;)
+        {
+            const size_t piece = std::min<size_t>(frames - done, 1024);
+            mDevice->GetMixer().FeedStreams();
+            mDevice->GetMixer().Mix(out.data(), piece);
+            for (size_t i = 0; i < piece; ++i)
+                peak = std::max(peak, std::abs(int(out[2 * i])));
+            done += piece;
+        }
+        EXPECT_EQ(mDevice->GetMixer().Underruns(), 0u);
         return peak;
     }
 

@@ -37,6 +37,23 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std:
     posix_spawn_file_actions_destroy(&actions);
 }
 
+ChildProcess::ChildProcess(const std::function<int()>& body, const std::string& outputFile)
+{
+    const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (output < 0)
+        return;
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        dup2(output, 1);
+        dup2(output, 2);
+        _exit(body());
+    }
+    close(output);
+    if (pid > 0)
+        mPid = pid;
+}
+
 ChildProcess::~ChildProcess()
 {
     if (mPid > 0 && !mDone)

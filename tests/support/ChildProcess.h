@@ -2,6 +2,7 @@
 // variables, its standard output and error sent to a file, signalled and awaited.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ class ChildProcess
 public:
     ChildProcess(const std::vector<std::string>& arguments, const std::string& outputFile,
                  const std::vector<std::string>& extraEnvironment = {});
+    // Runs body in a copy of this process (a fork without a new program, so it starts at
+    // once), its standard output and error sent to outputFile. The copy ends with body's
+    // result without running the exit handlers of this process.
+    ChildProcess(const std::function<int()>& body, const std::string& outputFile);
     // Kills the program when it still runs.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;

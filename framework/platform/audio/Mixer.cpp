@@ -20,6 +20,14 @@ bool PlayableRate(uint32_t samplesPerSecond)
            samplesPerSecond <= SoundBuffer::kFrequencyMax;
 }
 
+bool PlayableBuffer(const PcmFormat& format, size_t byteCount)
+{
+    return format.channels >= 1 && format.channels <= 2 &&
+           (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
+           PlayableRate(format.samplesPerSecond) && byteCount >= format.BlockAlign() &&
+           byteCount <= Mixer::kMaxBufferBytes;
+}
+
 template <typename Voice>
 void Erase(std::vector<Voice*>& voices, Voice* voice)
 {
@@ -29,13 +37,7 @@ void Erase(std::vector<Voice*>& voices, Voice* voice)
 
 std::unique_ptr<SoundBuffer> Mixer::CreateBuffer(const PcmFormat& format, uint32_t byteCount)
 {
-    if (format.channels < 1 || format.channels > 2)
-        return nullptr;
-    if (format.bitsPerSample != 8 && format.bitsPerSample != 16)
-        return nullptr;
-    if (!PlayableRate(format.samplesPerSecond))
-        return nullptr;
-    if (byteCount < format.BlockAlign() || byteCount > kMaxBufferBytes)
+    if (!PlayableBuffer(format, byteCount))
         return nullptr;
     const uint8_t silence = format.bitsPerSample == 8 ? 128 : 0;
     auto samples = std::make_shared<std::vector<uint8_t>>(byteCount, silence);
@@ -43,12 +45,28 @@ std::unique_ptr<SoundBuffer> Mixer::CreateBuffer(const PcmFormat& format, uint32
         new SoundBuffer(shared_from_this(), format, std::move(samples)));
 }
 
+std::unique_ptr<SoundBuffer> Mixer::CreateBuffer(const PcmFormat& format,
+                                                 std::vector<uint8_t>&& samples)
+{
+    if (!PlayableBuffer(format, samples.size()) || samples.size() % format.BlockAlign() != 0)
+        return nullptr;
+    return std::unique_ptr<SoundBuffer>(new SoundBuffer(
+        shared_from_this(), format, std::make_shared<std::vector<uint8_t>>(std::move(samples))));
+}
+
 std::unique_ptr<SoundStream> Mixer::CreateStream(std::unique_ptr<SoundSource> source)
 {
     if (!source || source->Channels() < 1 || source->Channels() > 2 ||
         !PlayableRate(source->SamplesPerSecond()))
         return nullptr;
-    return std::unique_ptr<SoundStream>(new SoundStream(shared_from_this(), std::move(source)));
+    std::unique_ptr<SoundStream> stream(new SoundStream(shared_from_this(), std::move(source)));
+    {
+        std::lock_guard<std::mutex> feed(stream->mFeedLock);
+        stream->Feed(SoundStream::kPrefillFrames);
+    }
+    std::lock_guard<std::mutex> hold(mStreamsLock);
+    mStreams.push_back(stream.get());
+    return stream;
 }
 
 void Mixer::Mix(int16_t* out, size_t frames)
@@ -63,6 +81,16 @@ void Mixer::Mix(int16_t* out, size_t frames)
     {
         const int64_t scaled = int64_t(mSum[i]) * level / kMaxMasterLevel;
         out[i] = int16_t(std::clamp<int64_t>(scaled, -32768, 32767));
+    }
+}
+
+void Mixer::FeedStreams()
+{
+    std::lock_guard<std::mutex> hold(mStreamsLock);
+    for (SoundStream* stream : mStreams)
+    {
+        std::lock_guard<std::mutex> feed(stream->mFeedLock);
+        stream->Feed(SoundStream::kRingFrames);
     }
 }
 
@@ -107,6 +135,12 @@ void Mixer::AddVoice(SoundStream* stream)
 void Mixer::RemoveVoice(SoundStream* stream)
 {
     Erase(mPlayingStreams, stream);
+}
+
+void Mixer::RemoveStream(SoundStream* stream)
+{
+    std::lock_guard<std::mutex> hold(mStreamsLock);
+    Erase(mStreams, stream);
 }
 
 } // namespace platform

@@ -3,25 +3,50 @@
 #include "platform/system/DebugOutput.h"
 
 #include <SDL.h>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace platform
 {
 
 namespace
 {
+// How often the feeder looks for room in the streams' rings: far less than a ring holds.
+constexpr auto kFeedPeriod = std::chrono::milliseconds(10);
+
 // SDL plays the mix from its audio thread; closing the device waits for that thread.
+// A feeder thread of the device's own decodes the streams ahead.
 class SdlSoundDevice : public SoundDevice
 {
 public:
     SdlSoundDevice(std::shared_ptr<Mixer> mixer, SDL_AudioDeviceID device)
-        : SoundDevice(std::move(mixer)), mDevice(device)
+        : SoundDevice(std::move(mixer)), mDevice(device), mFeeder([this] { Feed(); })
     {
     }
     ~SdlSoundDevice() override
     {
+        {
+            std::lock_guard<std::mutex> hold(mFeederLock);
+            mStopFeeding = true;
+        }
+        mFeederWake.notify_one();
+        mFeeder.join();
         SDL_CloseAudioDevice(mDevice);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void Feed()
+    {
+        std::unique_lock<std::mutex> hold(mFeederLock);
+        while (!mStopFeeding)
+        {
+            hold.unlock();
+            GetMixer().FeedStreams();
+            hold.lock();
+            mFeederWake.wait_for(hold, kFeedPeriod, [this] { return mStopFeeding; });
+        }
     }
 
     static void Pull(void* mixer, Uint8* stream, int length)
@@ -31,6 +56,10 @@ public:
     }
 
     SDL_AudioDeviceID mDevice;
+    std::mutex mFeederLock;
+    std::condition_variable mFeederWake;
+    bool mStopFeeding = false; // under mFeederLock
+    std::thread mFeeder;       // last, so that it starts once the rest is made
 };
 
 std::shared_ptr<SoundDevice> OpenSdlDevice()

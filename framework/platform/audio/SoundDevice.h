@@ -1,6 +1,7 @@
 // Where the mixer's sound goes. A plain SoundDevice has no output: its owner pulls the
-// mix itself (tests, offline rendering). OpenSoundDevice gives the process's audio
-// output, whose audio thread pulls the mix as it plays.
+// mix and feeds the streams itself (tests, offline rendering). OpenSoundDevice gives
+// the process's audio output, whose audio thread pulls the mix as it plays while a
+// feeder thread decodes the streams ahead.
 #pragma once
 
 #include "Mixer.h"

@@ -1,5 +1,6 @@
 // What feeds a sound stream: a decoder that hands out 16-bit frames in order and can
-// start again anywhere. The mixer calls it from its audio thread, under its lock.
+// start again anywhere. It is called by one thread at a time, never by the audio thread
+// and never under the mixer's lock.
 #pragma once
 
 #include <cstddef>

@@ -79,6 +79,21 @@ FILE* OpenFile(const std::string& path, const char* mode)
     return std::fopen(ResolvePath(path).c_str(), mode);
 }
 
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    FILE* file = OpenFile(path, "rb");
+    if (!file)
+        return false;
+    bytes.clear();
+    char buffer[16384];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
+}
+
 FILE* OpenMemoryFile(const void* data, size_t size)
 {
     // A read-only stream never writes through the pointer.

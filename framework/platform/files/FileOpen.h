@@ -18,6 +18,10 @@ std::string ResolvePath(const std::string& path);
 // fopen on the resolved path. The mode is the stdio mode ("rb", "wb", ...).
 FILE* OpenFile(const std::string& path, const char* mode);
 
+// The whole file's bytes (the path resolved as above); false when it cannot be opened or
+// read, as a folder cannot.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
 // A read-only stream over bytes in memory, which must stay in place until the stream is
 // closed with fclose.
 FILE* OpenMemoryFile(const void* data, size_t size);

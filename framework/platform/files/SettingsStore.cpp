@@ -12,6 +12,7 @@
 
 #include "FileOpen.h"
 #include "Folders.h"
+#include "ReplaceFile.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/window/WinCodes.h"
 
@@ -19,9 +20,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace platform
@@ -222,12 +220,21 @@ bool ParseValue(const std::string& typeName, const std::string& payload, Setting
     return false;
 }
 
-// Fills keys from the file's text; false at the first line that does not parse.
-template <typename Keys>
-bool ParseFile(const std::string& text, Keys& keys, size_t& badLine)
+// A line of the file that could not be used, and why.
+struct SkippedLine
 {
-    keys[""];
+    size_t number;
+    const char* reason;
+};
+
+// Fills keys from the file's text. A damaged line is skipped; so are the values below a
+// damaged key line, which belong to no key that can be named.
+template <typename Keys>
+std::vector<SkippedLine> ParseFile(const std::string& text, Keys& keys)
+{
+    std::vector<SkippedLine> skipped;
     std::string key;
+    bool keyDamaged = false;
     size_t lineNumber = 0;
     size_t start = 0;
     while (start < text.size())
@@ -238,7 +245,6 @@ bool ParseFile(const std::string& text, Keys& keys, size_t& badLine)
         std::string line = text.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
-        badLine = lineNumber;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line[0] == ';')
@@ -246,11 +252,20 @@ bool ParseFile(const std::string& text, Keys& keys, size_t& badLine)
         if (line[0] == '[')
         {
             std::string inner;
-            if (line.size() < 2 || line.back() != ']' ||
-                !Unescape(line.substr(1, line.size() - 2), inner))
-                return false;
+            keyDamaged = line.size() < 2 || line.back() != ']' ||
+                         !Unescape(line.substr(1, line.size() - 2), inner);
+            if (keyDamaged)
+            {
+                skipped.push_back({lineNumber, "is damaged"});
+                continue;
+            }
             key = CanonicalSubKey(inner);
             keys[key];
+            continue;
+        }
+        if (keyDamaged)
+        {
+            skipped.push_back({lineNumber, "lies under a damaged key"});
             continue;
         }
         const size_t equals = line.find('=');
@@ -259,54 +274,15 @@ bool ParseFile(const std::string& text, Keys& keys, size_t& badLine)
         SettingsValue value;
         if (colon == std::string::npos || !Unescape(line.substr(0, equals), name) ||
             !ParseValue(line.substr(equals + 1, colon - equals - 1), line.substr(colon + 1), value))
-            return false;
+        {
+            skipped.push_back({lineNumber, "is damaged"});
+            continue;
+        }
         keys[key][name] = value;
     }
-    return true;
+    return skipped;
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size())
-    {
-        const ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += size_t(written);
-    }
-    return true;
-}
-
-// Writes a temporary file beside path and renames it over path, so that a reader (or
-// a crash at any moment) sees either the old file or the new one, never a mixture.
-bool ReplaceFile(const std::string& path, const std::string& text)
-{
-    const size_t slash = path.rfind('/');
-    const std::string folder = path.substr(0, slash + 1);
-    if (!MakeFolders(folder))
-        return false;
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        unlink(temporary.c_str());
-        return false;
-    }
-    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0)
-    {
-        fsync(folderFd);
-        close(folderFd);
-    }
-    return true;
-}
 } // namespace
 
 bool SettingsStore::NoCaseLess::operator()(const std::string& a, const std::string& b) const
@@ -334,7 +310,12 @@ SettingsStore::SettingsStore(const std::string& applicationKey)
     mPath += "settings.cfg";
 }
 
-const SettingsStore::Keys& SettingsStore::Contents() const
+SettingsStore::~SettingsStore()
+{
+    Flush();
+}
+
+SettingsStore::Keys& SettingsStore::Contents() const
 {
     if (mLoaded || mPath.empty())
         return mKeys;
@@ -356,25 +337,25 @@ const SettingsStore::Keys& SettingsStore::Contents() const
         text.append(buffer, count);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    size_t badLine = 0;
     if (failed)
+    {
         DebugOutput("Settings file " + mPath + " cannot be read; using the defaults\n");
-    else if (!ParseFile(text, mKeys, badLine))
-        DebugOutput("Settings file " + mPath + " is damaged at line " + std::to_string(badLine) +
-                    "; using the defaults\n");
-    else
         return mKeys;
-    mKeys.clear();
-    mKeys[""];
+    }
+    for (const SkippedLine& line : ParseFile(text, mKeys))
+        DebugOutput("Settings file " + mPath + ": line " + std::to_string(line.number) + " " +
+                    line.reason + " and is skipped\n");
     return mKeys;
 }
 
-bool SettingsStore::Save(const Keys& keys)
+bool SettingsStore::Flush()
 {
+    if (!mChanged)
+        return true;
     std::string text = "; Settings. Each line: name=type:value, type dword (number), sz (text),\n"
                        "; binary or hex(type) (hexadecimal bytes); %XX in names and text is one\n"
                        "; byte in hexadecimal. [key] starts a sub-key.\n";
-    for (const auto& [key, values] : keys)
+    for (const auto& [key, values] : mKeys)
     {
         if (!key.empty())
         {
@@ -391,7 +372,7 @@ bool SettingsStore::Save(const Keys& keys)
         DebugOutput("Settings file " + mPath + " cannot be written\n");
         return false;
     }
-    mKeys = keys;
+    mChanged = false;
     return true;
 }
 
@@ -414,18 +395,24 @@ bool SettingsStore::Write(const std::string& subKey, const std::string& name,
 {
     if (mPath.empty())
         return false;
-    Keys keys = Contents();
-    keys[CanonicalSubKey(subKey)][name] = value;
-    return Save(keys);
+    Values& values = Contents()[CanonicalSubKey(subKey)];
+    const auto found = values.find(name);
+    if (found != values.end() && found->second.type == value.type &&
+        found->second.bytes == value.bytes)
+        return true;
+    values[name] = value;
+    mChanged = true;
+    return true;
 }
 
 bool SettingsStore::Delete(const std::string& subKey, const std::string& name)
 {
-    Keys keys = Contents();
+    Keys& keys = Contents();
     const auto key = keys.find(CanonicalSubKey(subKey));
     if (key == keys.end() || key->second.erase(name) == 0)
         return false;
-    return Save(keys);
+    mChanged = true;
+    return true;
 }
 
 } // namespace platform

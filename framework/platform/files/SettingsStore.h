@@ -1,8 +1,9 @@
 // The per-user settings of one application, standing in for the Windows registry that
 // the application code was designed against: keys holding typed values, key and value
-// names that ignore letter case, sub-keys named by '\'-separated paths, and every
-// change on disk at once. The values live in one text file below SettingsRoot,
-// replaced atomically on each change and readable by the user alone.
+// names that ignore letter case, and sub-keys named by '\'-separated paths. The values
+// live in one text file below SettingsRoot, readable by the user alone and replaced
+// atomically. Changes are kept in memory until Flush (or the store's end) writes them
+// all at once, so that a burst of changes costs one write.
 #pragma once
 
 #include <cstdint>
@@ -27,17 +28,25 @@ public:
     // file stays below the settings root; a key with no part left has no file, and
     // every operation on it fails.
     explicit SettingsStore(const std::string& applicationKey);
+    // Writes the changes still waiting.
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     const std::string& FilePath() const { return mPath; }
 
     // subKey is a path below the application key: "" for the key itself, "Test3D",
     // "A\B". A missing key or value reads as false and leaves value unchanged.
     bool Read(const std::string& subKey, const std::string& name, SettingsValue& value) const;
-    // Creates the sub-key when it is missing. False when the file cannot be written;
-    // the store then keeps what it held before.
+    // Creates the sub-key when it is missing. False when the key has no file. The change
+    // reaches the file at the next Flush.
     bool Write(const std::string& subKey, const std::string& name, const SettingsValue& value);
-    // False when there was no such value or the file cannot be written.
+    // False when there was no such value.
     bool Delete(const std::string& subKey, const std::string& name);
+    // Replaces the file when something changed since it was last written. False when it
+    // cannot be written; the changes then wait for the next Flush.
+    bool Flush();
+    bool HasChanges() const { return mChanged; }
 
 private:
     struct NoCaseLess
@@ -47,13 +56,15 @@ private:
     using Values = std::map<std::string, SettingsValue, NoCaseLess>;
     using Keys = std::map<std::string, Values, NoCaseLess>;
 
-    // The file is read on first use; a damaged or unreadable file counts as empty.
-    const Keys& Contents() const;
-    bool Save(const Keys& keys);
+    // The file is read on first use. An unreadable file counts as empty; a damaged line
+    // is skipped (with the values below it when it names a key), and the rest is kept.
+    Keys& Contents() const;
 
     std::string mPath;
     mutable bool mLoaded = false;
     mutable Keys mKeys;
+    // Something changed since the file was last written.
+    bool mChanged = false;
 };
 
 } // namespace platform

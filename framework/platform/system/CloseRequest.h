@@ -1,18 +1,23 @@
-// Requests from outside the program to close it. On a desktop the window's close button
-// makes one; the termination signals (SIGINT, SIGTERM) make one too, so that a run
-// without a window, or one told to end by its session, closes in order instead of
-// dying with its settings unsaved.
+// Requests from outside the program to close it, and the end of the user's session.
+// On a desktop the window's close button makes a close request, and so does an
+// interrupt (SIGINT, Ctrl+C in a terminal): the program may still refuse it, as a game
+// in progress asks first. The end of the session (SIGTERM, SIGHUP: a logout, a shutdown)
+// is no request: the program ends in order, with its settings saved, instead of dying.
 #pragma once
 
 namespace platform
 {
 
-// Turns SIGINT and SIGTERM into close requests from now on; harmless when repeated.
+// Turns SIGINT into close requests and SIGTERM and SIGHUP into session ends from now on;
+// harmless when repeated.
 void WatchCloseSignals();
 
 void RequestClose();
 
 // True once per request (requests that arrive before it is taken count as one).
 bool TakeCloseRequest();
+
+// True once the session is ending (ends that arrive before it is taken count as one).
+bool TakeSessionEnd();
 
 } // namespace platform

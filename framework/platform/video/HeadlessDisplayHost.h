@@ -29,6 +29,8 @@ public:
         Rect workArea{0, 0, 1280, 984};
         // Where the client area of every windowed window starts on the desktop.
         Point windowOrigin{37, 23};
+        // The frame the desktop draws around every framed window; none by default.
+        Window::Frame windowFrame;
         bool hasDisplay = true;
         bool allowsFullScreen = true;
         bool allowsModeChange = true;
@@ -44,6 +46,7 @@ public:
     bool HasDisplay() const override { return mSettings.hasDisplay; }
     DesktopInfo Desktop() const override;
     Point ClientOrigin(const Window& window) const override;
+    Window::Frame FrameOf(const Window&) const override { return mSettings.windowFrame; }
     bool AllowsFullScreen() const override { return mSettings.allowsFullScreen; }
     bool SetDisplayMode(const DisplayMode& mode) override;
     void RestoreDisplayMode() override;

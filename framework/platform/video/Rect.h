@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform
 {
@@ -18,22 +19,25 @@ struct Rect
     int Bottom() const { return y + height; }
     bool IsEmpty() const { return width <= 0 || height <= 0; }
 
+    // Edges in 64 bits: rectangles reaching past the int limits compare as drawn.
     bool Contains(const Rect& inner) const
     {
-        return inner.x >= x && inner.y >= y && inner.Right() <= Right() &&
-               inner.Bottom() <= Bottom();
+        return inner.x >= x && inner.y >= y && End(inner.x, inner.width) <= End(x, width) &&
+               End(inner.y, inner.height) <= End(y, height);
     }
 
-    // The common part; empty rectangles come out as all zeros.
+    // The common part; empty rectangles come out as all zeros. A width or height beyond
+    // the int range is cut to its largest value.
     Rect Intersect(const Rect& other) const
     {
-        const int left = std::max(x, other.x);
-        const int top = std::max(y, other.y);
-        const int right = std::min(Right(), other.Right());
-        const int bottom = std::min(Bottom(), other.Bottom());
+        const int64_t left = std::max(x, other.x);
+        const int64_t top = std::max(y, other.y);
+        const int64_t right = std::min(End(x, width), End(other.x, other.width));
+        const int64_t bottom = std::min(End(y, height), End(other.y, other.height));
         if (right <= left || bottom <= top)
             return Rect{};
-        return Rect{left, top, right - left, bottom - top};
+        return Rect{int(left), int(top), int(std::min<int64_t>(right - left, INT32_MAX)),
+                    int(std::min<int64_t>(bottom - top, INT32_MAX))};
     }
 
     bool operator==(const Rect& other) const
@@ -41,6 +45,9 @@ struct Rect
         return x == other.x && y == other.y && width == other.width && height == other.height;
     }
     bool operator!=(const Rect& other) const { return !(*this == other); }
+
+private:
+    static int64_t End(int start, int length) { return int64_t(start) + length; }
 };
 
 } // namespace platform

@@ -28,6 +28,7 @@ public:
     bool HasDisplay() const override;
     DesktopInfo Desktop() const override;
     Point ClientOrigin(const Window& window) const override;
+    Window::Frame FrameOf(const Window& window) const override { return window.FrameExtents(); }
     bool AllowsFullScreen() const override { return true; }
     bool SetDisplayMode(const DisplayMode& mode) override;
     void RestoreDisplayMode() override;
@@ -36,7 +37,7 @@ public:
     void Present(const Window* window, const Surface& screen, const Rect& area) override;
 
     // Primary thread: shows the frame last presented from another thread, if any.
-    void ShowPending();
+    void ShowPending() override;
 
 private:
     bool OnPrimaryThread() const { return std::this_thread::get_id() == mPrimaryThread; }

@@ -160,6 +160,12 @@ bool MessageSource::Next(Message& message)
 {
     for (;;)
     {
+        // Nothing waiting matters once the session ends.
+        if (TakeSessionEnd())
+        {
+            message = Message{nullptr, WindowMessage::EndSession, 1, 0};
+            return true;
+        }
         if (!mWaiting.empty())
         {
             const Waiting waiting = mWaiting.front();
@@ -266,6 +272,9 @@ void MessageSource::Translate(const SDL_Event& event)
         break;
     case SDL_QUIT:
         Queue(0, WindowMessage::Close, 0, 0);
+        break;
+    case SDL_APP_TERMINATING:
+        Queue(0, WindowMessage::EndSession, 1, 0);
         break;
     default:
         break;

@@ -1,8 +1,8 @@
 // Where the program's window messages come from: the desktop's events for its windows
 // (SDL's), turned into the messages and numbers of WinCodes.h as the window procedure
-// expects them, with the characters that typing makes, the windows' timers and the
-// requests to close the program. Messages can also be posted, by the program itself or
-// by a test, and they come out in turn with the rest.
+// expects them, with the characters that typing makes, the windows' timers, the
+// requests to close the program and the end of the user's session. Messages can also be posted, by
+// the program itself or by a test, and they come out in turn with the rest.
 //
 // The source keeps its own keyboard and mouse state from the events it has seen (the
 // keys and buttons held, where the mouse is and over which window), since the desktop's

@@ -47,11 +47,12 @@ constexpr uint32_t Dword = 4;  // 32-bit little-endian number
 // Window messages: what the desktop tells a window, as the window procedure numbers it.
 namespace WindowMessage
 {
-constexpr uint32_t Create = 0x0001; // the window was made
-constexpr uint32_t Move = 0x0003;   // lParam: the client area's new place, x low, y high
-constexpr uint32_t Size = 0x0005;   // wParam: a SizeKind; lParam: client width low, height high
-constexpr uint32_t Paint = 0x000F;  // the window must be drawn again
-constexpr uint32_t Close = 0x0010;  // the user asked to close the window
+constexpr uint32_t Create = 0x0001;     // the window was made
+constexpr uint32_t Move = 0x0003;       // lParam: the client area's new place, x low, y high
+constexpr uint32_t Size = 0x0005;       // wParam: a SizeKind; lParam: client width low, height high
+constexpr uint32_t Paint = 0x000F;      // the window must be drawn again
+constexpr uint32_t Close = 0x0010;      // the user asked to close the window
+constexpr uint32_t EndSession = 0x0016; // the user's session ends: the program must end too
 constexpr uint32_t SysColorChange = 0x0015;
 constexpr uint32_t ActivateApp = 0x001C; // wParam: 1 when the program became active, 0 when not
 constexpr uint32_t DisplayChange = 0x007E;

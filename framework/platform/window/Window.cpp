@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "FrameEstimate.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/system/Headless.h"
 
@@ -12,6 +13,22 @@ namespace
 {
 // SDL window data key under which each SDL window finds its Window.
 constexpr const char* kWindowKey = "platform.Window";
+// A window manager answers at once, unless the machine is very busy; one that does not
+// answer is not waited for longer.
+constexpr uint32_t kFrameAnswerMs = 1000;
+
+Window::Frame BordersOf(SDL_Window* window)
+{
+    Window::Frame frame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        return Window::Frame{};
+    return frame;
+}
+
+bool IsEmpty(const Window::Frame& frame)
+{
+    return frame.left == 0 && frame.top == 0 && frame.right == 0 && frame.bottom == 0;
+}
 } // namespace
 
 std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height, int x,
@@ -184,10 +201,14 @@ bool Window::HasCapture() const
 
 Window::Frame Window::FrameExtents() const
 {
-    Frame frame;
-    if (SDL_GetWindowBordersSize(mWindow, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
-        0)
-        return Frame{};
+    Frame frame = BordersOf(mWindow);
+    if (IsEmpty(frame) && !mFrameAsked)
+    {
+        // Not framed yet: the window manager tells what it will draw.
+        mFrameAsked = true;
+        if (AwaitFrameEstimate(mWindow, kFrameAnswerMs))
+            frame = BordersOf(mWindow);
+    }
     return frame;
 }
 

@@ -80,8 +80,9 @@ public:
     void CaptureMouse();
     void ReleaseMouse();
     bool HasCapture() const;
-    // What the frame adds around the client area; zeros while the desktop has not said
-    // (before the window was first shown) or draws no frame.
+    // What the frame adds around the client area; before the window is first shown,
+    // what the window manager says it will add. Zeros where the desktop draws no frame
+    // or does not say. Primary thread.
     Frame FrameExtents() const;
 
     // The owner's pointer, for the window procedure; null until set.
@@ -128,6 +129,8 @@ private:
     bool mFocused = false;
     bool mCaptured = false;
     void* mUserData = nullptr;
+    // The window manager was asked for the frame once already.
+    mutable bool mFrameAsked = false;
 };
 
 } // namespace platform

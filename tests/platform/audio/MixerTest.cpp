@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -17,6 +18,7 @@ namespace
 using platform::Mixer;
 using platform::PcmFormat;
 using platform::SoundBuffer;
+using platform::SoundStream;
 
 struct Stereo
 {
@@ -391,6 +393,115 @@ TEST_F(MixerTest, AnEmptyRepeatingStreamEndsInsteadOfSpinning)
     EXPECT_FALSE(stream->IsPlaying());
 }
 
+TEST_F(MixerTest, AStreamPlaysOnlyWhatWasDecodedAheadAndCountsTheRestAsAnUnderrun)
+{
+    auto stream = mMixer->CreateStream(
+        std::make_unique<CountingSource>(1, Mixer::kOutputRate, 3 * SoundStream::kRingFrames));
+    stream->Play();
+    // Made with its first stretch decoded, it plays that much without feeding.
+    const size_t first = SoundStream::kPrefillFrames;
+    std::vector<Stereo> frames = Mix(first);
+    EXPECT_EQ(frames[first - 1].left, int16_t(first - 1));
+    EXPECT_EQ(mMixer->Underruns(), 0u);
+    // Unfed, it runs dry: silence, one underrun per mix, and no frame skipped.
+    frames = Mix(100);
+    EXPECT_EQ(frames[1].left, 0);
+    Mix(100);
+    EXPECT_EQ(mMixer->Underruns(), 2u);
+    EXPECT_TRUE(stream->IsPlaying());
+    mMixer->FeedStreams();
+    EXPECT_EQ(Mix(1)[0].left, int16_t(first));
+    // Fed to the ring's size, and no further.
+    frames = Mix(SoundStream::kRingFrames);
+    EXPECT_EQ(frames[SoundStream::kRingFrames - 2].left,
+              int16_t(first + SoundStream::kRingFrames - 1));
+    EXPECT_EQ(frames[SoundStream::kRingFrames - 1].left, 0);
+    EXPECT_EQ(mMixer->Underruns(), 3u);
+}
+
+TEST_F(MixerTest, TurningRepeatOffEndsAStreamAtItsSourcesEndThoughItWasDecodedPastIt)
+{
+    auto stream =
+        mMixer->CreateStream(std::make_unique<CountingSource>(1, Mixer::kOutputRate, 100));
+    stream->SetRepeat(true);
+    stream->SetPosition(30); // decoded ahead round and round
+    stream->Play();
+    std::vector<Stereo> frames = Mix(150);
+    for (int i = 0; i < 150; ++i)
+        ASSERT_EQ(frames[i].left, (30 + i) % 100) << "frame " << i;
+    EXPECT_EQ(stream->GetPosition(), 80);
+    stream->SetRepeat(false);
+    frames = Mix(30);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(frames[i].left, i < 20 ? 80 + i : 0) << "frame " << i;
+    EXPECT_FALSE(stream->IsPlaying());
+    EXPECT_EQ(mMixer->Underruns(), 0u);
+}
+
+TEST_F(MixerTest, TurningRepeatOnAtTheEndGoesOnWithTheFirstFrame)
+{
+    auto stream =
+        mMixer->CreateStream(std::make_unique<CountingSource>(1, Mixer::kOutputRate, 100));
+    stream->Play();
+    Mix(90);
+    stream->SetRepeat(true);
+    const std::vector<Stereo> frames = Mix(40);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(frames[i].left, (90 + i) % 100) << "frame " << i;
+    EXPECT_EQ(stream->GetPosition(), 30);
+    EXPECT_TRUE(stream->IsPlaying());
+}
+
+// A source that, once told to, waits in its first read after a seek until the test
+// lets it go, as a slow file would.
+class SlowSource : public CountingSource
+{
+public:
+    SlowSource() : CountingSource(1, Mixer::kOutputRate, 100000) {}
+    bool Seek(uint64_t frame) override
+    {
+        mSought = true;
+        return CountingSource::Seek(frame);
+    }
+    size_t Read(int16_t* frames, size_t count) override
+    {
+        if (mHold && mSought)
+        {
+            mHold = false;
+            mReading.set_value();
+            mRelease.get_future().wait();
+        }
+        mSought = false;
+        return CountingSource::Read(frames, count);
+    }
+
+    bool mHold = false;
+    bool mSought = false;
+    std::promise<void> mReading;
+    std::promise<void> mRelease;
+};
+
+TEST_F(MixerTest, WhileAPlayingStreamSeeksAndDecodesTheMixGoesOnWithTheOldFrames)
+{
+    auto owned = std::make_unique<SlowSource>();
+    SlowSource* source = owned.get();
+    auto stream = mMixer->CreateStream(std::move(owned));
+    stream->Play();
+    source->mHold = true;
+    std::thread seeker([&] { stream->SetPosition(500); });
+    source->mReading.get_future().wait();
+    // The decoder is busy outside the mixer's lock: the audio thread is not held up,
+    // and the frames decoded before stay until the new ones are there.
+    auto mixed = std::async(std::launch::async, [&] { return Mix(256); });
+    const bool done = mixed.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    source->mRelease.set_value();
+    seeker.join();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(mixed.get()[255].left, 255);
+    EXPECT_EQ(Mix(1)[0].left, 500);
+    EXPECT_EQ(mMixer->Underruns(), 0u);
+}
+
 // Voices come and go while another thread mixes, as the audio thread does.
 TEST_F(MixerTest, VoicesChangeSafelyWhileAnotherThreadMixes)
 {
@@ -402,6 +513,18 @@ TEST_F(MixerTest, VoicesChangeSafelyWhileAnotherThreadMixes)
             while (!stop)
                 mMixer->Mix(out.data(), 256);
         });
+    std::thread feeder(
+        [&]
+        {
+            while (!stop)
+            {
+                mMixer->FeedStreams();
+                std::this_thread::yield();
+            }
+        });
+    auto music = mMixer->CreateStream(
+        std::make_unique<CountingSource>(2, 44100, 4 * SoundStream::kRingFrames));
+    music->Play();
     for (int i = 0; i < 300; ++i)
     {
         auto buffer = Buffer16(1, 22050, std::vector<int16_t>(64, 5));
@@ -411,10 +534,15 @@ TEST_F(MixerTest, VoicesChangeSafelyWhileAnotherThreadMixes)
         auto stream = mMixer->CreateStream(std::make_unique<CountingSource>(1, 22050, 100));
         stream->Play();
         buffer.reset();
+        music->SetRepeat(i % 3 == 0);
+        if (i % 10 == 0)
+            music->SetPosition(i * 1000);
+        music->GetPosition();
         std::this_thread::yield();
     }
     stop = true;
     audio.join();
+    feeder.join();
 }
 
 TEST(SoundDeviceTest, TheAudioDevicePlaysTheMixOnItsOwnThread)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -106,6 +107,7 @@ TEST_F(SettingsStoreTest, FileIsPrivateAndNamesIgnoreCase)
     SettingsStore store("Quillbrook/Coralia/");
     ASSERT_TRUE(store.Write("Group\\Inner", "Volume", Value(RegType::Sz, "a")));
     ASSERT_TRUE(store.Write("GROUP\\\\inner\\", "VOLUME", Value(RegType::Sz, "b")));
+    ASSERT_TRUE(store.Flush());
 
     struct stat st;
     ASSERT_EQ(stat(store.FilePath().c_str(), &st), 0);
@@ -129,6 +131,7 @@ TEST_F(SettingsStoreTest, DeletedValuesStayDeleted)
     EXPECT_TRUE(store.Delete("", "is3d"));
     EXPECT_FALSE(store.Delete("", "Is3D"));
     EXPECT_FALSE(store.Delete("NoSuchKey", "Keep"));
+    ASSERT_TRUE(store.Flush());
 
     SettingsStore again(kKey);
     SettingsValue read;
@@ -168,33 +171,118 @@ TEST_F(SettingsStoreTest, HandEditedFilesAreRead)
     EXPECT_TRUE(mDebugLines.empty()) << mDebugLines;
 }
 
-TEST_F(SettingsStoreTest, DamagedFilesGiveTheDefaultsAndAreRewrittenCleanly)
+// The identity of the file on disk: a new one each time the file is replaced.
+ino_t FileIdentity(const std::string& path)
 {
-    const char* damaged[] = {
-        "Good=dword:1\nno equals sign\n", "Good=dword:1\nBad=dword:4294967296\n",
-        "Good=dword:1\nBad=dword:-1\n",   "Good=dword:1\nBad=sz:broken%2\n",
-        "Good=dword:1\nBad=binary:abc\n", "Good=dword:1\nBad=binary:zz\n",
-        "Good=dword:1\nBad=text:x\n",     "Good=dword:1\nBad=hex(x):00\n",
-        "Good=dword:1\n[Unclosed\n",      "Good=dword:1\n\x01\x02garbage",
-    };
-    for (const char* text : damaged)
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(SettingsStoreTest, ABurstOfChangesReachesTheFileOnceAtTheFlush)
+{
+    auto store = std::make_unique<SettingsStore>(kKey);
+    const std::string path = store->FilePath();
+    for (const char* name : {"MusicVolume", "SfxVolume", "Muted", "ScreenMode", "InProgress"})
+        ASSERT_TRUE(store->Write("", name, Value(RegType::Dword, std::string(4, '\1'))));
+    ASSERT_TRUE(store->Write("Test3D", "Warning", Value(RegType::Sz, "slow")));
+    EXPECT_TRUE(store->HasChanges());
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    ASSERT_TRUE(store->Flush());
+    EXPECT_FALSE(store->HasChanges());
+    const ino_t written = FileIdentity(path);
+    ASSERT_NE(written, 0u);
+    SettingsValue read;
+    EXPECT_TRUE(SettingsStore(kKey).Read("Test3D", "Warning", read));
+
+    // Values written again as they are, and a flush with nothing changed, leave the
+    // file alone.
+    ASSERT_TRUE(store->Write("", "muted", Value(RegType::Dword, std::string(4, '\1'))));
+    EXPECT_FALSE(store->HasChanges());
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(FileIdentity(path), written);
+
+    // A store that goes writes what is still waiting.
+    ASSERT_TRUE(store->Delete("", "Muted"));
+    ASSERT_TRUE(store->Write("", "InProgress", Value(RegType::Dword, std::string(4, '\0'))));
+    EXPECT_TRUE(store->HasChanges());
+    EXPECT_EQ(FileIdentity(path), written);
+    store.reset();
+    EXPECT_NE(FileIdentity(path), written);
+    SettingsStore again(kKey);
+    EXPECT_FALSE(again.Read("", "Muted", read));
+    ASSERT_TRUE(again.Read("", "InProgress", read));
+    EXPECT_EQ(read.bytes, std::string(4, '\0'));
+}
+
+struct DamagedCase
+{
+    const char* name;
+    const char* text;
+    // The line of the text that is skipped.
+    int badLine;
+};
+
+class DamagedSettings : public SettingsStoreTest, public testing::WithParamInterface<DamagedCase>
+{
+};
+
+TEST_P(DamagedSettings, OnlyTheDamagedLineIsSkippedAndTheRestIsKept)
+{
+    const std::string path = SettingsStore(kKey).FilePath();
+    Spit(path, std::string("Good=dword:1\n") + GetParam().text + "\n[Test3D]\nAfter=sz:kept\n");
     {
-        SCOPED_TRACE(text);
-        mDebugLines.clear();
-        const std::string path = SettingsStore(kKey).FilePath();
-        Spit(path, text);
         SettingsStore store(kKey);
         SettingsValue read;
-        EXPECT_FALSE(store.Read("", "Good", read));
-        EXPECT_NE(mDebugLines.find("is damaged"), std::string::npos) << mDebugLines;
-
+        EXPECT_TRUE(store.Read("", "Good", read));
+        EXPECT_TRUE(store.Read("Test3D", "After", read));
+        EXPECT_NE(mDebugLines.find(": line " + std::to_string(GetParam().badLine) +
+                                   " is damaged and is skipped"),
+                  std::string::npos)
+            << mDebugLines;
         ASSERT_TRUE(store.Write("", "Fresh", Value(RegType::Dword, std::string(4, '\0'))));
-        mDebugLines.clear();
-        SettingsStore again(kKey);
-        EXPECT_TRUE(again.Read("", "Fresh", read));
-        EXPECT_FALSE(again.Read("", "Good", read));
-        EXPECT_TRUE(mDebugLines.empty()) << mDebugLines;
     }
+    // The next save keeps everything else and mends the file.
+    mDebugLines.clear();
+    SettingsStore again(kKey);
+    SettingsValue read;
+    EXPECT_TRUE(again.Read("", "Fresh", read));
+    EXPECT_TRUE(again.Read("", "Good", read));
+    EXPECT_TRUE(again.Read("Test3D", "After", read));
+    EXPECT_EQ(read.bytes, "kept");
+    EXPECT_TRUE(mDebugLines.empty()) << mDebugLines;
+    EXPECT_EQ(Slurp(path).find("Bad"), std::string::npos) << Slurp(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DamagedSettings,
+                         testing::Values(DamagedCase{"NoEqualsSign", "Bad value", 2},
+                                         DamagedCase{"NumberTooLarge", "Bad=dword:4294967296", 2},
+                                         DamagedCase{"NegativeNumber", "Bad=dword:-1", 2},
+                                         DamagedCase{"BrokenEscape", "Bad=sz:broken%2", 2},
+                                         DamagedCase{"OddHex", "Bad=binary:abc", 2},
+                                         DamagedCase{"NotHex", "Bad=binary:zz", 2},
+                                         DamagedCase{"UnknownType", "Bad=text:x", 2},
+                                         DamagedCase{"BadTypeNumber", "Bad=hex(x):00", 2},
+                                         DamagedCase{"Garbage", "\x01\x02Bad garbage", 2},
+                                         DamagedCase{"AfterAComment", "; note\n\nBad=dword:", 4}),
+                         [](const testing::TestParamInfo<DamagedCase>& info)
+                         { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, ValuesUnderADamagedKeyLineAreSkippedWithIt)
+{
+    const std::string path = SettingsStore(kKey).FilePath();
+    Spit(path, "Good=dword:1\n[Unclosed\nLost=dword:2\n[Next]\nAfter=dword:3\n");
+    SettingsStore store(kKey);
+    SettingsValue read;
+    EXPECT_TRUE(store.Read("", "Good", read));
+    EXPECT_FALSE(store.Read("", "Lost", read));
+    EXPECT_FALSE(store.Read("Unclosed", "Lost", read));
+    EXPECT_TRUE(store.Read("Next", "After", read));
+    EXPECT_NE(mDebugLines.find(": line 2 is damaged and is skipped"), std::string::npos)
+        << mDebugLines;
+    EXPECT_NE(mDebugLines.find(": line 3 lies under a damaged key and is skipped"),
+              std::string::npos)
+        << mDebugLines;
 }
 
 TEST_F(SettingsStoreTest, AnUnreadableFileGivesTheDefaults)
@@ -204,10 +292,16 @@ TEST_F(SettingsStoreTest, AnUnreadableFileGivesTheDefaults)
     SettingsValue read;
     EXPECT_FALSE(store.Read("", "Anything", read));
     EXPECT_NE(mDebugLines.find("cannot be read"), std::string::npos) << mDebugLines;
-    // It cannot be replaced either; the failure is reported, not hidden.
-    EXPECT_FALSE(store.Write("", "Anything", Value(RegType::Sz, "x")));
+    // It cannot be replaced either; the failure is reported, not hidden, and the change
+    // waits for the next try.
+    ASSERT_TRUE(store.Write("", "Anything", Value(RegType::Sz, "x")));
+    EXPECT_FALSE(store.Flush());
     EXPECT_NE(mDebugLines.find("cannot be written"), std::string::npos) << mDebugLines;
-    EXPECT_FALSE(store.Read("", "Anything", read));
+    EXPECT_TRUE(store.HasChanges());
+    std::filesystem::remove(store.FilePath());
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(SettingsStore(kKey).Read("", "Anything", read));
+    EXPECT_EQ(read.bytes, "x");
 }
 
 TEST_F(SettingsStoreTest, ASaveCutShortByACrashLeavesTheOldFileWhole)
@@ -230,6 +324,7 @@ TEST_F(SettingsStoreTest, ASaveCutShortByACrashLeavesTheOldFileWhole)
         limit.rlim_cur = limit.rlim_max = 64;
         setrlimit(RLIMIT_FSIZE, &limit);
         store.Write("", "Huge", Value(RegType::Binary, std::string(100000, 'h')));
+        store.Flush();
         std::exit(0);
     };
     EXPECT_EXIT(crashWhileSaving(), testing::KilledBySignal(SIGXFSZ), "");

@@ -50,16 +50,27 @@ TEST(SingleInstance, NotifyingWithNobodyListeningFails)
     EXPECT_FALSE(lonely.Notify(0, 0));
 }
 
-TEST(CloseRequest, ATerminationSignalBecomesOneCloseRequest)
+TEST(CloseRequest, AnInterruptAsksToCloseAndTheSessionsEndIsNoRequest)
 {
     platform::WatchCloseSignals();
     EXPECT_FALSE(platform::TakeCloseRequest());
-    std::raise(SIGTERM);
+    EXPECT_FALSE(platform::TakeSessionEnd());
     std::raise(SIGINT);
+    std::raise(SIGINT);
+    EXPECT_FALSE(platform::TakeSessionEnd());
     EXPECT_TRUE(platform::TakeCloseRequest());
     EXPECT_FALSE(platform::TakeCloseRequest());
     platform::RequestClose();
     EXPECT_TRUE(platform::TakeCloseRequest());
+
+    // A logout or a shutdown: the session ends, whatever the program would answer.
+    for (const int signal : {SIGTERM, SIGHUP})
+    {
+        std::raise(signal);
+        EXPECT_FALSE(platform::TakeCloseRequest()) << signal;
+        EXPECT_TRUE(platform::TakeSessionEnd()) << signal;
+        EXPECT_FALSE(platform::TakeSessionEnd()) << signal;
+    }
 }
 
 TEST(CommandLine, ArgumentsWithBlanksAreQuoted)

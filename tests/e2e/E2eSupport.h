@@ -1,0 +1,36 @@
+// What the end-to-end tests share: reading what a program wrote, and waiting for what
+// a program or the X server does in its own time.
+#pragma once
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace e2e
+{
+
+// The whole file; empty when there is none.
+inline std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Checks the condition every 20 ms for at most ten seconds.
+inline bool Within10Seconds(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500; ++i)
+    {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+} // namespace e2e

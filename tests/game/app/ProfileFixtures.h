@@ -1,0 +1,82 @@
+// "data.dat" texts shared by the profile tests and the process that the kill test stops.
+#pragma once
+
+#include <string>
+
+namespace game_test
+{
+
+// Two profiles with ranks, flags and volumes, exactly as the game writes them.
+inline const std::u16string kTwoProfiles = u"active user\n"
+                                           u"Mar\u00eda\n"
+                                           u"users info\n"
+                                           u"name\n"
+                                           u"Tom\n"
+                                           u"complete levels\n"
+                                           u"level name\n"
+                                           u"data/configs/level_1.xml\n"
+                                           u"level rank\n"
+                                           u"gold\n"
+                                           u"level name\n"
+                                           u"data\\configs\\competition\\1.xml\n"
+                                           u"level rank\n"
+                                           u"not_win\n"
+                                           u"complete levels end\n"
+                                           u"flags\n"
+                                           u"disable_tips\n"
+                                           u"1\n"
+                                           u"rak_help_flag\n"
+                                           u"1\n"
+                                           u"tutorial\n"
+                                           u"1\n"
+                                           u"flags end\n"
+                                           u"scores\n"
+                                           u"12500\n"
+                                           u"money\n"
+                                           u"-3\n"
+                                           u"sound_volume\n"
+                                           u"0.350000\n"
+                                           u"music_volume\n"
+                                           u"1.000000\n"
+                                           u"user end\n"
+                                           u"name\n"
+                                           u"Mar\u00eda\n"
+                                           u"complete levels\n"
+                                           u"level name\n"
+                                           u"data/configs/level_2.xml\n"
+                                           u"level rank\n"
+                                           u"silver\n"
+                                           u"complete levels end\n"
+                                           u"flags\n"
+                                           u"competition_open_help\n"
+                                           u"0\n"
+                                           u"flags end\n"
+                                           u"scores\n"
+                                           u"0\n"
+                                           u"money\n"
+                                           u"7\n"
+                                           u"sound_volume\n"
+                                           u"0.800000\n"
+                                           u"music_volume\n"
+                                           u"0.000000\n"
+                                           u"user end\n";
+
+// Three profiles, for a save that differs from the one above in every part.
+inline const std::u16string kThreeProfiles = u"active user\n"
+                                             u"C\n"
+                                             u"users info\n"
+                                             u"name\nA\ncomplete levels\ncomplete levels end\n"
+                                             u"flags\nflags end\nscores\n1\nmoney\n2\n"
+                                             u"sound_volume\n0.100000\nmusic_volume\n0.200000\n"
+                                             u"user end\n"
+                                             u"name\nB\ncomplete levels\nlevel name\nb.xml\n"
+                                             u"level rank\nnone\ncomplete levels end\n"
+                                             u"flags\nx\n5\nflags end\nscores\n3\nmoney\n4\n"
+                                             u"sound_volume\n0.300000\nmusic_volume\n0.400000\n"
+                                             u"user end\n"
+                                             u"name\nC\ncomplete levels\ncomplete levels end\n"
+                                             u"flags\nflags end\nscores\n5\nmoney\n6\n"
+                                             u"sound_volume\n0.500000\nmusic_volume\n0.600000\n"
+                                             u"user end\n";
+
+} // namespace game_test
