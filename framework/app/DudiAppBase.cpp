@@ -64,6 +64,8 @@ DudiAppBase::~DudiAppBase()
 {
     Quit();
     AskAboutHardware3D();
+    // After the settings that quitting saved, so that the recording holds them too.
+    SaveDemo();
     // The loading work may still use the images, the display and the managers.
     AwaitLoader();
 

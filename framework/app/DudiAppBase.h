@@ -5,6 +5,8 @@
 // their images and show their errors through it as their FontHost.
 #pragma once
 
+#include "DemoFile.h"
+
 #include "core/Buffer.h"
 #include "graphics/DDImage.h"
 #include "graphics/DisplayOwner.h"
@@ -27,6 +29,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace platform
 {
@@ -42,6 +45,7 @@ namespace Dudi
 
 class DDImage;
 class DDInterface;
+struct DemoEvent;
 class Dialog;
 class Image;
 class MemoryImage;
@@ -293,11 +297,16 @@ public:
     // Reverses every row of the image's pixels.
     void FlipImageHorizontally(Image* image);
 
-    // Message boxes and demo files (DudiAppBaseHost.cpp).
+    // Message boxes (DudiAppBaseHost.cpp).
     void ShowFatalError(const std::string& text) override;
     virtual void ShowFatalError(const std::wstring& text);
-    // Reads the demo file named by mDemoFileName; false with the reason in error.
-    virtual bool LoadDemo(std::string& error);
+    // The box's answer (BoxAnswer of WinCodes.h). In screen-saver mode nothing is shown:
+    // the text is logged and the answer is 1.
+    virtual int ShowMessageBox(const std::string& text, const std::string& caption, int type);
+    virtual int ShowMessageBox(const std::wstring& text, const std::wstring& caption, int type);
+    // Whether the file can be opened through the pak layer; a demo records the answer
+    // and its playback answers from the recording.
+    bool PakFileExists(const std::string& name);
     // The crash report as for an unhandled fault; the process then ends.
     [[noreturn]] virtual void RunCrashReport();
 
@@ -314,7 +323,13 @@ public:
     // Puts the text on the desktop's clipboard; nothing during demo playback.
     virtual void CopyTextToClipboard(const std::string& text);
 
-    // The demo stream's own operations (DudiAppBaseDemo.cpp).
+    // Demo recording and playback (DudiAppBaseDemo.cpp). Recording notes every input
+    // that reaches the widgets and every answer from outside, each tagged with the update
+    // after which it came; playback feeds them back at the same updates.
+    // Reads the demo file named by mDemoFileName; false with the reason in error.
+    virtual bool LoadDemo(std::string& error);
+    // Writes the demo file when recording.
+    virtual void SaveDemo();
     // Writes the update delta before a recorded command, padding gaps of more than 15
     // updates with time-padding commands.
     void DemoPadTime();
@@ -323,8 +338,42 @@ public:
     // Reads the next command's header unless one is pending; true when the pending
     // command is due in the current update. A consumer sets mDemoCommandConsumed.
     bool DemoFetchHeader();
-    // Writes the demo file when recording.
-    virtual void SaveDemo();
+    // Replays the input commands due at the current update.
+    void DemoReplayStep();
+    // Recording notes the bytes; playback replaces them with the recorded ones.
+    void DemoExchangeBuffer(Buffer& buffer);
+    // The same for a text and for one flag.
+    void DemoExchangeText(std::string& text);
+    void DemoExchangeByte(bool& value);
+    // Takes the display's refresh rate and, when recording, records the display mode.
+    void DemoNoteDisplayMode();
+    // The keys of playback: speed, jumps, pause, single steps and the sound toggle; and
+    // while a jump box or the marker list is open, its typing.
+    void DemoPlaybackKey(wchar_t character);
+    // Music and effects off, or back to the levels they had.
+    void DemoToggleSound();
+    // The jump box's text ("h:m:s", "m:s" or "s") as the update it jumps to, counted back
+    // from the demo's end.
+    int DemoJumpTarget(const std::string& text) const;
+    // The marker list's lines: every marker still ahead, with the time from it to the end.
+    std::vector<std::string> DemoMarkerLines() const;
+    // Playback has replayed every command and reached the recorded end.
+    bool DemoPlaybackFinished() const;
+
+    // Debug keys, overlays, screenshots and reports (DudiAppBaseDebug.cpp).
+    // A key-down before the widgets see it (while debug keys are on, and every one during
+    // demo playback); true when it was used and must not reach them.
+    virtual bool HandleDebugKey(int key);
+    // The screen as "imageN.png" in the "_screenshots" folder of the application data.
+    void SaveScreenshot();
+    // "_dump/imagelist.html" in the application data: every image in memory, largest
+    // first, with a picture and a thumbnail of each.
+    void WriteImageReport();
+    // A box with the counts of images and sounds and the texture memory in use.
+    void ShowVideoReport();
+    // The number the next screenshot in the folder takes: one past the largest
+    // "image<number>.png" in it.
+    static int NextScreenshotNumber(const std::string& folder);
 
     // String table: framework texts by id, each lookup carrying its built-in default.
     std::wstring LookupString(const std::string& id, const std::wstring& defaultText) const;
@@ -492,7 +541,9 @@ public:
     int mDrawTime = 0;
     int mPauseState = 0; // 0 running, 1 pause requested, 2 paused
     bool mShowOverlay = false;
-    int mOverlayMode = 0;
+    int mOverlayMode = 0; // 0 frame rate, 1 pointer position
+    // The developer keys of HandleDebugKey; nothing in the framework turns them on.
+    bool mDebugKeysEnabled = false;
     std::list<std::pair<int, Widget*>> mDeferredDeletes; // (step depth, widget)
     bool mLoopRunning = false;
     // A run without a desktop ends once this many updates have run (0: never).
@@ -537,10 +588,28 @@ public:
     bool mDemoCommandShort = false;
     int mDemoCommandId = 0;
     int mDemoCommandReadPos = 0;
+    // A command that cannot be read ends playback's reading of the stream.
+    bool mDemoStreamBroken = false;
+    std::vector<DemoMarker> mDemoMarkers;
+    // "-recnum": the oldest numbered demo goes once start-up knows that it records.
+    int mDemoRecordLimit = 0;
+    // The jump box or the marker list of playback, while one is open.
+    enum class DemoPrompt
+    {
+        None,
+        JumpTime,
+        Markers
+    };
+    DemoPrompt mDemoPrompt = DemoPrompt::None;
+    std::string mDemoPromptText;
+    bool mDemoPromptSelected = false; // the text is selected: typing replaces it
 
 private:
     // The store of the current registry key, or null when there is none.
     platform::SettingsStore* RegistryStore();
+    // Start-up marks the run as in progress before it knows that it plays a demo, whose
+    // settings never reach the store; playback puts back what the last run left.
+    void UndoRunMark();
     // Splits "group\name" into sub-key and value name; the store as RegistryStore.
     platform::SettingsStore* LocateValue(const std::string& valueName, std::string& subKey,
                                          std::string& name);
@@ -551,6 +620,25 @@ private:
     void RecoverDisplay();
     // The demo fast-forward of a timing pass; true when it ended the pass.
     bool FastForwardDemo();
+    // Recording: the command, after the updates since the previous one. Input is
+    // recorded only before shutdown.
+    void DemoRecord(const DemoEvent& event);
+    void DemoRecordInput(const DemoEvent& event);
+    // A mouse message as recording notes it: entering the window, the move (also one of
+    // no distance, so that playback gives the widgets the same calls), then the button.
+    void DemoRecordMouse(int x, int y, int clickCode, bool isButton, bool down);
+    // Playback: the pending command taken for an exchange of its own, whether due or not;
+    // false, with nothing taken, after a close or at the stream's end, and for a
+    // command of another id.
+    bool DemoTakeExchange(int id, DemoEvent& event);
+    void DemoExecute(const DemoEvent& event);
+    // No command is pending and none is left to read.
+    bool DemoStreamEnded() const;
+    void DemoPromptKey(wchar_t character);
+    // The application's activation or minimising applied, alike for a window message
+    // and a replayed command.
+    void ApplyActivation();
+    void ApplyMinimized(bool minimized);
     // The window procedure's work for a window of this application.
     intptr_t HandleWindowMessage(platform::Window* window, uint32_t message, uintptr_t wParam,
                                  intptr_t lParam);

@@ -1,14 +1,18 @@
-// What the application asks of its message boxes and demo files.
+// Message boxes, and the file check that demos record.
 #include "DudiAppBase.h"
 
+#include "DemoCommand.h"
+#include "DemoEvent.h"
+
+#include "core/PakInterface.h"
 #include "core/StringHelpers.h"
 
-#include "platform/files/FileOpen.h"
 #include "platform/system/MessageBoxes.h"
 #include "platform/system/Utf.h"
 #include "platform/window/WinCodes.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace Dudi
 {
@@ -28,17 +32,41 @@ void DudiAppBase::ShowFatalError(const std::wstring& text)
         platform::BoxType::Ok | platform::BoxType::IconError);
 }
 
-bool DudiAppBase::LoadDemo(std::string& error)
+int DudiAppBase::ShowMessageBox(const std::string& text, const std::string& caption, int type)
 {
-    FILE* file = platform::OpenFile(mDemoFileName, "rb");
-    if (!file)
+    return ShowMessageBox(StringToWString(text), StringToWString(caption), type);
+}
+
+int DudiAppBase::ShowMessageBox(const std::wstring& text, const std::wstring& caption, int type)
+{
+    if (mScreenSaverMode)
     {
-        error = "Demo file not found: " + mDemoFileName;
-        return false;
+        LogScreenSaverError(WStringToString(text));
+        return 1;
     }
-    std::fclose(file);
-    error = "Demo playback is not available in this build.";
-    return false;
+    const bool wasInPopup = mInModalPopup;
+    mInModalPopup = true;
+    const int answer = platform::GetMessageBoxes().Show(platform::Utf16ToUtf8(text),
+                                                        platform::Utf16ToUtf8(caption), type);
+    mInModalPopup = wasInPopup;
+    return answer;
+}
+
+bool DudiAppBase::PakFileExists(const std::string& name)
+{
+    if (mPlayingDemo)
+    {
+        if (mDemoClosing)
+            return true;
+        DemoEvent answer;
+        return DemoTakeExchange(DemoCommand::FileExists, answer) && answer.flag;
+    }
+    PakFile* file = PakOpen(name, "rb");
+    DemoRecord(DemoEvent::Flag(DemoCommand::FileExists, file != nullptr));
+    if (!file)
+        return false;
+    PakClose(file);
+    return true;
 }
 
 } // namespace Dudi

@@ -5,6 +5,9 @@
 // filter in front that closes the program on the user's return.
 #include "DudiAppBase.h"
 
+#include "DemoCommand.h"
+#include "DemoEvent.h"
+
 #include "platform/files/FileOpen.h"
 #include "platform/system/Clock.h"
 #include "platform/system/SingleInstance.h"
@@ -260,12 +263,21 @@ bool DudiAppBase::DrainMessageQueue()
         return false;
     const DeferredMessage deferred = mDeferredMessages.front();
     mDeferredMessages.pop_front();
-    // During demo playback the recorded input stands in for the live input.
+    // During demo playback the recorded input stands in for the live input; the keys
+    // drive the playback itself.
     if (!mPlayingDemo)
         DispatchDeferred(deferred);
+    else if (deferred.mMessage == Msg::Char)
+        DemoPlaybackKey(wchar_t(deferred.mWParam));
+    else if (deferred.mMessage == Msg::KeyDown || deferred.mMessage == Msg::SysKeyDown)
+        HandleDebugKey(int(deferred.mWParam));
     if (deferred.mMessage == Msg::Close && deferred.mWindow &&
         (deferred.mWindow == mMainWindow || deferred.mWindow == mHiddenWindow))
+    {
+        if (!mPlayingDemo)
+            DemoRecordInput(DemoEvent::Long(DemoCommand::Close));
         HandleCloseRequest();
+    }
     return !mDeferredMessages.empty();
 }
 
@@ -278,9 +290,8 @@ void DudiAppBase::DispatchDeferred(const DeferredMessage& deferred)
     case Msg::ActivateApp:
         if (window != mMainWindow || mCrashed || mShutdown)
             break;
-        UpdateActiveState();
-        if (mActive && !mWindowed)
-            mWidgetManager->MarkAllDirty();
+        DemoRecordInput(DemoEvent::Flag(DemoCommand::Active, mActive));
+        ApplyActivation();
         break;
     case Msg::Move:
         if (window && window == mMainWindow && mWindowed && !window->IsMinimized() &&
@@ -296,22 +307,15 @@ void DudiAppBase::DispatchDeferred(const DeferredMessage& deferred)
     case Msg::Size:
     {
         const bool minimized = wParam == platform::SizeKind::Minimized;
-        if (window && window == mMainWindow && !mShutdown && minimized != mMinimized)
+        if (window && window == mMainWindow)
         {
-            mMinimized = minimized;
-            if (minimized)
-            {
-                if (mMuteWhenInactive)
-                    Silence(true);
-            }
-            else
-            {
-                if (mMuteWhenInactive)
-                    Unsilence(true);
-                mWidgetManager->MarkAllDirty();
-            }
+            DemoRecordInput(DemoEvent::Flag(DemoCommand::Minimized, minimized));
+            ApplyMinimized(minimized);
         }
-        UpdateActiveState();
+        else
+        {
+            UpdateActiveState();
+        }
         if (wParam == platform::SizeKind::Maximized)
             ChangeScreenMode(false);
         break;
@@ -332,15 +336,20 @@ void DudiAppBase::DispatchDeferred(const DeferredMessage& deferred)
             ClearKeyStates();
             break;
         }
+        if (mDebugKeysEnabled && HandleDebugKey(int(wParam)))
+            break;
+        DemoRecordInput(DemoEvent::Key(DemoCommand::KeyDown, int(wParam)));
         mWidgetManager->KeyDown(int(wParam));
         break;
     case Msg::KeyUp:
     case Msg::SysKeyUp:
         mLastInputTime = mLastTimerTick;
+        DemoRecordInput(DemoEvent::Key(DemoCommand::KeyUp, int(wParam)));
         mWidgetManager->KeyUp(int(wParam));
         break;
     case Msg::Char:
         mLastInputTime = mLastTimerTick;
+        DemoRecordInput(DemoEvent::Character(wchar_t(wParam)));
         mWidgetManager->KeyChar(wchar_t(wParam));
         break;
     case Msg::Timer:
@@ -348,9 +357,15 @@ void DudiAppBase::DispatchDeferred(const DeferredMessage& deferred)
             HandleTimer(window);
         break;
     case Msg::MouseWheel:
+    {
         // Notches, a partial one counting as none.
-        mWidgetManager->MouseWheel(int8_t(SignedHigh(wParam) / platform::kWheelDelta));
+        const int notches = int8_t(SignedHigh(wParam) / platform::kWheelDelta);
+        DemoEvent wheel = DemoEvent::Long(DemoCommand::MouseWheel);
+        wheel.button = notches;
+        DemoRecordInput(wheel);
+        mWidgetManager->MouseWheel(notches);
         break;
+    }
     default:
         if (IsMouseMessage(deferred.mMessage) && !mCrashed)
             HandleDeferredMouse(deferred);
@@ -364,13 +379,14 @@ void DudiAppBase::HandleDeferredMouse(const DeferredMessage& deferred)
     int y = SignedHigh(uintptr_t(deferred.mLParam));
     mWidgetManager->RemapMouse(x, y);
     mLastInputTime = mLastTimerTick;
-    mWidgetManager->MouseMove(x, y);
-    mMouseInWindow = true;
-
     const auto click =
         std::find_if(std::begin(kClicks), std::end(kClicks),
                      [&](const Click& entry) { return entry.message == deferred.mMessage; });
-    if (click == std::end(kClicks))
+    const bool isButton = click != std::end(kClicks);
+    DemoRecordMouse(x, y, isButton ? click->clickCode : 0, isButton, isButton && click->down);
+    mWidgetManager->MouseMove(x, y);
+    mMouseInWindow = true;
+    if (!isButton)
         return;
     platform::Window* window = deferred.mWindow;
     if (click->down)
@@ -404,8 +420,38 @@ void DudiAppBase::HandleTimer(platform::Window* window)
     if (over == mMouseInWindow)
         return;
     if (!over)
+    {
+        DemoRecordInput(DemoEvent::Long(DemoCommand::MouseLeave));
         mWidgetManager->MouseExit();
+    }
     mMouseInWindow = over;
+}
+
+void DudiAppBase::ApplyActivation()
+{
+    UpdateActiveState();
+    if (mActive && !mWindowed)
+        mWidgetManager->MarkAllDirty();
+}
+
+void DudiAppBase::ApplyMinimized(bool minimized)
+{
+    if (!mShutdown && minimized != mMinimized)
+    {
+        mMinimized = minimized;
+        if (minimized)
+        {
+            if (mMuteWhenInactive)
+                Silence(true);
+        }
+        else
+        {
+            if (mMuteWhenInactive)
+                Unsilence(true);
+            mWidgetManager->MarkAllDirty();
+        }
+    }
+    UpdateActiveState();
 }
 
 void DudiAppBase::UpdateActiveState()

@@ -4,6 +4,9 @@
 // fast-forward, and the deferred deletion of widgets.
 #include "DudiAppBase.h"
 
+#include "DemoCommand.h"
+#include "DemoEvent.h"
+
 #include "core/StringFormat.h"
 
 #include "graphics/DDInterface.h"
@@ -151,6 +154,9 @@ bool DudiAppBase::TimeAndRunFrame(bool allowSleep)
 
     if (mQuitRequested || (mStopAfterUpdates > 0 && mUpdateCount >= mStopAfterUpdates))
         Quit();
+    // A run that stops by itself also stops where the demo it plays does.
+    if (mStopAfterUpdates > 0 && DemoPlaybackFinished())
+        Quit();
     if (mPlayingDemo && FastForwardDemo())
         return true;
 
@@ -251,7 +257,17 @@ bool DudiAppBase::FastForwardDemo()
         }
         ResetFrameClock();
         if (!TryFrameUpdate())
+        {
+            // Nothing is left to run to at the recorded end.
+            if (DemoPlaybackFinished())
+            {
+                mDemoRunToEnd = false;
+                mDemoJumpTo = 0;
+            }
+            // The next step is an input pass, so that the keys and a close still work.
+            mLoopPhase = 3;
             return true;
+        }
         PurgeDeferredDeletes();
         SmoothUpdate(1.0f);
         PurgeDeferredDeletes();
@@ -266,6 +282,7 @@ bool DudiAppBase::FastForwardDemo()
             mDemoForceDraw = false;
             mLastFastForwardDraw = tick;
             DrawIfNeeded();
+            mLoopPhase = 3;
             return true;
         }
     }
@@ -302,16 +319,19 @@ bool DudiAppBase::TryFrameUpdate()
         return false;
     if (mPlayingDemo)
     {
+        // The input recorded after the previous update comes first.
+        DemoReplayStep();
         if (mLoaderFinished && !mLoadingComplete && mDemoLoadingComplete)
             HandleLoadingCompleted();
         if (mLoadingComplete != mDemoLoadingComplete)
             return false;
-        // The command due at this update must be replayed by an input pass first.
-        if (mUpdateCount == mDemoNextUpdate)
+        // Playback holds at the end of the recording.
+        if (DemoPlaybackFinished())
             return false;
     }
     else if (mLoaderFinished && !mLoadingComplete)
     {
+        DemoRecord(DemoEvent::Long(DemoCommand::LoadingComplete));
         HandleLoadingCompleted();
     }
     if (mShutdown)

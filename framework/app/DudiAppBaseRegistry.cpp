@@ -2,10 +2,14 @@
 // registry key, and the fixed set of settings loaded at start-up and saved at shutdown.
 #include "DudiAppBase.h"
 
+#include "DemoCommand.h"
+#include "DemoEvent.h"
+
 #include "core/StringHelpers.h"
 
 #include "platform/window/WinCodes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Dudi
@@ -58,12 +62,20 @@ bool DudiAppBase::RegWriteValue(const std::string& valueName, uint32_t type,
     platform::SettingsStore* store = LocateValue(valueName, subKey, name);
     if (!store)
         return false;
-    // Demo recording and playback hook in here: a replayed run answers from its
-    // recording without touching the store, a recorded run notes the answer.
+    // A replayed run answers from its recording and leaves the store alone.
+    if (mPlayingDemo)
+    {
+        if (mDemoClosing)
+            return true;
+        DemoEvent answer;
+        return DemoTakeExchange(DemoCommand::RegistryWrite, answer) && answer.flag;
+    }
     platform::SettingsValue value;
     value.type = type;
     value.bytes.assign(reinterpret_cast<const char*>(data), byteCount);
-    return store->Write(subKey, name, value);
+    const bool written = store->Write(subKey, name, value);
+    DemoRecord(DemoEvent::Flag(DemoCommand::RegistryWrite, written));
+    return written;
 }
 
 bool DudiAppBase::RegWriteText(const std::string& valueName, const std::string& text)
@@ -94,14 +106,30 @@ bool DudiAppBase::RegReadValue(const std::string& valueName, uint32_t& type, uns
     platform::SettingsStore* store = LocateValue(valueName, subKey, name);
     if (!store)
         return false;
-    // Demo recording and playback hook in here too, as in RegWriteValue.
-    platform::SettingsValue value;
-    if (!store->Read(subKey, name, value) || value.bytes.size() > byteCount)
-        return false;
-    type = value.type;
-    byteCount = uint32_t(value.bytes.size());
+    DemoEvent answer = DemoEvent::Long(DemoCommand::RegistryRead);
+    if (mPlayingDemo)
+    {
+        if (mDemoClosing || !DemoTakeExchange(DemoCommand::RegistryRead, answer) || !answer.flag)
+            return false;
+    }
+    else
+    {
+        platform::SettingsValue value;
+        answer.flag = store->Read(subKey, name, value) && value.bytes.size() <= byteCount;
+        if (answer.flag)
+        {
+            answer.number = value.type;
+            answer.bytes = value.bytes;
+        }
+        DemoRecord(answer);
+        if (!answer.flag)
+            return false;
+    }
+    type = answer.number;
+    // A recording made with a larger buffer gives no more than this one holds.
+    byteCount = std::min(byteCount, uint32_t(answer.bytes.size()));
     if (byteCount > 0)
-        std::memcpy(data, value.bytes.data(), byteCount);
+        std::memcpy(data, answer.bytes.data(), byteCount);
     return true;
 }
 
@@ -192,6 +220,18 @@ void DudiAppBase::FlushSettings()
 {
     if (mRegistryStore)
         mRegistryStore->Flush();
+}
+
+void DudiAppBase::UndoRunMark()
+{
+    // Straight to the store: the demo's own settings answer everything after this.
+    platform::SettingsStore* store = RegistryStore();
+    if (!mRegistryLoaded || mScreenSaverMode || !store)
+        return;
+    platform::SettingsValue value;
+    value.type = platform::RegType::Dword;
+    value.bytes = FourBytes(mLastRunEndedCleanly ? 0 : 1);
+    store->Write("", "InProgress", value);
 }
 
 std::string DudiAppBase::ReadDemoJumpTime()

@@ -2,6 +2,9 @@
 // and the sound; and the one orderly way out, Quit.
 #include "DudiAppBase.h"
 
+#include "DemoCommand.h"
+#include "DemoEvent.h"
+
 #include "core/AppDataFolder.h"
 #include "core/MersenneTwister.h"
 #include "core/PakInterface.h"
@@ -72,6 +75,10 @@ void DudiAppBase::Initialize()
 
     if (!mCommandLineParsed)
         ReadCommandLine();
+    if (mRecordingDemo && mDemoRecordLimit > 0)
+        PickDemoSlot(mDemoPrefix, mDemoRecordLimit, true);
+    if (mPlayingDemo)
+        UndoRunMark();
     if (mScreenSaverMode)
         mSingleInstance = false;
     if (!HandleChangeDir(mStartFolder))
@@ -109,6 +116,16 @@ void DudiAppBase::Initialize()
         mForceFullScreen = true;
     }
     CreateMainWindow();
+    if (mPlayingDemo)
+    {
+        // The recorded run's screen mode and refresh rate, for the rest of playback.
+        DemoEvent mode;
+        if (DemoTakeExchange(DemoCommand::DisplayMode, mode))
+        {
+            mWindowed = mode.flag;
+            mRefreshRate = mode.refreshRate;
+        }
+    }
 
     if (!mSoundManager)
         mSoundManager = CreateSoundManager();
@@ -200,8 +217,10 @@ void DudiAppBase::ApplyCommandLineOption(const std::string& name, const std::str
         int count = DecimalValue(value);
         if (count <= 0)
             count = kDefaultRecordedDemos;
-        const int newest = PickDemoSlot(mDemoPrefix, count, true);
+        // The oldest goes only once start-up knows that this run records.
+        const int newest = PickDemoSlot(mDemoPrefix, count, false);
         mDemoFileName = InAppDataFolder(mDemoPrefix + StrFormat("%d.dmo", newest + 1));
+        mDemoRecordLimit = count;
         mRecordingDemo = true;
         mPlayingDemo = false;
     }

@@ -194,8 +194,7 @@ int DudiAppBase::InitDisplay()
     if (!mDisplay)
         return RESULT_DD_CREATE_FAIL;
     const int result = mDisplay->Init(mMainWindow, mCurrentlyWindowed);
-    // The rate demos record.
-    mRefreshRate = mDisplay->mRefreshRate;
+    DemoNoteDisplayMode();
     if (result != RESULT_OK)
         return result;
     // The draw buffer centred in the logical screen, and window positions mapped from

@@ -148,17 +148,16 @@ TEST_F(StartupTest, NumberedDemosAreRecordedFoundAndPlayedInTheAppDataFolder)
     EXPECT_EQ(app.mDemoFileName, folder.Path() + "dudiapp11.dmo");
     EXPECT_TRUE(std::filesystem::exists(folder.Path() + "dudiapp2.dmo"));
 
-    // Five exist: the oldest goes, the new one follows the newest.
+    // The new one follows the newest; the oldest goes only once start-up knows that the
+    // run records (a later option may still turn recording off).
     app.ApplyCommandLineOption("-recnum", "");
     EXPECT_EQ(app.mDemoFileName, folder.Path() + "dudiapp13.dmo");
     EXPECT_TRUE(app.mRecordingDemo);
     EXPECT_FALSE(app.mPlayingDemo);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "dudiapp2.dmo"));
-    // Four left, a limit of five: nothing goes.
-    app.ApplyCommandLineOption("-recnum", "5");
-    EXPECT_TRUE(std::filesystem::exists(folder.Path() + "dudiapp3.dmo"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() + "dudiapp2.dmo"));
+    EXPECT_EQ(app.mDemoRecordLimit, 5);
     app.ApplyCommandLineOption("-recnum", "3");
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "dudiapp3.dmo"));
+    EXPECT_EQ(app.mDemoRecordLimit, 3);
     EXPECT_TRUE(std::filesystem::exists(folder.Path() + "other4.dmo"));
 }
 
