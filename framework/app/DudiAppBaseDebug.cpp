@@ -5,7 +5,9 @@
 
 #include "core/AppDataFolder.h"
 #include "core/FileHelpers.h"
+#include "core/ModVal.h"
 #include "core/NumberText.h"
+#include "core/Profiler.h"
 #include "core/StringFormat.h"
 #include "core/StringHelpers.h"
 
@@ -33,6 +35,7 @@ namespace Key = platform::VirtualKey;
 
 namespace
 {
+constexpr int kF2 = Key::F1 + 1;
 constexpr int kF3 = Key::F1 + 2;
 constexpr int kF8 = Key::F1 + 7;
 constexpr int kF10 = Key::F1 + 9;
@@ -128,8 +131,22 @@ bool DudiAppBase::HandleDebugKey(int key)
 {
     const bool shift = mWidgetManager->mKeyDown[Key::Shift];
     const bool control = mWidgetManager->mKeyDown[Key::Control];
+    const bool alt = mWidgetManager->mKeyDown[Key::Menu];
     switch (key)
     {
+    case kF2:
+        if (Profiler::IsRunning())
+        {
+            Profiler::Stop();
+            ShowMessageBox(Profiler::GetResults(), "Perf Results", platform::BoxType::Ok);
+            ResetFrameClock();
+        }
+        else
+        {
+            ResetFrameClock();
+            Profiler::Start();
+        }
+        return false;
     case kF3:
         if (shift)
         {
@@ -176,6 +193,12 @@ bool DudiAppBase::HandleDebugKey(int key)
         else
             SaveScreenshot();
         return true;
+    case 'R':
+        // A failed reparse showed a box that swallowed the key releases.
+        if (alt && !ModVal::ReparseChangedFiles())
+            std::fill(std::begin(mWidgetManager->mKeyDown), std::end(mWidgetManager->mKeyDown),
+                      false);
+        return false;
     default:
         return false;
     }

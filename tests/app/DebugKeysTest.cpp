@@ -7,7 +7,9 @@
 #include "support/WindowTestApp.h"
 
 #include "core/AppDataFolder.h"
+#include "core/Profiler.h"
 #include "graphics/MemoryImage.h"
+#include "platform/system/MessageBoxes.h"
 #include "platform/window/WinCodes.h"
 #include "resources/ImageLib.h"
 
@@ -26,6 +28,7 @@ using namespace testing_support;
 using Journal = std::vector<std::string>;
 namespace Key = platform::VirtualKey;
 
+constexpr int kF2 = Key::F1 + 1;
 constexpr int kF3 = Key::F1 + 2;
 constexpr int kF10 = Key::F1 + 9;
 constexpr int kF11 = Key::F1 + 10;
@@ -133,6 +136,35 @@ TEST_F(DebugKeysTest, OverlayAndTimingKeys)
     EXPECT_EQ(app.mPauseState, 0);
 
     EXPECT_FALSE(app.HandleDebugKey('A'));
+}
+
+TEST_F(DebugKeysTest, F2ProfilesAndAltRReadsTheTunedConstants)
+{
+    platform::HeadlessMessageBoxes boxes;
+    platform::SetMessageBoxes(&boxes);
+
+    EXPECT_FALSE(app.HandleDebugKey(kF2));
+    EXPECT_TRUE(Dudi::Profiler::IsRunning());
+    EXPECT_FALSE(app.HandleDebugKey(kF2));
+    EXPECT_FALSE(Dudi::Profiler::IsRunning());
+    ASSERT_EQ(boxes.History().size(), 1u);
+    EXPECT_EQ(boxes.History()[0].caption, "Perf Results");
+    EXPECT_EQ(boxes.History()[0].text.rfind("Total Time: ", 0), 0u);
+
+    // R alone is an ordinary key; with Alt it reparses, and as no constant of this
+    // program has been used, nothing changed: the warning, and the held keys let go.
+    Hold(Key::Shift, true);
+    EXPECT_FALSE(app.HandleDebugKey('R'));
+    EXPECT_EQ(boxes.History().size(), 1u);
+    Hold(Key::Menu, true);
+    EXPECT_FALSE(app.HandleDebugKey('R'));
+    ASSERT_EQ(boxes.History().size(), 2u);
+    EXPECT_EQ(boxes.History()[1].caption, "MODVAL WARNING!");
+    EXPECT_EQ(boxes.History()[1].text,
+              "WARNING: No file changes detected.  Files parsed: \r\n  none");
+    EXPECT_FALSE(app.mWidgetManager->mKeyDown[Key::Shift]);
+    EXPECT_FALSE(app.mWidgetManager->mKeyDown[Key::Menu]);
+    platform::SetMessageBoxes(nullptr);
 }
 
 std::string Slurp(const std::string& path)
