@@ -9,7 +9,6 @@
 #include "app/DemoCommand.h"
 #include "app/DemoEvent.h"
 #include "app/DudiAppBase.h"
-#include "platform/system/Headless.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -143,12 +142,3 @@ void BM_Baseline_MemcpyOrdinaryMinute(benchmark::State& state)
 BENCHMARK(BM_Baseline_MemcpyOrdinaryMinute)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    platform::UseHeadlessDrivers();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -19,13 +19,11 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Transform.h"
-#include "platform/system/Headless.h"
 #include "platform/video/HeadlessDisplayHost.h"
 #include "platform/window/Window.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -276,13 +274,3 @@ BENCHMARK_CAPTURE(RunPart, AlphaSprites64_3D, &Frame::Sprites, true)->Apply(Conf
 BENCHMARK_CAPTURE(RunPart, BoardCells100_3D, &Frame::Cells, true)->Apply(Configure);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("DUDI_BENCH_DISPLAY"))
-        platform::UseHeadlessDrivers();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

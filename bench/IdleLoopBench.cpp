@@ -4,7 +4,6 @@
 // steps a second can cost, 1,000 sleeps of 10 ms.
 #include "app/DudiAppBase.h"
 #include "platform/system/Clock.h"
-#include "platform/system/Headless.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,12 +46,3 @@ BENCHMARK(BM_Baseline_SleepTenMsSteps)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    platform::UseHeadlessDrivers();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

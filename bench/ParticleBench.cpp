@@ -9,7 +9,6 @@
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "graphics/Graphics.h"
-#include "platform/system/Headless.h"
 #include "platform/video/HeadlessDisplayHost.h"
 #include "platform/window/Window.h"
 #include "raster/SWTriTable.h"
@@ -170,12 +169,3 @@ BENCHMARK_CAPTURE(RunFrame, UpdateAndDrawNormal2000, kUpdate | kDraw, false)->Ap
 BENCHMARK_CAPTURE(RunFrame, UpdateAndDrawAdditive2000, kUpdate | kDraw, true)->Apply(Configure);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    platform::UseHeadlessDrivers();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

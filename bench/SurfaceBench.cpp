@@ -9,7 +9,6 @@
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "graphics/DrawMode.h"
-#include "platform/system/Headless.h"
 #include "platform/video/HeadlessDisplayHost.h"
 #include "platform/window/Window.h"
 
@@ -355,12 +354,3 @@ BENCHMARK(FilteredStretch2x)->Apply(Sizes);
 BENCHMARK(NearestStretch2x)->Apply(Sizes);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    platform::UseHeadlessDrivers();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
