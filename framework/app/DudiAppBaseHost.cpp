@@ -11,9 +11,6 @@
 #include "platform/system/Utf.h"
 #include "platform/window/WinCodes.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace Dudi
 {
 
