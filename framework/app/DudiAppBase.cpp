@@ -8,6 +8,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/video/DisplayHost.h"
+#include "platform/window/Cursors.h"
 #include "platform/window/MessageSource.h"
 #include "platform/window/Window.h"
 #include "sound/MusicInterface.h"
@@ -105,11 +106,10 @@ DudiAppBase::~DudiAppBase()
         gDialogHost = nullptr;
 
     mInstanceMutex.reset();
-}
-
-void DudiAppBase::SelectCursor(int cursorId)
-{
-    mCursorId = cursorId;
+    delete mHandCursor;
+    mHandCursor = nullptr;
+    delete mDragCursor;
+    mDragCursor = nullptr;
 }
 
 void DudiAppBase::OnDialogButtonDown(int dialogId, int buttonId)

@@ -72,7 +72,7 @@ class DudiAppBase : public ButtonListener,
                     public FontHost
 {
 public:
-    static constexpr int kCursorCount = 13;
+    static constexpr int kCursorCount = CursorId::Count;
 
     DudiAppBase();
     virtual ~DudiAppBase();
@@ -161,8 +161,18 @@ public:
     // 0.0 .. 1.0.
     virtual double LoaderProgress();
 
-    // Cursor thread (DudiAppBaseCursor.cpp): moves the software cursor between presents
-    // until the application shuts down.
+    // The mouse cursor (DudiAppBaseCursor.cpp): a system cursor, one of the two built-in
+    // hands, or an image of the application's that the display's software cursor draws
+    // (while custom cursors are on, during demo playback, and always for
+    // CursorId::Custom); the arrow after a crash and outside the display area.
+    virtual void ApplyCursor();
+    // Ids other than 0 to 12 are ignored.
+    void SetCursorBitmap(int cursorId, Image* image);
+    void UseCustomCursors(bool on);
+    // Makes the two built-in cursors, once.
+    void CreateBuiltInCursors();
+    // The cursor thread moves the software cursor between presents until the
+    // application shuts down.
     void StartCursorThread();
     void CursorThreadMain();
     // Returns once the cursor thread has ended (it ends after mShutdown is set).
