@@ -8,6 +8,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/video/DisplayHost.h"
+#include "platform/window/Cursors.h"
 #include "platform/window/MessageSource.h"
 #include "platform/window/Window.h"
 #include "sound/MusicInterface.h"
@@ -31,6 +32,7 @@ DudiAppBase::DudiAppBase()
 {
     gDudiAppBase = this;
     gImageHost = this;
+    gDialogHost = this;
 
     mStartFolder = RemoveTrailingSlash(platform::ExecutableFolder());
     platform::Clock& clock = platform::GetClock();
@@ -75,6 +77,9 @@ DudiAppBase::~DudiAppBase()
         delete mHiddenWindow;
         mHiddenWindow = nullptr;
     }
+    DeleteDialogs();
+    // What was queued for deletion after an update that never came.
+    PurgeDeferredDeletes();
     delete mWidgetManager;
     mWidgetManager = nullptr;
     DeleteSharedImages();
@@ -97,13 +102,14 @@ DudiAppBase::~DudiAppBase()
         gDudiAppBase = nullptr;
     if (gImageHost == this)
         gImageHost = nullptr;
+    if (gDialogHost == this)
+        gDialogHost = nullptr;
 
     mInstanceMutex.reset();
-}
-
-void DudiAppBase::SelectCursor(int cursorId)
-{
-    mCursorId = cursorId;
+    delete mHandCursor;
+    mHandCursor = nullptr;
+    delete mDragCursor;
+    mDragCursor = nullptr;
 }
 
 void DudiAppBase::OnDialogButtonDown(int dialogId, int buttonId)

@@ -1,12 +1,15 @@
-// The cursor thread: follows the mouse every 10 ms and moves the display's software
-// cursor on the screen between presents, so that a custom cursor stays smooth however
-// slowly frames are drawn. It calls no SDL: the mouse position comes from the primary
+// The mouse cursor: which one shows for the current cursor id, and the cursor thread,
+// which follows the mouse every 10 ms and moves the display's software cursor on the
+// screen between presents, so that a custom cursor stays smooth however slowly frames
+// are drawn. The thread calls no SDL: the mouse position comes from the primary
 // thread's input, the screen from the display under its lock.
+#include "BuiltInCursors.h"
 #include "DudiAppBase.h"
 
 #include "graphics/DDInterface.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Threads.h"
+#include "platform/window/Cursors.h"
 
 #include <chrono>
 #include <system_error>
@@ -22,6 +25,108 @@ constexpr std::chrono::milliseconds kCursorPeriod(10);
 // A present due within this many milliseconds past a frame's time draws the cursor.
 constexpr uint32_t kPresentSlackMs = 5;
 } // namespace
+
+namespace
+{
+using platform::SystemCursor;
+
+// What the ids without a cursor of the application's own show.
+SystemCursor SystemCursorFor(int cursorId)
+{
+    switch (cursorId)
+    {
+    case CursorId::Text:
+        return SystemCursor::IBeam;
+    case CursorId::CircleSlash:
+        return SystemCursor::No;
+    case CursorId::SizeAll:
+        return SystemCursor::SizeAll;
+    case CursorId::SizeNESW:
+        return SystemCursor::SizeNESW;
+    case CursorId::SizeNS:
+        return SystemCursor::SizeNS;
+    case CursorId::SizeNWSE:
+        return SystemCursor::SizeNWSE;
+    case CursorId::SizeWE:
+        return SystemCursor::SizeWE;
+    case CursorId::Wait:
+        return SystemCursor::Wait;
+    default:
+        return SystemCursor::Arrow;
+    }
+}
+} // namespace
+
+void DudiAppBase::CreateBuiltInCursors()
+{
+    platform::Cursors& cursors = platform::GetCursors();
+    if (!mHandCursor)
+        mHandCursor = cursors.Make(HandCursorPicture()).release();
+    if (!mDragCursor)
+        mDragCursor = cursors.Make(DragCursorPicture()).release();
+}
+
+void DudiAppBase::SelectCursor(int cursorId)
+{
+    mCursorId = cursorId;
+    ApplyCursor();
+}
+
+void DudiAppBase::SetCursorBitmap(int cursorId, Image* image)
+{
+    if (cursorId < 0 || cursorId >= kCursorCount)
+        return;
+    mCursorImages[cursorId] = image;
+    ApplyCursor();
+}
+
+void DudiAppBase::UseCustomCursors(bool on)
+{
+    mCustomCursors = on;
+    ApplyCursor();
+}
+
+void DudiAppBase::ApplyCursor()
+{
+    if (!mDisplay)
+        return;
+    platform::Cursors& cursors = platform::GetCursors();
+    if (mCrashed || !mMouseInWindow)
+    {
+        cursors.ShowSystem(SystemCursor::Arrow);
+        return;
+    }
+    Image* image = mCursorId >= 0 && mCursorId < kCursorCount ? mCursorImages[mCursorId] : nullptr;
+    if (image && (mPlayingDemo || mCustomCursors || mCursorId == CursorId::Custom))
+    {
+        if (mDisplay->SetCursorImage(image))
+            mForcePresent = true;
+        // During playback the desktop's cursor is the user's, who cannot steer the game.
+        if (mPlayingDemo)
+            cursors.ShowSystem(SystemCursor::No);
+        else
+            cursors.Hide();
+        return;
+    }
+    if (mDisplay->SetCursorImage(nullptr))
+        mForcePresent = true;
+    switch (mCursorId)
+    {
+    case CursorId::Hand:
+        cursors.Show(mHandCursor);
+        break;
+    case CursorId::Dragging:
+        cursors.Show(mDragCursor);
+        break;
+    case CursorId::None:
+    case CursorId::Custom:
+        cursors.Hide();
+        break;
+    default:
+        cursors.ShowSystem(SystemCursorFor(mCursorId));
+        break;
+    }
+}
 
 void DudiAppBase::StartCursorThread()
 {

@@ -252,10 +252,12 @@ void DudiAppBase::DemoExecute(const DemoEvent& event)
         break;
     case DemoCommand::MouseEnter:
         mMouseInWindow = true;
+        ApplyCursor();
         break;
     case DemoCommand::MouseLeave:
         mWidgetManager->MouseExit();
         mMouseInWindow = false;
+        ApplyCursor();
         break;
     case DemoCommand::LoadingComplete:
         mDemoLoadingComplete = true;

@@ -8,6 +8,7 @@
 #include "DemoCommand.h"
 #include "DemoEvent.h"
 
+#include "graphics/DDInterface.h"
 #include "platform/files/FileOpen.h"
 #include "platform/system/Clock.h"
 #include "platform/system/SingleInstance.h"
@@ -141,6 +142,10 @@ intptr_t DudiAppBase::HandleWindowMessage(platform::Window* window, uint32_t mes
         if (IsSysCharHandled(wchar_t(wParam)))
             return 0;
         break;
+    case Msg::SetCursor:
+        if (!mCrashed)
+            ApplyCursor();
+        return 1;
     case Msg::EndSession:
         // Not a request the game may turn down: the session goes, and the program with it.
         Quit();
@@ -385,7 +390,11 @@ void DudiAppBase::HandleDeferredMouse(const DeferredMessage& deferred)
     const bool isButton = click != std::end(kClicks);
     DemoRecordMouse(x, y, isButton ? click->clickCode : 0, isButton, isButton && click->down);
     mWidgetManager->MouseMove(x, y);
-    mMouseInWindow = true;
+    if (!mMouseInWindow)
+    {
+        mMouseInWindow = true;
+        ApplyCursor();
+    }
     if (!isButton)
         return;
     platform::Window* window = deferred.mWindow;
@@ -411,12 +420,15 @@ void DudiAppBase::HandleTimer(platform::Window* window)
     if (!window || !mMessageSource)
         return;
 
-    // Over the display area: the logical screen from the client area's top-left pixel.
+    // Over the display area: what the display presents on, from the client area's
+    // top-left pixel; it is larger than the logical screen when the frame is scaled up.
     const platform::Point origin = window->ClientOrigin();
     const platform::Point mouse = mMessageSource->MousePosition();
+    const int width = mDisplay ? mDisplay->mDisplayWidth : mWidth;
+    const int height = mDisplay ? mDisplay->mDisplayHeight : mHeight;
     const bool over = mMessageSource->MouseWindow() == window->Id() && mouse.x >= origin.x &&
-                      mouse.y >= origin.y && mouse.x < origin.x + mWidth &&
-                      mouse.y < origin.y + mHeight;
+                      mouse.y >= origin.y && mouse.x < origin.x + width &&
+                      mouse.y < origin.y + height;
     if (over == mMouseInWindow)
         return;
     if (!over)
@@ -425,6 +437,7 @@ void DudiAppBase::HandleTimer(platform::Window* window)
         mWidgetManager->MouseExit();
     }
     mMouseInWindow = over;
+    ApplyCursor();
 }
 
 void DudiAppBase::ApplyActivation()

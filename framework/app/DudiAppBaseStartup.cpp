@@ -108,6 +108,7 @@ void DudiAppBase::Initialize()
     std::srand(clock.TickMs());
 
     CreateHiddenWindow();
+    CreateBuiltInCursors();
     OnBeforeMainWindow();
     mWidgetManager->SetScreenMapping(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
     if (!ScreenFitsInWindow())
@@ -132,6 +133,8 @@ void DudiAppBase::Initialize()
     SetEffectsLevel(mSfxVolume);
     mMusicInterface = CreateMusicPlayer(mHiddenWindow);
     SetMusicLevel(mMusicVolume);
+    if (mScreenSaverMode)
+        SelectCursor(CursorId::None);
 
     OnInitDone();
     mInitialized = true;

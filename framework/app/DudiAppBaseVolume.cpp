@@ -42,7 +42,9 @@ void DudiAppBase::Unsilence(bool automatic)
     if (mMuteCount > 0)
     {
         --mMuteCount;
-        if (automatic)
+        // An automatic end of the user's own silence must not count below none: the
+        // silences left would pass for the user's and be saved as "Muted".
+        if (automatic && mAutoMuteCount > 0)
             --mAutoMuteCount;
     }
     SetMusicLevel(mMusicVolume);

@@ -7,13 +7,24 @@
 namespace Dudi
 {
 
-// The cursors widgets ask for.
+// The cursors widgets and screens ask for.
 namespace CursorId
 {
 constexpr int Pointer = 0;
 constexpr int Hand = 1;
 constexpr int Dragging = 2;
 constexpr int Text = 3;
+constexpr int CircleSlash = 4;
+constexpr int SizeAll = 5;
+constexpr int SizeNESW = 6;
+constexpr int SizeNS = 7;
+constexpr int SizeNWSE = 8;
+constexpr int SizeWE = 9;
+constexpr int Wait = 10;
+constexpr int None = 11;
+// Only ever an image of the application's: shown even when custom cursors are off.
+constexpr int Custom = 12;
+constexpr int Count = 13;
 } // namespace CursorId
 
 class WidgetHost

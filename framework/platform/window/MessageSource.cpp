@@ -330,6 +330,7 @@ void MessageSource::TranslateWindowEvent(const SDL_Event& event)
     }
     case SDL_WINDOWEVENT_ENTER:
         mMouseWindow = id;
+        Queue(id, WindowMessage::SetCursor, 0, 0);
         break;
     case SDL_WINDOWEVENT_LEAVE:
         if (mMouseWindow == id)

@@ -55,6 +55,7 @@ constexpr uint32_t Close = 0x0010;      // the user asked to close the window
 constexpr uint32_t EndSession = 0x0016; // the user's session ends: the program must end too
 constexpr uint32_t SysColorChange = 0x0015;
 constexpr uint32_t ActivateApp = 0x001C; // wParam: 1 when the program became active, 0 when not
+constexpr uint32_t SetCursor = 0x0020;   // the mouse came over the window: it shows its cursor
 constexpr uint32_t DisplayChange = 0x007E;
 constexpr uint32_t KeyDown = 0x0100; // wParam: the virtual key
 constexpr uint32_t KeyUp = 0x0101;
