@@ -348,6 +348,9 @@ public:
     // Opens an http or https address in the user's browser; false (after UrlOpenFailed)
     // when it cannot be opened. The same address while it is pending is not opened again.
     virtual bool LaunchUrl(const std::string& url, bool quitAfterOpening);
+    // The product version in the executable's or library's version resource; empty
+    // when it has none.
+    virtual std::string ReadProductVersion(const std::string& filePath);
     // A pending web page counts as opened once the application is put in the background,
     // and as failed when it stays in front for long; the timer of the main window asks.
     void CheckPendingUrl(uint32_t now);

@@ -1,8 +1,12 @@
 // The application's links to the desktop: text to and from its clipboard (the program's
-// narrow text is Latin-1, the desktop's UTF-8) and web pages opened in the browser.
+// narrow text is Latin-1, the desktop's UTF-8), web pages opened in the browser, and the
+// product version of an executable.
 #include "DudiAppBase.h"
 
 #include "core/StringHelpers.h"
+#include "core/VersionInfo.h"
+
+#include "platform/files/FileOpen.h"
 
 #include "platform/system/Clock.h"
 #include "platform/system/Utf.h"
@@ -81,6 +85,21 @@ void DudiAppBase::CheckPendingUrl(uint32_t now)
         UrlOpened(url);
     else if (mActive && sinceLaunch > kUrlFailedAfterMs)
         UrlOpenFailed(url);
+}
+
+std::string DudiAppBase::ReadProductVersion(const std::string& filePath)
+{
+    // Only Windows executables carry a version resource; others are not read through.
+    FILE* file = platform::OpenFile(filePath, "rb");
+    if (!file)
+        return std::string();
+    char magic[2] = {};
+    const bool windowsImage = fread(magic, 1, 2, file) == 2 && magic[0] == 'M' && magic[1] == 'Z';
+    fclose(file);
+    std::string bytes;
+    if (!windowsImage || !platform::ReadWholeFile(filePath, bytes))
+        return std::string();
+    return ProductVersionOfImage(bytes);
 }
 
 } // namespace Dudi

@@ -1,10 +1,11 @@
-// The application's clipboard in Latin-1 over the desktop's UTF-8, and the web page it
-// opens: launched once while pending, judged opened when the application goes to the
-// background and failed when it stays in front.
+// The application's clipboard in Latin-1 over the desktop's UTF-8, the web page it
+// opens (launched once while pending, judged opened when the application goes to the
+// background and failed when it stays in front) and the product version of a file.
 #include "DesktopEvents.h"
 #include "support/TempFolder.h"
 #include "support/WindowTestApp.h"
 
+#include "platform/files/Folders.h"
 #include "platform/window/Clipboard.h"
 
 #include <algorithm>
@@ -101,6 +102,14 @@ TEST_F(DesktopLinksTest, GoingToTheBackgroundOpensThePageAndQuitsWhenAsked)
     EXPECT_NE(std::find(journal.begin(), journal.end(), "opened https://example.org"),
               journal.end());
     EXPECT_TRUE(app.mShutdown);
+}
+
+TEST_F(DesktopLinksTest, OnlyWindowsExecutablesHaveAProductVersion)
+{
+    // The test program is an ELF executable: no version, read at construction too.
+    EXPECT_EQ(app.ReadProductVersion(platform::ExecutablePath()), "");
+    EXPECT_EQ(app.ReadProductVersion(folder.Write("stub.exe", "MZ but nothing else")), "");
+    EXPECT_EQ(app.ReadProductVersion(folder.Path() + "missing.exe"), "");
 }
 
 struct PendingCase
