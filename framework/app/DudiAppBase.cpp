@@ -35,6 +35,7 @@ DudiAppBase::DudiAppBase()
     gDialogHost = this;
 
     mStartFolder = RemoveTrailingSlash(platform::ExecutableFolder());
+    mProductVersion = ReadProductVersion(platform::ExecutablePath());
     platform::Clock& clock = platform::GetClock();
     mConstructionTick = clock.TickMs();
     mLastPresentTime = clock.TimerMs();

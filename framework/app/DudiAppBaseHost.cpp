@@ -13,8 +13,6 @@
 #include "platform/window/Window.h"
 #include "widgets/WidgetManager.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 namespace Dudi

@@ -417,6 +417,7 @@ void DudiAppBase::HandleTimer(platform::Window* window)
     if (now - mLastTimerTick > kTimerGapMs)
         mTimerResumeTick = now;
     mLastTimerTick = now;
+    CheckPendingUrl(now);
     if (!window || !mMessageSource)
         return;
 
@@ -443,6 +444,12 @@ void DudiAppBase::HandleTimer(platform::Window* window)
 void DudiAppBase::ApplyActivation()
 {
     UpdateActiveState();
+    // The browser took the foreground: the page opened.
+    if (!mActive && mOpeningUrl)
+    {
+        const std::string url = mUrl;
+        UrlOpened(url);
+    }
     if (mActive && !mWindowed)
         mWidgetManager->MarkAllDirty();
 }
