@@ -26,6 +26,9 @@ void DudiAppBase::ShowFatalError(const std::wstring& text)
 {
     if (mShutdown)
         return;
+    // Boxes are the primary thread's: errors of the loading work wait for its end.
+    if (DeferOffPrimaryThread(text))
+        return;
     platform::GetMessageBoxes().Show(
         platform::Utf16ToUtf8(text),
         platform::Utf16ToUtf8(LookupString("FATAL_ERROR", L"FATAL ERROR")),
