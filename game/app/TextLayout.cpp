@@ -166,9 +166,11 @@ void DrawTipBox(Graphics* g, DudiAppBase* app, int width, float x, float y)
     const SharedImageRef leftRef = resources->GetImage("IMAGE_TIPS_BACK_LEFT");
     const SharedImageRef centreRef = resources->GetImage("IMAGE_TIPS_BACK_CENTER");
     const SharedImageRef rightRef = resources->GetImage("IMAGE_TIPS_BACK_RIGHT");
-    Image* left = leftRef.GetImage();
-    Image* centre = centreRef.GetImage();
-    Image* right = rightRef.GetImage();
+    DrawTipBox(g, leftRef.GetImage(), centreRef.GetImage(), rightRef.GetImage(), width, x, y);
+}
+
+void DrawTipBox(Graphics* g, Image* left, Image* centre, Image* right, int width, float x, float y)
+{
     if (!left || !centre || !right)
         return;
     const float s = gUIScale;

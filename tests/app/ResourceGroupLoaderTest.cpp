@@ -32,6 +32,7 @@ public:
     }
     void LoadingThreadCompleted() override
     {
+        progressSeen.push_back(LoaderProgress());
         completedOnPrimary = std::this_thread::get_id() == mPrimaryThreadId;
         doneAtCompletion = mLoadingProgress;
         boxesBeforeHook = boxes ? boxes->History().size() : 0;
@@ -89,10 +90,12 @@ TEST_F(GroupLoaderTest, AHeadlessStartLoadsTheGroupWithProgressAndCompletesOnThe
     EXPECT_TRUE(app.completedOnPrimary);
     EXPECT_EQ(app.mLoadingTotal, 6);
     EXPECT_EQ(app.doneAtCompletion, 6);
+    // What the loading screen would show, update by update: however fast the loader
+    // was, the bar only grows, and it is full at completion.
     ASSERT_FALSE(app.progressSeen.empty());
     for (size_t i = 1; i < app.progressSeen.size(); ++i)
         EXPECT_GE(app.progressSeen[i], app.progressSeen[i - 1]);
-    EXPECT_DOUBLE_EQ(app.LoaderProgress(), 1.0);
+    EXPECT_DOUBLE_EQ(app.progressSeen.back(), 1.0);
     EXPECT_FALSE(app.mLoadingFailed);
 
     Dudi::ResourceManager& manager = *app.mResourceManager;

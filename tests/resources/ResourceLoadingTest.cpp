@@ -5,11 +5,16 @@
 #include "app/DudiAppBase.h"
 #include "core/AppDataFolder.h"
 #include "graphics/DDImage.h"
+#include "graphics/TextureData.h"
 #include "platform/system/MessageBoxes.h"
 #include "resources/ImageFont.h"
+#include "resources/ResourceHost.h"
 #include "resources/ResourceManager.h"
+#include "resources/SysFont.h"
 #include "sound/SoundManager.h"
 
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -260,6 +265,158 @@ TEST_F(GroupLoadTest, AMissingFontDescriptorFailsTheLoadAfterItsBox)
     EXPECT_EQ(mManager.GetErrorText(), "Failed to load font: sea/none.txt");
     EXPECT_EQ(mManager.GetFont("none"), nullptr);
     EXPECT_FALSE(mBoxes.History().empty());
+}
+
+// The manifest's image options reach the loaded image, and a system font gets its style.
+TEST_F(GroupLoadTest, ImageOptionsAndSystemFontStylesReachWhatLoads)
+{
+    mFolder.WritePng("opts/plain.png", 4, 2,
+                     {0xFF102030, 0xFF102030, 0xFF405060, 0xFF405060, 0xFF102030, 0xFF405060,
+                      0xFF102030, 0xFF405060});
+    mFolder.WritePng("opts/soft.png", 2, 1, {0x80FFFFFF, 0xFFFFFFFF});
+    mFolder.Write("opts.xml", R"(<ResourceManifest><Resources id="Opts">
+<SetDefaults path="opts"/>
+<Image id="PAL" path="plain.png"/>
+<Image id="FLAGS" path="plain.png" variant="flags" nopal="" a4r4g4b4="" minsubdivide=""/>
+<Image id="SURFACE" path="plain.png" variant="surface" nopal="" ddsurface=""/>
+<Image id="SOFT" path="soft.png" nopal="" ddsurface="" a8r8g8b8=""/>
+<Image id="NOCELS" path="soft.png" variant="cels" rows="0" cols="0"/>
+<Font id="SYS" path="!sys:DejaVu Sans" size="12" bold="" shadow=""/>
+</Resources></ResourceManifest>)");
+    ASSERT_TRUE(mManager.ParseResourcesFile("opts.xml")) << mManager.GetErrorText();
+    ASSERT_TRUE(mManager.LoadResources("Opts")) << mManager.GetErrorText();
+    auto image = [&](const std::string& id) { return mManager.GetImage(id).GetDDImage(); };
+    ASSERT_TRUE(image("PAL") && image("FLAGS") && image("SURFACE") && image("SOFT"));
+
+    EXPECT_NE(image("PAL")->mColorTable, nullptr);
+    EXPECT_EQ(image("PAL")->mD3DFlags, 0u);
+    EXPECT_EQ(image("FLAGS")->mColorTable, nullptr);
+    EXPECT_EQ(image("FLAGS")->mD3DFlags,
+              Dudi::D3DIMAGEFLAG_USE_A4R4G4B4 | Dudi::D3DIMAGEFLAG_MINIMIZE_SUBDIVISIONS);
+    // A surface is kept for an image without partial alpha only.
+    EXPECT_TRUE(image("SURFACE")->mWantDDSurface);
+    EXPECT_TRUE(image("SURFACE")->mPurgeBits);
+    EXPECT_FALSE(image("SOFT")->mWantDDSurface);
+    EXPECT_FALSE(image("SOFT")->mPurgeBits);
+    EXPECT_EQ(image("SOFT")->mD3DFlags, Dudi::D3DIMAGEFLAG_USE_A8R8G8B8);
+    EXPECT_EQ(image("PAL")->mAnimInfo, nullptr);
+    // Cels written as 0 draw as one.
+    EXPECT_EQ(image("NOCELS")->mNumRows, 1);
+    EXPECT_EQ(image("NOCELS")->mNumCols, 1);
+
+    auto* font = dynamic_cast<Dudi::SysFont*>(mManager.GetFont("SYS"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->mDrawShadow);
+    EXPECT_FALSE(font->GetFamily().empty());
+}
+
+// Sound slots as the manager hands them out, and what is asked of them.
+class RecordingSounds : public Dudi::SoundManager
+{
+public:
+    bool Initialized() override { return true; }
+    int LoadSoundByName(const std::string&) override { return -1; }
+    bool LoadSound(int id, const std::string& fileName) override
+    {
+        journal.push_back("load " + std::to_string(id) + " " + fileName);
+        if (fileName.find("missing") != std::string::npos)
+            return false;
+        used[size_t(id)] = true;
+        return true;
+    }
+    void ReleaseSound(int id) override
+    {
+        journal.push_back("release " + std::to_string(id));
+        used[size_t(id)] = false;
+    }
+    void SetVolume(double) override {}
+    bool SetBaseVolume(int id, double volume) override
+    {
+        journal.push_back("volume " + std::to_string(id) + " " + std::to_string(volume));
+        return true;
+    }
+    bool SetBasePan(int id, int pan) override
+    {
+        journal.push_back("pan " + std::to_string(id) + " " + std::to_string(pan));
+        return true;
+    }
+    Dudi::SoundInstance* GetSoundInstance(int) override { return nullptr; }
+    void ReleaseSounds() override {}
+    void ReleaseChannels() override {}
+    double GetMasterVolume() override { return 1.0; }
+    void SetMasterVolume(double) override {}
+    void SetCooperativeWindow(platform::Window*, bool) override {}
+    void StopAllSounds() override {}
+    int GetFreeSoundId() override
+    {
+        for (int id = firstFree; id < 256; ++id)
+            if (!used[size_t(id)])
+                return id;
+        return -1;
+    }
+    int GetNumSounds() override { return int(std::count(used.begin(), used.end(), true)); }
+
+    std::vector<std::string> journal;
+    std::array<bool, 256> used{};
+    int firstFree = 0;
+};
+
+class SoundHost : public Dudi::ResourceHost
+{
+public:
+    Dudi::MemoryImage* LoadImageFile(const std::string&, bool) override { return nullptr; }
+    void ShowFatalError(const std::string&) override {}
+    Dudi::SharedImageRef AcquireSharedImage(const std::string&, const std::string&, bool*) override
+    {
+        return Dudi::SharedImageRef();
+    }
+    Dudi::SoundManager* GetSoundManager() override { return &sounds; }
+    bool IsHardware3D() const override { return false; }
+
+    RecordingSounds sounds;
+};
+
+TEST(SoundLoading, SlotsTakeTheManifestsVolumeAndPanAndGoBackWithTheGroup)
+{
+    testing_support::TempFolder folder;
+    const std::string manifest = folder.Write("sounds.xml", R"(<ResourceManifest>
+<Resources id="Fx"><Sound id="A" path="a" volume="0.25" pan="-300"/><Sound id="B" path="b"/>
+</Resources><Resources id="More"><Sound id="C" path="missing" volume="1"/></Resources>
+</ResourceManifest>)");
+    SoundHost host;
+    host.sounds.used[0] = true; // taken by someone else
+    {
+        ResourceManager manager(&host);
+        ASSERT_TRUE(manager.ParseResourcesFile(manifest)) << manager.GetErrorText();
+        ASSERT_TRUE(manager.LoadResources("Fx")) << manager.GetErrorText();
+        EXPECT_EQ(manager.GetSound("A"), 1);
+        EXPECT_EQ(manager.GetSound("B"), 2);
+        EXPECT_EQ(host.sounds.journal, (std::vector<std::string>{"load 1 a", "volume 1 0.250000",
+                                                                 "pan 1 -300", "load 2 b"}));
+
+        // A failed load keeps its slot free.
+        host.sounds.journal.clear();
+        EXPECT_FALSE(manager.LoadResources("More"));
+        EXPECT_EQ(manager.GetErrorText(), "Failed to load sound: missing");
+        EXPECT_EQ(manager.GetSound("C"), -1);
+        EXPECT_EQ(host.sounds.journal, std::vector<std::string>{"load 3 missing"});
+
+        host.sounds.journal.clear();
+        manager.DeleteResources("fx");
+        EXPECT_EQ(host.sounds.journal, (std::vector<std::string>{"release 1", "release 2"}));
+        EXPECT_EQ(manager.GetSound("A"), -1);
+
+        host.sounds.journal.clear();
+        host.sounds.firstFree = 256;
+        EXPECT_FALSE(manager.LoadResources("Fx"));
+        EXPECT_EQ(manager.GetErrorText(), "Out of free sound ids");
+        host.sounds.firstFree = 0;
+        ASSERT_TRUE(manager.LoadResources("Fx")) << manager.GetErrorText();
+        host.sounds.journal.clear();
+    }
+    // The manager's end releases what it still holds.
+    EXPECT_EQ(host.sounds.journal, (std::vector<std::string>{"release 1", "release 2"}));
+    EXPECT_EQ(host.sounds.GetNumSounds(), 1);
 }
 
 } // namespace
