@@ -267,6 +267,18 @@ TEST_F(GroupLoadTest, AMissingFontDescriptorFailsTheLoadAfterItsBox)
     EXPECT_FALSE(mBoxes.History().empty());
 }
 
+TEST_F(GroupLoadTest, AResourceErrorIsShownAndEndsTheProcessWhenAsked)
+{
+    EXPECT_FALSE(mManager.ParseResourcesFile("none.xml"));
+    mApp.ReportResourceError(false);
+    ASSERT_EQ(mBoxes.History().size(), 1u);
+    EXPECT_EQ(mBoxes.History()[0].text, "Resource file not found: none.xml");
+    EXPECT_EQ(mBoxes.History()[0].caption, "FATAL ERROR");
+    // A program without its resources cannot start: a failed start's exit code.
+    EXPECT_EXIT(mApp.ReportResourceError(true), testing::ExitedWithCode(1),
+                "FATAL ERROR: Resource file not found: none.xml");
+}
+
 // The manifest's image options reach the loaded image, and a system font gets its style.
 TEST_F(GroupLoadTest, ImageOptionsAndSystemFontStylesReachWhatLoads)
 {
@@ -274,6 +286,9 @@ TEST_F(GroupLoadTest, ImageOptionsAndSystemFontStylesReachWhatLoads)
                      {0xFF102030, 0xFF102030, 0xFF405060, 0xFF405060, 0xFF102030, 0xFF405060,
                       0xFF102030, 0xFF405060});
     mFolder.WritePng("opts/soft.png", 2, 1, {0x80FFFFFF, 0xFFFFFFFF});
+    // An image-and-widths font: "A" 10 and "B" 12 pixels wide, side by side.
+    mFolder.WritePng("opts/old.png", 22, 12, std::vector<uint32_t>(22 * 12, 0xFFFFFFFF));
+    mFolder.Write("opts/old.txt", "5 12\nA 10\nB 12\n");
     mFolder.Write("opts.xml", R"(<ResourceManifest><Resources id="Opts">
 <SetDefaults path="opts"/>
 <Image id="PAL" path="plain.png"/>
@@ -282,6 +297,7 @@ TEST_F(GroupLoadTest, ImageOptionsAndSystemFontStylesReachWhatLoads)
 <Image id="SOFT" path="soft.png" nopal="" ddsurface="" a8r8g8b8=""/>
 <Image id="NOCELS" path="soft.png" variant="cels" rows="0" cols="0"/>
 <Font id="SYS" path="!sys:DejaVu Sans" size="12" bold="" shadow=""/>
+<Font id="OLD" path="old.txt" image="opts/old.png"/>
 </Resources></ResourceManifest>)");
     ASSERT_TRUE(mManager.ParseResourcesFile("opts.xml")) << mManager.GetErrorText();
     ASSERT_TRUE(mManager.LoadResources("Opts")) << mManager.GetErrorText();
@@ -308,6 +324,12 @@ TEST_F(GroupLoadTest, ImageOptionsAndSystemFontStylesReachWhatLoads)
     ASSERT_NE(font, nullptr);
     EXPECT_TRUE(font->mDrawShadow);
     EXPECT_FALSE(font->GetFamily().empty());
+    Dudi::Font* old = mManager.GetFont("OLD");
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->StringWidth(L"AB"), 22);
+    EXPECT_EQ(old->GetAscent(), 12);
+    mManager.DeleteResources("Opts");
+    EXPECT_EQ(mManager.GetFont("OLD"), nullptr);
 }
 
 // Sound slots as the manager hands them out, and what is asked of them.
