@@ -9,6 +9,7 @@
 namespace Dudi
 {
 
+class DudiAppBase;
 class Font;
 class Graphics;
 class Image;
@@ -60,5 +61,8 @@ int DrawJustifiedText(Graphics* g, const std::wstring& text, int x, int y, int l
 // left piece, as many centre pieces as the width needs and the right piece, each
 // stretched by the layout scale. Nothing is drawn when a piece is missing.
 void DrawTipBox(Graphics* g, Image* left, Image* centre, Image* right, int width, float x, float y);
+// The same with the pieces "IMAGE_TIPS_BACK_LEFT", "IMAGE_TIPS_BACK_CENTER" and
+// "IMAGE_TIPS_BACK_RIGHT" of the application's current resources.
+void DrawTipBox(Graphics* g, DudiAppBase* app, int width, float x, float y);
 
 } // namespace Dudi

@@ -1,6 +1,6 @@
 // A box asked for from another thread than the primary one (the loader's): shown without
 // an owner, and the widgets and the input state, which belong to the primary thread,
-// are left alone.
+// are left alone. A fatal error met there waits for the primary thread.
 #include "app/DudiAppBase.h"
 #include "platform/system/MessageBoxes.h"
 #include "platform/window/WinCodes.h"
@@ -43,10 +43,9 @@ TEST(MessageBoxThreads, ABoxFromAnotherThreadIsUnownedAndLeavesTheWidgetsAlone)
     }
     platform::SetMessageBoxes(nullptr);
     const auto shown = boxes.History();
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Error");
     EXPECT_FALSE(shown[0].owned);
-    EXPECT_EQ(shown[1].caption, "FATAL ERROR");
-    EXPECT_FALSE(shown[1].owned);
 }
 
 } // namespace
