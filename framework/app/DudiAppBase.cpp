@@ -74,6 +74,13 @@ DudiAppBase::~DudiAppBase()
     // The loading work may still use the images, the display and the managers.
     AwaitLoader();
 
+    // While the windows are open: the desktop frees every cursor with the last of them.
+    // Quitting has stopped the cursor from changing again.
+    delete mHandCursor;
+    mHandCursor = nullptr;
+    delete mDragCursor;
+    mDragCursor = nullptr;
+    platform::GetCursors().ReleaseSystemCursors();
     if (mHiddenWindow)
     {
         mHiddenWindow->SetUserData(nullptr);
@@ -112,10 +119,6 @@ DudiAppBase::~DudiAppBase()
         gDialogHost = nullptr;
 
     mInstanceMutex.reset();
-    delete mHandCursor;
-    mHandCursor = nullptr;
-    delete mDragCursor;
-    mDragCursor = nullptr;
 }
 
 void DudiAppBase::OnDialogButtonDown(int dialogId, int buttonId)

@@ -88,7 +88,8 @@ void DudiAppBase::UseCustomCursors(bool on)
 
 void DudiAppBase::ApplyCursor()
 {
-    if (!mDisplay)
+    // Once shutting down the cursors are let go of (see the destructor) and not made again.
+    if (!mDisplay || mShutdown)
         return;
     platform::Cursors& cursors = platform::GetCursors();
     if (mCrashed || !mMouseInWindow)

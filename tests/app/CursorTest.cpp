@@ -257,4 +257,13 @@ TEST_F(CursorTest, TheTimerTakesTheMouseAsInsideAnywhereOnTheDisplay)
     EXPECT_FALSE(app.mMouseInWindow);
 }
 
+TEST_F(CursorTest, OnceQuittingTheCursorNoLongerChanges)
+{
+    app.SelectCursor(CursorId::Text);
+    app.mShutdown = true;
+    app.SelectCursor(CursorId::Wait);
+    EXPECT_EQ(app.mCursorId, CursorId::Wait);
+    EXPECT_EQ(Shown(), "ibeam");
+}
+
 } // namespace

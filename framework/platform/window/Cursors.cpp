@@ -3,7 +3,6 @@
 #include "platform/system/Headless.h"
 
 #include <SDL.h>
-#include <map>
 
 namespace platform
 {
@@ -104,12 +103,24 @@ void DesktopCursors::ShowSystem(SystemCursor cursor)
 {
     if (!VideoReady())
         return;
-    // Made once and kept for the run.
-    static std::map<SystemCursor, SDL_Cursor*> made;
-    auto found = made.find(cursor);
-    if (found == made.end())
-        found = made.emplace(cursor, SDL_CreateSystemCursor(SdlSystemCursor(cursor))).first;
+    auto found = mSystemCursors.find(cursor);
+    if (found == mSystemCursors.end())
+        found =
+            mSystemCursors.emplace(cursor, SDL_CreateSystemCursor(SdlSystemCursor(cursor))).first;
     ShowSdlCursor(found->second);
+}
+
+void DesktopCursors::ReleaseSystemCursors()
+{
+    if (VideoReady())
+    {
+        for (const auto& [which, cursor] : mSystemCursors)
+        {
+            if (cursor)
+                SDL_FreeCursor(cursor);
+        }
+    }
+    mSystemCursors.clear();
 }
 
 void DesktopCursors::Show(const Cursor* cursor)

@@ -7,8 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
+
+struct SDL_Cursor;
 
 namespace platform
 {
@@ -70,6 +73,10 @@ public:
     // A made cursor; null shows the arrow.
     virtual void Show(const Cursor* cursor) = 0;
     virtual void Hide() = 0;
+    // Lets go of the desktop's cursors kept for ShowSystem. The desktop frees every
+    // cursor when its last window closes: this, and the deletion of the made cursors,
+    // come before that.
+    virtual void ReleaseSystemCursors() {}
 };
 
 class DesktopCursors : public Cursors
@@ -79,6 +86,10 @@ public:
     void ShowSystem(SystemCursor cursor) override;
     void Show(const Cursor* cursor) override;
     void Hide() override;
+    void ReleaseSystemCursors() override;
+
+private:
+    std::map<SystemCursor, SDL_Cursor*> mSystemCursors;
 };
 
 // Keeps what would show, for runs without a desktop and for tests.
