@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Dudi
@@ -115,32 +118,81 @@ std::vector<Tap> AxisTaps(double start, double length, int32_t areaStart, int32_
 // Four channel sums per pixel, in the order blue, green, red, alpha.
 constexpr size_t kChannels = 4;
 
-void AddWeighted(uint32_t* sums, uint32_t pixel, uint32_t weight)
+// The horizontal taps of each destination column as pairs of neighbouring source pixels:
+// a pair reads the pixels from and from + 1 of the row, with the weights in the 16-bit
+// lanes of their channels (four of the first pixel's weight, four of the second's).
+struct TapPair
 {
-    sums[0] += Blend::BlueOf(pixel) * weight;
-    sums[1] += Blend::GreenOf(pixel) * weight;
-    sums[2] += Blend::RedOf(pixel) * weight;
-    sums[3] += Blend::AlphaOf(pixel) * weight;
+    size_t from;
+    __m128i weights;
+};
+
+struct ColumnPlan
+{
+    std::vector<TapPair> pairs;
+    // Column x takes pairs[first[x]] to pairs[first[x + 1]].
+    std::vector<size_t> first;
+};
+
+// The axis taps (ordered by destination) grouped per destination column into pairs. A
+// column's weights add up to at most 257 (its source pixels' shares of one destination
+// pixel, each truncated), so that its sums of 8-bit channels stay below 65536 and every
+// pair's products and their total fit unsigned 16-bit lanes exactly.
+ColumnPlan PlanColumns(const std::vector<Tap>& taps, size_t destWidth)
+{
+    ColumnPlan plan;
+    plan.first.assign(destWidth + 1, 0);
+    auto tap = taps.begin();
+    for (size_t x = 0; x < destWidth; ++x)
+    {
+        plan.first[x] = plan.pairs.size();
+        std::vector<std::pair<size_t, uint32_t>> weights;
+        for (; tap != taps.end() && size_t(tap->to) == x; ++tap)
+        {
+            if (!weights.empty() && weights.back().first == size_t(tap->from))
+                weights.back().second += tap->weight;
+            else
+                weights.emplace_back(size_t(tap->from), tap->weight);
+        }
+        for (size_t i = 0; i < weights.size();)
+        {
+            const size_t from = weights[i].first;
+            const auto near = short(weights[i].second);
+            short far = 0;
+            ++i;
+            if (i < weights.size() && weights[i].first == from + 1)
+                far = short(weights[i++].second);
+            plan.pairs.push_back(
+                {from, _mm_setr_epi16(near, near, near, near, far, far, far, far)});
+        }
+    }
+    plan.first[destWidth] = plan.pairs.size();
+    return plan;
 }
 
 // The horizontal pass of the filtered stretch, run on demand: a source row of the area
-// resampled to the destination's width. Consecutive destination rows share at most the
-// source rows where they meet, so only the two rows resampled last are kept, and memory
-// stays a few destination rows whatever the sizes.
+// resampled to the destination's width, four 16-bit channel sums per destination pixel.
+// Consecutive destination rows share at most the source rows where they meet, so only the
+// two rows resampled last are kept, and memory stays a few destination rows whatever the
+// sizes.
 template <typename Source>
 class RowResampler
 {
 public:
-    RowResampler(const Source& pixels, size_t firstPixel, size_t stride,
-                 const std::vector<Tap>& taps, size_t destWidth)
-        : mPixels(pixels), mFirstPixel(firstPixel), mStride(stride),
-          mTaps(taps), mSlots{Slot{-1, std::vector<uint32_t>(destWidth * kChannels)},
-                              Slot{-1, std::vector<uint32_t>(destWidth * kChannels)}}
+    RowResampler(const Source& pixels, size_t firstPixel, size_t stride, int32_t areaWidth,
+                 const ColumnPlan& plan, size_t destWidth)
+        : mPixels(pixels), mFirstPixel(firstPixel), mStride(stride), mAreaWidth(areaWidth),
+          mPlan(plan), mDestWidth(destWidth), mLine(size_t(areaWidth) + 2),
+          mSlots{Slot{-1, std::vector<uint16_t>(Padded(destWidth) * kChannels)},
+                 Slot{-1, std::vector<uint16_t>(Padded(destWidth) * kChannels)}}
     {
     }
 
+    // Even, so that the vertical pass can take two pixels at a time.
+    static size_t Padded(size_t width) { return (width + 1) & ~size_t(1); }
+
     // The channel sums of the area's row r, per destination pixel.
-    const uint32_t* Row(int32_t r)
+    const uint16_t* Row(int32_t r)
     {
         for (const Slot& slot : mSlots)
             if (slot.row == r)
@@ -148,24 +200,41 @@ public:
         Slot& slot = mSlots[mOldest];
         mOldest ^= 1;
         slot.row = r;
-        std::fill(slot.sums.begin(), slot.sums.end(), 0u);
-        const size_t first = mFirstPixel + size_t(r) * mStride;
-        for (const Tap& tap : mTaps)
-            AddWeighted(slot.sums.data() + size_t(tap.to) * kChannels,
-                        mPixels(first + size_t(tap.from)), tap.weight);
-        return slot.sums.data();
+        // The row with its last pixel repeated, so that a pair may start on it.
+        mPixels.Copy(mLine.data(), mFirstPixel + size_t(r) * mStride, mAreaWidth);
+        mLine[size_t(mAreaWidth)] = mLine[size_t(mAreaWidth) - 1];
+        const __m128i zero = _mm_setzero_si128();
+        uint16_t* sums = slot.sums.data();
+        for (size_t x = 0; x < mDestWidth; ++x)
+        {
+            __m128i total = zero;
+            for (size_t k = mPlan.first[x]; k < mPlan.first[x + 1]; ++k)
+            {
+                const TapPair& pair = mPlan.pairs[k];
+                const __m128i pixels = _mm_unpacklo_epi8(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mLine.data() + pair.from)),
+                    zero);
+                total = _mm_add_epi16(total, _mm_mullo_epi16(pixels, pair.weights));
+            }
+            total = _mm_add_epi16(total, _mm_srli_si128(total, 8));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(sums + x * kChannels), total);
+        }
+        return sums;
     }
 
 private:
     struct Slot
     {
         int32_t row;
-        std::vector<uint32_t> sums;
+        std::vector<uint16_t> sums;
     };
     const Source& mPixels;
     size_t mFirstPixel;
     size_t mStride;
-    const std::vector<Tap>& mTaps;
+    int32_t mAreaWidth;
+    const ColumnPlan& mPlan;
+    size_t mDestWidth;
+    std::vector<uint32_t> mLine;
     Slot mSlots[2];
     int mOldest = 0;
 };
@@ -282,31 +351,57 @@ void FilteredRows(MemoryImage& source, const Rect& destRect, const DoubleRect& s
         return;
 
     const size_t destWidth = size_t(destRect.mWidth);
-    const std::vector<Tap> columnTaps =
+    std::vector<Tap> columnTaps =
         AxisTaps(srcArea.mX, srcArea.mWidth, x0, areaWidth, destRect.mWidth, 257);
     std::vector<Tap> rowTaps =
         AxisTaps(srcArea.mY, srcArea.mHeight, y0, areaHeight, destRect.mHeight, 256);
-    std::stable_sort(rowTaps.begin(), rowTaps.end(),
-                     [](const Tap& a, const Tap& b) { return a.to < b.to; });
+    const auto byDestination = [](const Tap& a, const Tap& b) { return a.to < b.to; };
+    std::stable_sort(columnTaps.begin(), columnTaps.end(), byDestination);
+    std::stable_sort(rowTaps.begin(), rowTaps.end(), byDestination);
 
-    // Vertical pass, one destination row at a time over the resampled source rows.
+    // Vertical pass, one destination row at a time over the resampled source rows: the
+    // row weights add up to at most 256, so each sum stays below 2^24 in its 32-bit lane.
     const size_t firstPixel = size_t(y0) * size_t(source.mWidth) + size_t(x0);
+    const ColumnPlan plan = PlanColumns(columnTaps, destWidth);
     WithSource(source,
                [&](const auto& pixels)
                {
-                   RowResampler resampler(pixels, firstPixel, size_t(source.mWidth), columnTaps,
-                                          destWidth);
-                   std::vector<uint32_t> sums(destWidth * kChannels);
+                   using Resampler = RowResampler<std::decay_t<decltype(pixels)>>;
+                   Resampler resampler(pixels, firstPixel, size_t(source.mWidth), areaWidth, plan,
+                                       destWidth);
+                   const size_t padded = Resampler::Padded(destWidth);
+                   std::vector<uint32_t> sums(padded * kChannels);
                    auto tap = rowTaps.begin();
                    for (int32_t y = 0; y < destRect.mHeight; ++y)
                    {
-                       std::fill(sums.begin(), sums.end(), 0u);
+                       // Each row is taken in as soon as it is had: a third row would
+                       // push out one of the two kept.
+                       bool first = true;
                        for (; tap != rowTaps.end() && tap->to == y; ++tap)
                        {
-                           const uint32_t* row = resampler.Row(tap->from);
-                           for (size_t k = 0; k < sums.size(); ++k)
-                               sums[k] += row[k] * tap->weight;
+                           const uint16_t* row = resampler.Row(tap->from);
+                           const __m128i weight = _mm_set1_epi16(short(tap->weight));
+                           for (size_t k = 0; k < padded * kChannels; k += 8)
+                           {
+                               const __m128i h =
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+                               const __m128i productLow = _mm_mullo_epi16(h, weight);
+                               const __m128i productHigh = _mm_mulhi_epu16(h, weight);
+                               __m128i low = _mm_unpacklo_epi16(productLow, productHigh);
+                               __m128i high = _mm_unpackhi_epi16(productLow, productHigh);
+                               auto* to = reinterpret_cast<__m128i*>(sums.data() + k);
+                               if (!first)
+                               {
+                                   low = _mm_add_epi32(low, _mm_loadu_si128(to));
+                                   high = _mm_add_epi32(high, _mm_loadu_si128(to + 1));
+                               }
+                               _mm_storeu_si128(to, low);
+                               _mm_storeu_si128(to + 1, high);
+                           }
+                           first = false;
                        }
+                       if (first)
+                           std::fill(sums.begin(), sums.end(), 0u);
                        lay(y, sums.data());
                    }
                });
@@ -318,6 +413,21 @@ uint32_t LayFiltered(uint32_t dest, const uint32_t* pixel)
 {
     const uint32_t alpha = pixel[3] >> 16;
     return alpha == 0 ? dest : LayOver(dest, pixel[0] >> 16, pixel[1] >> 16, pixel[2] >> 16, alpha);
+}
+
+// Two filtered pixels laid over clear pixels, in the low half: each colour channel takes
+// the pixel's alpha / 256, and the alpha stays.
+__m128i OverClear(const uint32_t* sums)
+{
+    const __m128i channels = _mm_packs_epi32(
+        _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums)), 16),
+        _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 4)), 16));
+    const __m128i alphas = _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, 0xFF), 0xFF);
+    const __m128i colours = _mm_srli_epi16(_mm_mullo_epi16(channels, alphas), 8);
+    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m128i laid =
+        _mm_or_si128(_mm_andnot_si128(alphaLanes, colours), _mm_and_si128(alphaLanes, alphas));
+    return _mm_packus_epi16(laid, laid);
 }
 
 } // namespace
@@ -351,12 +461,14 @@ bool MemoryImage::SlowStretchRows(Image* image, const Rect& destRect, const Rect
     if (!ClipStretchRects(destRect, dest, srcRect, clipRect, srcArea) || !source ||
         !HasSourcePixels(*source))
         return false;
-    std::vector<uint32_t> words(size_t(dest.mWidth));
+    // Room for the even number of pixels the sums come in.
+    std::vector<uint32_t> words(size_t(dest.mWidth) + 1);
     FilteredRows(*source, dest, srcArea,
                  [&](int32_t y, const uint32_t* sums)
                  {
-                     for (int32_t x = 0; x < dest.mWidth; ++x)
-                         words[size_t(x)] = LayFiltered(0, sums + size_t(x) * kChannels);
+                     for (int32_t x = 0; x < dest.mWidth; x += 2)
+                         _mm_storel_epi64(reinterpret_cast<__m128i*>(words.data() + x),
+                                          OverClear(sums + size_t(x) * kChannels));
                      row(y, words.data());
                  });
     return true;
