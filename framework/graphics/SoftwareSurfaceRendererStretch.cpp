@@ -27,30 +27,84 @@ int32_t Sample(int64_t start, int64_t step, int32_t i, int32_t size)
     return int32_t(std::clamp<int64_t>((start + i * step) >> 16, 0, size - 1));
 }
 
-template <typename Pixel, typename Op>
+// Calls draw(destination row, sampled values, count) for every destination row, with the
+// native values its source row gives its pixels from left to right: read once for each
+// source row, however many destination rows repeat it; mirrored, laid out right to left.
+template <typename Pixel, typename Draw>
 void StretchRows(const SurfaceTarget& target, const MemoryImage& source, const uint32_t* native,
-                 const Rect& destRect, const DoubleRect& srcArea, bool mirror, Op op)
+                 const Rect& destRect, const DoubleRect& srcArea, bool mirror, Draw draw)
 {
     const int64_t startX = Fixed::Trunc(srcArea.mX * 65536);
     const int64_t startY = Fixed::Trunc(srcArea.mY * 65536);
     const int64_t stepX = Fixed::Trunc(srcArea.mWidth * 65536 / destRect.mWidth);
     const int64_t stepY = Fixed::Trunc(srcArea.mHeight * 65536 / destRect.mHeight);
     const uint8_t* indices = source.mColorTable ? source.mColorIndices.get() : nullptr;
-    std::vector<size_t> columns(size_t(destRect.mWidth));
-    for (int32_t i = 0; i < destRect.mWidth; ++i)
-        columns[size_t(i)] = size_t(Sample(startX, stepX, i, source.mWidth));
     const int32_t last = destRect.mWidth - 1;
+    std::vector<size_t> columns(size_t(destRect.mWidth));
+    for (int32_t i = 0; i <= last; ++i)
+        columns[size_t(mirror ? last - i : i)] = size_t(Sample(startX, stepX, i, source.mWidth));
+    std::vector<uint32_t> sampled(size_t(destRect.mWidth));
+    int32_t sampledRow = -1;
     for (int32_t j = 0; j < destRect.mHeight; ++j)
     {
-        const size_t first =
-            size_t(Sample(startY, stepY, j, source.mHeight)) * size_t(source.mWidth);
-        Pixel* row = target.Row<Pixel>(destRect.mY + j) + destRect.mX;
-        for (int32_t i = 0; i <= last; ++i)
+        const int32_t sourceRow = Sample(startY, stepY, j, source.mHeight);
+        if (sourceRow != sampledRow)
         {
-            const size_t at = first + columns[size_t(i)];
-            Pixel& d = row[mirror ? last - i : i];
-            d = Pixel(op(uint32_t(d), native[indices ? indices[at] : at]));
+            const size_t first = size_t(sourceRow) * size_t(source.mWidth);
+            for (int32_t i = 0; i <= last; ++i)
+            {
+                const size_t at = first + columns[size_t(i)];
+                sampled[size_t(i)] = native[indices ? indices[at] : at];
+            }
+            sampledRow = sourceRow;
         }
+        draw(target.Row<Pixel>(destRect.mY + j) + destRect.mX, sampled.data(), destRect.mWidth);
+    }
+}
+
+// Native values laid over 32-bit pixels of byte channels, four at a time: a value of alpha
+// 0 leaves its pixel, one of alpha a keeps (256 - a) / 256 of the pixel's channels and
+// adds itself, alpha byte included; an opaque value keeps nothing of the pixel.
+void OverNative(uint32_t* d, const uint32_t* v, int count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+        const __m128i alphas = _mm_srli_epi32(values, 24);
+        auto* to = reinterpret_cast<__m128i*>(d + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_set1_epi32(255))) == 0xFFFF)
+        {
+            _mm_storeu_si128(to, values);
+            continue;
+        }
+        const __m128i clear = _mm_cmpeq_epi32(alphas, zero);
+        if (_mm_movemask_epi8(clear) == 0xFFFF)
+            continue;
+        const __m128i dest = _mm_loadu_si128(to);
+        // Two pixels' channels, each times 256 less the alpha of its value, / 256.
+        const auto keep = [&](__m128i half, __m128i pixels)
+        {
+            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(half, 0xFF), 0xFF);
+            return _mm_srli_epi16(
+                _mm_mullo_epi16(pixels, _mm_sub_epi16(_mm_set1_epi16(256), alpha)), 8);
+        };
+        const __m128i kept = _mm_and_si128(dest, _mm_set1_epi32(0xFFFFFF));
+        const __m128i low = keep(_mm_unpacklo_epi8(values, zero), _mm_unpacklo_epi8(kept, zero));
+        const __m128i high = keep(_mm_unpackhi_epi8(values, zero), _mm_unpackhi_epi8(kept, zero));
+        const __m128i laid = _mm_add_epi32(_mm_packus_epi16(low, high), values);
+        _mm_storeu_si128(to,
+                         _mm_or_si128(_mm_and_si128(clear, dest), _mm_andnot_si128(clear, laid)));
+    }
+    for (; i < count; ++i)
+    {
+        const uint32_t a = v[i] >> 24;
+        if (a == 0)
+            continue;
+        const uint32_t keep = 256 - a;
+        d[i] = ((((d[i] & 0xFF00FF) * keep) >> 8) & 0xFF00FF) +
+               ((((d[i] & 0xFF00) * keep) >> 8) & 0xFF00) + v[i];
     }
 }
 
@@ -168,7 +222,21 @@ void SoftwareSurfaceRenderer::NearestStretch(const SurfaceTarget& target,
         {
             using Pixel = decltype(zero);
             const auto stretch = [&](auto op)
-            { StretchRows<Pixel>(target, source, native, destRect, srcArea, mirror, op); };
+            {
+                StretchRows<Pixel>(target, source, native, destRect, srcArea, mirror,
+                                   [&](Pixel* row, const uint32_t* values, int count)
+                                   {
+                                       for (int i = 0; i < count; ++i)
+                                           row[i] = Pixel(op(uint32_t(row[i]), values[i]));
+                                   });
+            };
+            if constexpr (sizeof(Pixel) == 4)
+                if (!additive && white && layout.byteChannels)
+                {
+                    StretchRows<Pixel>(target, source, native, destRect, srcArea, mirror,
+                                       OverNative);
+                    return;
+                }
             // Additive stretches skip pixels whose native value is 0, normal ones pixels
             // whose weight is 0.
             if (additive && white)
