@@ -1,13 +1,14 @@
 // A busy frame drawn through the drawing context onto the 1024 x 768 32-bit screen image
 // of a headless display: a full-screen opaque background, 64 alpha sprites of 80 x 80, 200
-// additive particles of 16 x 16, 20 rotated 64 x 64 sprites, a 300 x 200 filtered
-// stretch, 100 cells of 60 x 60 placed through transforms as a match board places them,
-// and a screen of text from a glyph atlas. Each part and the whole frame is timed in the
-// same iterations beside a memcpy of the frame's bytes: "x_memcpy" is how many frame
-// copies the drawing costs. The "3D" runs draw the same frame through the 3-D layer (SDL's
-// software renderer headless; with DUDI_BENCH_DISPLAY set, the renderer of a window on the
-// X display, OpenGL where there is one) and include the copy of the finished frame into
-// the draw buffer that every present makes.
+// additive particles of 16 x 16, 20 rotated 64 x 64 sprites and a 300 x 200 filtered
+// stretch ("BusyFrame"), then 100 cells of 60 x 60 placed through transforms as a match
+// board places them ("BusyFrameWithCells"), then a screen of text from a glyph atlas
+// ("WholeFrame"). Each part and each frame is timed in the same iterations beside a memcpy
+// of the frame's bytes: "x_memcpy" is how many frame copies the drawing costs. The "3D"
+// runs draw the same frame through the 3-D layer (SDL's software renderer headless; with
+// DUDI_BENCH_DISPLAY set, the renderer of a window on the X display, OpenGL where there is
+// one) and include the copy of the finished frame into the draw buffer that every present
+// makes.
 #include "BenchOwner.h"
 
 #include "graphics/D3DInterface.h"
@@ -199,14 +200,23 @@ public:
             g.WriteString(mLine, 16, 12 + row * 14);
         g.PopState();
     }
-    void Whole(Graphics& g)
+    // The background, the sprites, the particles, the rotated sprites and the stretch.
+    void Busy(Graphics& g)
     {
         Background(g);
         Sprites(g);
         Particles(g);
         Rotated(g);
         Stretch(g);
+    }
+    void BusyWithCells(Graphics& g)
+    {
+        Busy(g);
         Cells(g);
+    }
+    void Whole(Graphics& g)
+    {
+        BusyWithCells(g);
         Text(g);
     }
 
@@ -268,6 +278,8 @@ BENCHMARK_CAPTURE(RunPart, Rotated20, &Frame::Rotated, false)->Apply(Configure);
 BENCHMARK_CAPTURE(RunPart, FilteredStretch300x200, &Frame::Stretch, false)->Apply(Configure);
 BENCHMARK_CAPTURE(RunPart, BoardCells100, &Frame::Cells, false)->Apply(Configure);
 BENCHMARK_CAPTURE(RunPart, ScreenOfText, &Frame::Text, false)->Apply(Configure);
+BENCHMARK_CAPTURE(RunPart, BusyFrame, &Frame::Busy, false)->Apply(Configure);
+BENCHMARK_CAPTURE(RunPart, BusyFrameWithCells, &Frame::BusyWithCells, false)->Apply(Configure);
 BENCHMARK_CAPTURE(RunPart, WholeFrame, &Frame::Whole, false)->Apply(Configure);
 BENCHMARK_CAPTURE(RunPart, WholeFrame3D, &Frame::Whole, true)->Apply(Configure);
 BENCHMARK_CAPTURE(RunPart, AlphaSprites64_3D, &Frame::Sprites, true)->Apply(Configure);

@@ -342,7 +342,13 @@ void Sizes(benchmark::internal::Benchmark* bench)
         bench->Args({depth, kScreenWidth, kScreenHeight})
             ->Args({depth, 128, 128})
             ->Args({depth, 64, 64});
-    bench->ArgNames({"bits", "w", "h"})->UseManualTime()->Unit(benchmark::kMicrosecond);
+    // Each iteration also copies and composites beside the drawing, up to a few times its
+    // time, so the drawing's own share of a case is kept short to let every case run in
+    // a few seconds at most.
+    bench->ArgNames({"bits", "w", "h"})
+        ->UseManualTime()
+        ->MinTime(0.2)
+        ->Unit(benchmark::kMicrosecond);
 }
 
 BENCHMARK(OpaqueCopy)->Apply(Sizes);

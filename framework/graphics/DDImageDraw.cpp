@@ -407,6 +407,10 @@ void DDImage::StretchThroughMemory(Image* image, const Rect& destRect, const Rec
     const Rect shown = clipRect.Intersection(destRect);
     if (shown.mWidth <= 0 || shown.mHeight <= 0)
         return;
+    if (SurfaceRenderer* software = Software();
+        software && color.IsWhite() && drawMode == DRAWMODE_NORMAL &&
+        DrewOnSurface(software->FilteredStretchBlt(*this, image, destRect, srcRect, clipRect)))
+        return;
     // The stretched rows are gathered into a band of a few rows and blitted band by band:
     // the blit draws each pixel on its own, so this draws what blitting the whole stretched
     // image would, without making and clearing an image of the whole size.

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Dudi
@@ -115,57 +118,154 @@ std::vector<Tap> AxisTaps(double start, double length, int32_t areaStart, int32_
 // Four channel sums per pixel, in the order blue, green, red, alpha.
 constexpr size_t kChannels = 4;
 
-void AddWeighted(uint32_t* sums, uint32_t pixel, uint32_t weight)
+// The horizontal taps of each destination column as pairs of neighbouring source pixels:
+// a pair reads the pixels from and from + 1 of the row, with the weights in the 16-bit
+// lanes of their channels (four of the first pixel's weight, four of the second's).
+struct TapPair
 {
-    sums[0] += Blend::BlueOf(pixel) * weight;
-    sums[1] += Blend::GreenOf(pixel) * weight;
-    sums[2] += Blend::RedOf(pixel) * weight;
-    sums[3] += Blend::AlphaOf(pixel) * weight;
+    size_t from;
+    __m128i weights;
+};
+
+struct ColumnPlan
+{
+    std::vector<TapPair> pairs;
+    // Column x takes pairs[first[x]] to pairs[first[x + 1]].
+    std::vector<size_t> first;
+    // Every column takes exactly one pair, pairs[x].
+    bool onePairEach = true;
+};
+
+// The axis taps (ordered by destination) grouped per destination column into pairs. A
+// column's weights add up to at most 257 (its source pixels' shares of one destination
+// pixel, each truncated), so that its sums of 8-bit channels stay below 65536 and every
+// pair's products and their total fit unsigned 16-bit lanes exactly.
+ColumnPlan PlanColumns(const std::vector<Tap>& taps, size_t destWidth)
+{
+    ColumnPlan plan;
+    plan.first.assign(destWidth + 1, 0);
+    auto tap = taps.begin();
+    std::vector<std::pair<size_t, uint32_t>> weights;
+    for (size_t x = 0; x < destWidth; ++x)
+    {
+        plan.first[x] = plan.pairs.size();
+        weights.clear();
+        for (; tap != taps.end() && size_t(tap->to) == x; ++tap)
+        {
+            if (!weights.empty() && weights.back().first == size_t(tap->from))
+                weights.back().second += tap->weight;
+            else
+                weights.emplace_back(size_t(tap->from), tap->weight);
+        }
+        for (size_t i = 0; i < weights.size();)
+        {
+            const size_t from = weights[i].first;
+            const auto near = short(weights[i].second);
+            short far = 0;
+            ++i;
+            if (i < weights.size() && weights[i].first == from + 1)
+                far = short(weights[i++].second);
+            plan.pairs.push_back(
+                {from, _mm_setr_epi16(near, near, near, near, far, far, far, far)});
+        }
+    }
+    plan.first[destWidth] = plan.pairs.size();
+    for (size_t x = 0; x < destWidth; ++x)
+        plan.onePairEach = plan.onePairEach && plan.first[x + 1] == x + 1;
+    return plan;
 }
 
 // The horizontal pass of the filtered stretch, run on demand: a source row of the area
-// resampled to the destination's width. Consecutive destination rows share at most the
-// source rows where they meet, so only the two rows resampled last are kept, and memory
-// stays a few destination rows whatever the sizes.
+// resampled to the destination's width, four 16-bit channel sums per destination pixel.
+// Consecutive destination rows share at most the source rows where they meet, so only the
+// two rows resampled last are kept, and memory stays a few destination rows whatever the
+// sizes.
 template <typename Source>
 class RowResampler
 {
 public:
-    RowResampler(const Source& pixels, size_t firstPixel, size_t stride,
-                 const std::vector<Tap>& taps, size_t destWidth)
-        : mPixels(pixels), mFirstPixel(firstPixel), mStride(stride),
-          mTaps(taps), mSlots{Slot{-1, std::vector<uint32_t>(destWidth * kChannels)},
-                              Slot{-1, std::vector<uint32_t>(destWidth * kChannels)}}
+    RowResampler(const Source& pixels, size_t firstPixel, size_t stride, int32_t areaWidth,
+                 const ColumnPlan& plan, size_t destWidth)
+        : mPixels(pixels), mFirstPixel(firstPixel), mStride(stride), mAreaWidth(areaWidth),
+          mPlan(plan), mDestWidth(destWidth), mLine(size_t(areaWidth) + 2),
+          mSlots{Slot{-1, std::vector<uint16_t>(Padded(destWidth) * kChannels)},
+                 Slot{-1, std::vector<uint16_t>(Padded(destWidth) * kChannels)}}
     {
     }
 
+    // A whole number of fours, so that the vertical pass can take four pixels at a time.
+    static size_t Padded(size_t width) { return (width + 3) & ~size_t(3); }
+
     // The channel sums of the area's row r, per destination pixel.
-    const uint32_t* Row(int32_t r)
+    const uint16_t* Row(int32_t r)
     {
-        for (const Slot& slot : mSlots)
-            if (slot.row == r)
-                return slot.sums.data();
+        for (int i = 0; i < 2; ++i)
+            if (mSlots[i].row == r)
+            {
+                // The row just asked for stays while the next one is made.
+                mOldest = i ^ 1;
+                return mSlots[i].sums.data();
+            }
         Slot& slot = mSlots[mOldest];
         mOldest ^= 1;
         slot.row = r;
-        std::fill(slot.sums.begin(), slot.sums.end(), 0u);
-        const size_t first = mFirstPixel + size_t(r) * mStride;
-        for (const Tap& tap : mTaps)
-            AddWeighted(slot.sums.data() + size_t(tap.to) * kChannels,
-                        mPixels(first + size_t(tap.from)), tap.weight);
-        return slot.sums.data();
+        // The row with its last pixel repeated, so that a pair may start on it.
+        mPixels.Copy(mLine.data(), mFirstPixel + size_t(r) * mStride, mAreaWidth);
+        mLine[size_t(mAreaWidth)] = mLine[size_t(mAreaWidth) - 1];
+        const __m128i zero = _mm_setzero_si128();
+        uint16_t* sums = slot.sums.data();
+        const auto pairAt = [&](const TapPair& pair)
+        {
+            const __m128i pixels = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mLine.data() + pair.from)), zero);
+            return _mm_mullo_epi16(pixels, pair.weights);
+        };
+        if (mPlan.onePairEach)
+        {
+            // A pair per column, as every enlargement has: two columns at a time, the
+            // halves of their products added across.
+            const TapPair* pairs = mPlan.pairs.data();
+            size_t x = 0;
+            for (; x + 2 <= mDestWidth; x += 2)
+            {
+                const __m128i first = pairAt(pairs[x]);
+                const __m128i second = pairAt(pairs[x + 1]);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + x * kChannels),
+                                 _mm_add_epi16(_mm_unpacklo_epi64(first, second),
+                                               _mm_unpackhi_epi64(first, second)));
+            }
+            if (x < mDestWidth)
+            {
+                const __m128i last = pairAt(pairs[x]);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(sums + x * kChannels),
+                                 _mm_add_epi16(last, _mm_srli_si128(last, 8)));
+            }
+            return sums;
+        }
+        for (size_t x = 0; x < mDestWidth; ++x)
+        {
+            __m128i total = zero;
+            for (size_t k = mPlan.first[x]; k < mPlan.first[x + 1]; ++k)
+                total = _mm_add_epi16(total, pairAt(mPlan.pairs[k]));
+            total = _mm_add_epi16(total, _mm_srli_si128(total, 8));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(sums + x * kChannels), total);
+        }
+        return sums;
     }
 
 private:
     struct Slot
     {
         int32_t row;
-        std::vector<uint32_t> sums;
+        std::vector<uint16_t> sums;
     };
     const Source& mPixels;
     size_t mFirstPixel;
     size_t mStride;
-    const std::vector<Tap>& mTaps;
+    int32_t mAreaWidth;
+    const ColumnPlan& mPlan;
+    size_t mDestWidth;
+    std::vector<uint32_t> mLine;
     Slot mSlots[2];
     int mOldest = 0;
 };
@@ -263,9 +363,50 @@ void MemoryImage::FastStretchBlt(MemoryImage& dest, Image* image, const Rect& de
 namespace
 {
 
+// The 32-bit channel sums of two pixels.
+struct Sums
+{
+    __m128i low;
+    __m128i high;
+};
+
+__m128i Load(const uint16_t* lanes)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes));
+}
+
+// The sums plus the eight 16-bit lanes times the weight, each product whole.
+Sums AddProducts(const Sums& sums, __m128i lanes, __m128i weight)
+{
+    const __m128i low = _mm_mullo_epi16(lanes, weight);
+    const __m128i high = _mm_mulhi_epu16(lanes, weight);
+    return {_mm_add_epi32(sums.low, _mm_unpacklo_epi16(low, high)),
+            _mm_add_epi32(sums.high, _mm_unpackhi_epi16(low, high))};
+}
+
+// The top halves of top x topWeight + bottom x bottomWeight, lane by lane, for sums
+// below 2^32: the high halves of the products plus the carry out of their low halves.
+__m128i MixTwo(__m128i top, __m128i topWeight, __m128i bottom, __m128i bottomWeight)
+{
+    const __m128i low = _mm_mullo_epi16(top, topWeight);
+    const __m128i lowSum = _mm_add_epi16(low, _mm_mullo_epi16(bottom, bottomWeight));
+    // The low sum wrapped when it came out below the first low half, unsigned.
+    const __m128i sign = _mm_set1_epi16(short(0x8000));
+    const __m128i carry = _mm_cmpgt_epi16(_mm_xor_si128(low, sign), _mm_xor_si128(lowSum, sign));
+    return _mm_sub_epi16(
+        _mm_add_epi16(_mm_mulhi_epu16(top, topWeight), _mm_mulhi_epu16(bottom, bottomWeight)),
+        carry);
+}
+
+// The channels of two pixels, the sums' top halves, in 16-bit lanes.
+__m128i Channels(const Sums& sums)
+{
+    return _mm_packs_epi32(_mm_srli_epi32(sums.low, 16), _mm_srli_epi32(sums.high, 16));
+}
+
 // The filtered stretch of the source area onto a destination of destRect's size, one
-// destination row after the other: lay(row from destRect's top, channel sums of the row's
-// pixels, four each in 16.16).
+// destination row after the other: lay(row from destRect's top, the row's filtered pixels
+// as words of their four channels, in a whole number of fours).
 template <typename Lay>
 void FilteredRows(MemoryImage& source, const Rect& destRect, const DoubleRect& srcArea, Lay lay)
 {
@@ -282,42 +423,120 @@ void FilteredRows(MemoryImage& source, const Rect& destRect, const DoubleRect& s
         return;
 
     const size_t destWidth = size_t(destRect.mWidth);
-    const std::vector<Tap> columnTaps =
+    std::vector<Tap> columnTaps =
         AxisTaps(srcArea.mX, srcArea.mWidth, x0, areaWidth, destRect.mWidth, 257);
     std::vector<Tap> rowTaps =
         AxisTaps(srcArea.mY, srcArea.mHeight, y0, areaHeight, destRect.mHeight, 256);
-    std::stable_sort(rowTaps.begin(), rowTaps.end(),
-                     [](const Tap& a, const Tap& b) { return a.to < b.to; });
+    const auto byDestination = [](const Tap& a, const Tap& b) { return a.to < b.to; };
+    std::stable_sort(columnTaps.begin(), columnTaps.end(), byDestination);
+    std::stable_sort(rowTaps.begin(), rowTaps.end(), byDestination);
 
-    // Vertical pass, one destination row at a time over the resampled source rows.
+    // Vertical pass, one destination row at a time over the resampled source rows: the
+    // row weights add up to at most 256, so each sum stays below 2^24 in its 32-bit lane
+    // and its top byte is 0.
     const size_t firstPixel = size_t(y0) * size_t(source.mWidth) + size_t(x0);
-    WithSource(source,
-               [&](const auto& pixels)
-               {
-                   RowResampler resampler(pixels, firstPixel, size_t(source.mWidth), columnTaps,
-                                          destWidth);
-                   std::vector<uint32_t> sums(destWidth * kChannels);
-                   auto tap = rowTaps.begin();
-                   for (int32_t y = 0; y < destRect.mHeight; ++y)
-                   {
-                       std::fill(sums.begin(), sums.end(), 0u);
-                       for (; tap != rowTaps.end() && tap->to == y; ++tap)
-                       {
-                           const uint32_t* row = resampler.Row(tap->from);
-                           for (size_t k = 0; k < sums.size(); ++k)
-                               sums[k] += row[k] * tap->weight;
-                       }
-                       lay(y, sums.data());
-                   }
-               });
+    const ColumnPlan plan = PlanColumns(columnTaps, destWidth);
+    WithSource(
+        source,
+        [&](const auto& pixels)
+        {
+            using Resampler = RowResampler<std::decay_t<decltype(pixels)>>;
+            Resampler resampler(pixels, firstPixel, size_t(source.mWidth), areaWidth, plan,
+                                destWidth);
+            const size_t padded = Resampler::Padded(destWidth);
+            const size_t lanes = padded * kChannels;
+            std::vector<uint32_t> filtered(padded);
+            std::vector<uint32_t> sums;
+            const auto store = [&](size_t k, __m128i first, __m128i second)
+            {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(filtered.data() + k / kChannels),
+                                 _mm_packus_epi16(first, second));
+            };
+            auto tap = rowTaps.begin();
+            for (int32_t y = 0; y < destRect.mHeight; ++y)
+            {
+                const auto begin = tap;
+                while (tap != rowTaps.end() && tap->to == y)
+                    ++tap;
+                if (tap - begin <= 2)
+                {
+                    // One or two rows, the commonest case, each taken once: the second
+                    // row made leaves the first one kept.
+                    const bool two = tap - begin == 2;
+                    const uint16_t* top = begin == tap ? nullptr : resampler.Row(begin->from);
+                    const uint16_t* bottom = two ? resampler.Row((begin + 1)->from) : top;
+                    const __m128i topWeight =
+                        _mm_set1_epi16(short(begin == tap ? 0 : begin->weight));
+                    const __m128i bottomWeight =
+                        _mm_set1_epi16(short(two ? (begin + 1)->weight : 0));
+                    if (!top)
+                    {
+                        std::fill(filtered.begin(), filtered.end(), 0u);
+                    }
+                    else
+                    {
+                        const auto mix = [&](size_t k) {
+                            return MixTwo(Load(top + k), topWeight, Load(bottom + k), bottomWeight);
+                        };
+                        for (size_t k = 0; k < lanes; k += 16)
+                            store(k, mix(k), mix(k + 8));
+                    }
+                }
+                else
+                {
+                    sums.assign(lanes, 0u);
+                    for (auto t = begin; t != tap; ++t)
+                    {
+                        const uint16_t* row = resampler.Row(t->from);
+                        const __m128i weight = _mm_set1_epi16(short(t->weight));
+                        for (size_t k = 0; k < lanes; k += 8)
+                        {
+                            auto* at = reinterpret_cast<__m128i*>(sums.data() + k);
+                            const Sums total =
+                                AddProducts(Sums{_mm_loadu_si128(at), _mm_loadu_si128(at + 1)},
+                                            Load(row + k), weight);
+                            _mm_storeu_si128(at, total.low);
+                            _mm_storeu_si128(at + 1, total.high);
+                        }
+                    }
+                    const auto channels = [&](size_t k)
+                    {
+                        const auto* at = reinterpret_cast<const __m128i*>(sums.data() + k);
+                        return Channels(Sums{_mm_loadu_si128(at), _mm_loadu_si128(at + 1)});
+                    };
+                    for (size_t k = 0; k < lanes; k += 16)
+                        store(k, channels(k), channels(k + 8));
+                }
+                lay(y, filtered.data());
+            }
+        });
 }
 
-// The filtered pixel of the four channel sums laid over the word; a pixel of alpha 0
-// leaves it.
-uint32_t LayFiltered(uint32_t dest, const uint32_t* pixel)
+// The filtered pixel laid over the word; a pixel of alpha 0 leaves it.
+uint32_t LayFiltered(uint32_t dest, uint32_t pixel)
 {
-    const uint32_t alpha = pixel[3] >> 16;
-    return alpha == 0 ? dest : LayOver(dest, pixel[0] >> 16, pixel[1] >> 16, pixel[2] >> 16, alpha);
+    const uint32_t alpha = Blend::AlphaOf(pixel);
+    return alpha == 0 ? dest
+                      : LayOver(dest, Blend::BlueOf(pixel), Blend::GreenOf(pixel),
+                                Blend::RedOf(pixel), alpha);
+}
+
+// Four filtered pixels laid over clear pixels: each colour channel takes the pixel's
+// alpha / 256, and the alpha stays.
+__m128i OverClear(const uint32_t* pixels)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    const auto lay = [&](__m128i channels)
+    {
+        const __m128i alphas = _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, 0xFF), 0xFF);
+        const __m128i colours = _mm_srli_epi16(_mm_mullo_epi16(channels, alphas), 8);
+        return _mm_or_si128(_mm_andnot_si128(alphaLanes, colours),
+                            _mm_and_si128(alphaLanes, alphas));
+    };
+    const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    return _mm_packus_epi16(lay(_mm_unpacklo_epi8(words, zero)),
+                            lay(_mm_unpackhi_epi8(words, zero)));
 }
 
 } // namespace
@@ -330,12 +549,12 @@ void MemoryImage::SlowStretchBlt(MemoryImage& dest, Image* image, const Rect& de
         return;
     uint32_t* words = dest.GetBits();
     FilteredRows(*source, destRect, srcArea,
-                 [&](int32_t y, const uint32_t* sums)
+                 [&](int32_t y, const uint32_t* pixels)
                  {
                      uint32_t* destRow = words + size_t(destRect.mY + y) * size_t(dest.mWidth) +
                                          size_t(destRect.mX);
                      for (int32_t x = 0; x < destRect.mWidth; ++x)
-                         destRow[x] = LayFiltered(destRow[x], sums + size_t(x) * kChannels);
+                         destRow[x] = LayFiltered(destRow[x], pixels[x]);
                  });
     dest.BitsChanged();
 }
@@ -351,12 +570,14 @@ bool MemoryImage::SlowStretchRows(Image* image, const Rect& destRect, const Rect
     if (!ClipStretchRects(destRect, dest, srcRect, clipRect, srcArea) || !source ||
         !HasSourcePixels(*source))
         return false;
-    std::vector<uint32_t> words(size_t(dest.mWidth));
+    // Room for the whole number of fours the pixels come in.
+    std::vector<uint32_t> words(size_t(dest.mWidth) + 3);
     FilteredRows(*source, dest, srcArea,
-                 [&](int32_t y, const uint32_t* sums)
+                 [&](int32_t y, const uint32_t* pixels)
                  {
-                     for (int32_t x = 0; x < dest.mWidth; ++x)
-                         words[size_t(x)] = LayFiltered(0, sums + size_t(x) * kChannels);
+                     for (int32_t x = 0; x < dest.mWidth; x += 4)
+                         _mm_storeu_si128(reinterpret_cast<__m128i*>(words.data() + x),
+                                          OverClear(pixels + x));
                      row(y, words.data());
                  });
     return true;

@@ -181,6 +181,15 @@ bool SoftwareSurfaceRenderer::StretchBlt(DDImage& dest, Image* image, const Rect
     return true;
 }
 
+bool SoftwareSurfaceRenderer::FilteredStretchBlt(DDImage& dest, Image* image, const Rect& destRect,
+                                                 const Rect& srcRect, const Rect& clipRect)
+{
+    SurfaceLock lock(dest);
+    if (!lock.Locked())
+        return false;
+    return FilteredStretch(lock.Target(), *dest.mDDInterface, image, destRect, srcRect, clipRect);
+}
+
 bool SoftwareSurfaceRenderer::BltRotated(DDImage& dest, Image* image, float x, float y,
                                          const Rect& srcRect, const Rect& clipRect,
                                          const Color& color, int drawMode, double rot,

@@ -31,6 +31,8 @@ public:
              int drawMode, bool mirror) override;
     bool StretchBlt(DDImage& dest, Image* image, const Rect& destRect, const Rect& srcRect,
                     const Rect& clipRect, const Color& color, int drawMode, bool mirror) override;
+    bool FilteredStretchBlt(DDImage& dest, Image* image, const Rect& destRect, const Rect& srcRect,
+                            const Rect& clipRect) override;
     bool BltRotated(DDImage& dest, Image* image, float x, float y, const Rect& srcRect,
                     const Rect& clipRect, const Color& color, int drawMode, double rot,
                     float rotCenterX, float rotCenterY) override;
@@ -65,6 +67,11 @@ private:
     static void NearestStretch(const SurfaceTarget& target, const NativeDisplay& display,
                                MemoryImage& source, const Rect& destRect, const DoubleRect& srcArea,
                                const Color& color, bool additive, bool mirror);
+    // Untinted and in the normal mode; false, drawing nothing, for a layout it does not
+    // draw.
+    static bool FilteredStretch(const SurfaceTarget& target, const NativeDisplay& display,
+                                Image* image, const Rect& destRect, const Rect& srcRect,
+                                const Rect& clipRect);
     static void RotatedBlt(const SurfaceTarget& target, MemoryImage& source, const DoubleRect& box,
                            float x, float y, const Rect& srcRect, const Color& color, bool additive,
                            double rot, float rotCenterX, float rotCenterY);

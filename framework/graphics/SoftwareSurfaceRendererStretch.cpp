@@ -1,6 +1,9 @@
 // Software surface drawing: the nearest-pixel stretch, straight or mirrored, from a memory
-// image's native values. Source rows and columns step in 16.16 fixed point; the blends are
-// the per-channel forms on every layout.
+// image's native values, and the filtered stretch onto 32-bit surfaces. Source rows and
+// columns step in 16.16 fixed point; the blends are the per-channel forms on every layout.
+// The filtered stretch lays its rows as the blit of an image of the stretched pixels would:
+// premultiplied to the display's native values and laid over, fully transparent pixels
+// left out.
 #include "graphics/SoftwareSurfaceRenderer.h"
 
 #include "core/FixedMath.h"
@@ -9,6 +12,7 @@
 #include "graphics/SurfaceBlend.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 #include <vector>
 
 namespace Dudi
@@ -23,34 +27,180 @@ int32_t Sample(int64_t start, int64_t step, int32_t i, int32_t size)
     return int32_t(std::clamp<int64_t>((start + i * step) >> 16, 0, size - 1));
 }
 
-template <typename Pixel, typename Op>
+// Calls draw(destination row, sampled values, count) for every destination row, with the
+// native values its source row gives its pixels from left to right: read once for each
+// source row, however many destination rows repeat it; mirrored, laid out right to left.
+template <typename Pixel, typename Draw>
 void StretchRows(const SurfaceTarget& target, const MemoryImage& source, const uint32_t* native,
-                 const Rect& destRect, const DoubleRect& srcArea, bool mirror, Op op)
+                 const Rect& destRect, const DoubleRect& srcArea, bool mirror, Draw draw)
 {
     const int64_t startX = Fixed::Trunc(srcArea.mX * 65536);
     const int64_t startY = Fixed::Trunc(srcArea.mY * 65536);
     const int64_t stepX = Fixed::Trunc(srcArea.mWidth * 65536 / destRect.mWidth);
     const int64_t stepY = Fixed::Trunc(srcArea.mHeight * 65536 / destRect.mHeight);
     const uint8_t* indices = source.mColorTable ? source.mColorIndices.get() : nullptr;
-    std::vector<size_t> columns(size_t(destRect.mWidth));
-    for (int32_t i = 0; i < destRect.mWidth; ++i)
-        columns[size_t(i)] = size_t(Sample(startX, stepX, i, source.mWidth));
     const int32_t last = destRect.mWidth - 1;
+    std::vector<size_t> columns(size_t(destRect.mWidth));
+    for (int32_t i = 0; i <= last; ++i)
+        columns[size_t(mirror ? last - i : i)] = size_t(Sample(startX, stepX, i, source.mWidth));
+    std::vector<uint32_t> sampled(size_t(destRect.mWidth));
+    int32_t sampledRow = -1;
     for (int32_t j = 0; j < destRect.mHeight; ++j)
     {
-        const size_t first =
-            size_t(Sample(startY, stepY, j, source.mHeight)) * size_t(source.mWidth);
-        Pixel* row = target.Row<Pixel>(destRect.mY + j) + destRect.mX;
-        for (int32_t i = 0; i <= last; ++i)
+        const int32_t sourceRow = Sample(startY, stepY, j, source.mHeight);
+        if (sourceRow != sampledRow)
         {
-            const size_t at = first + columns[size_t(i)];
-            Pixel& d = row[mirror ? last - i : i];
-            d = Pixel(op(uint32_t(d), native[indices ? indices[at] : at]));
+            const size_t first = size_t(sourceRow) * size_t(source.mWidth);
+            for (int32_t i = 0; i <= last; ++i)
+            {
+                const size_t at = first + columns[size_t(i)];
+                sampled[size_t(i)] = native[indices ? indices[at] : at];
+            }
+            sampledRow = sourceRow;
         }
+        draw(target.Row<Pixel>(destRect.mY + j) + destRect.mX, sampled.data(), destRect.mWidth);
+    }
+}
+
+// Native values laid over 32-bit pixels of byte channels, four at a time: a value of alpha
+// 0 leaves its pixel, one of alpha a keeps (256 - a) / 256 of the pixel's channels and
+// adds itself, alpha byte included; an opaque value keeps nothing of the pixel.
+void OverNative(uint32_t* d, const uint32_t* v, int count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+        const __m128i alphas = _mm_srli_epi32(values, 24);
+        auto* to = reinterpret_cast<__m128i*>(d + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_set1_epi32(255))) == 0xFFFF)
+        {
+            _mm_storeu_si128(to, values);
+            continue;
+        }
+        const __m128i clear = _mm_cmpeq_epi32(alphas, zero);
+        if (_mm_movemask_epi8(clear) == 0xFFFF)
+            continue;
+        const __m128i dest = _mm_loadu_si128(to);
+        // Two pixels' channels, each times 256 less the alpha of its value, / 256.
+        const auto keep = [&](__m128i half, __m128i pixels)
+        {
+            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(half, 0xFF), 0xFF);
+            return _mm_srli_epi16(
+                _mm_mullo_epi16(pixels, _mm_sub_epi16(_mm_set1_epi16(256), alpha)), 8);
+        };
+        const __m128i kept = _mm_and_si128(dest, _mm_set1_epi32(0xFFFFFF));
+        const __m128i low = keep(_mm_unpacklo_epi8(values, zero), _mm_unpacklo_epi8(kept, zero));
+        const __m128i high = keep(_mm_unpackhi_epi8(values, zero), _mm_unpackhi_epi8(kept, zero));
+        const __m128i laid = _mm_add_epi32(_mm_packus_epi16(low, high), values);
+        _mm_storeu_si128(to,
+                         _mm_or_si128(_mm_and_si128(clear, dest), _mm_andnot_si128(clear, laid)));
+    }
+    for (; i < count; ++i)
+    {
+        const uint32_t a = v[i] >> 24;
+        if (a == 0)
+            continue;
+        const uint32_t keep = 256 - a;
+        d[i] = ((((d[i] & 0xFF00FF) * keep) >> 8) & 0xFF00FF) +
+               ((((d[i] & 0xFF00) * keep) >> 8) & 0xFF00) + v[i];
+    }
+}
+
+// Whether native values of the display hold each 8-bit channel in a byte of its own, green
+// in the middle; swapped: red in the low byte and blue in the third, against the ARGB words.
+bool ByteNative(const NativeDisplay& display, bool& swapped)
+{
+    const bool bytes = display.mRGBBits == 32 && display.mRedBits == 8 && display.mGreenBits == 8 &&
+                       display.mBlueBits == 8 && display.mGreenShift == 8;
+    swapped = display.mRedShift == 0 && display.mBlueShift == 16;
+    return bytes && (swapped || (display.mRedShift == 16 && display.mBlueShift == 0));
+}
+
+// Straight ARGB words laid over 32-bit pixels as their native values are blitted: each
+// channel c of a word of alpha a becomes c x (a + 1) / 256, the pixel keeps (256 - a) / 256
+// of its channels and takes the native value with a in the top byte; a word of alpha 0
+// leaves its pixel as it is. Four pixels at a time in 16-bit lanes, which hold every
+// product and sum; opaque and clear runs of four skip the arithmetic.
+void LayWords(uint32_t* d, const uint32_t* words, int count, bool swapped)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i whole = _mm_set1_epi16(256);
+    const __m128i colour = _mm_set1_epi32(0xFFFFFF);
+    const auto swap = [&](__m128i w)
+    {
+        if (!swapped)
+            return w;
+        const __m128i redBlue = _mm_set1_epi32(0xFF00FF);
+        const __m128i moved = _mm_and_si128(w, redBlue);
+        return _mm_or_si128(_mm_andnot_si128(redBlue, w),
+                            _mm_or_si128(_mm_srli_epi32(moved, 16), _mm_slli_epi32(moved, 16)));
+    };
+    const auto lay = [&](__m128i w, __m128i dest)
+    {
+        const __m128i alphas = _mm_shufflehi_epi16(_mm_shufflelo_epi16(w, 0xFF), 0xFF);
+        const __m128i native = _mm_or_si128(
+            _mm_andnot_si128(alphaLanes,
+                             _mm_srli_epi16(_mm_mullo_epi16(w, _mm_add_epi16(alphas, ones)), 8)),
+            _mm_and_si128(alphaLanes, alphas));
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(dest, _mm_sub_epi16(whole, alphas)), 8),
+                             native);
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128i w = swap(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i)));
+        const __m128i alphas = _mm_srli_epi32(w, 24);
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_set1_epi32(255)));
+        const __m128i clear = _mm_cmpeq_epi32(alphas, zero);
+        auto* to = reinterpret_cast<__m128i*>(d + i);
+        if (opaque == 0xFFFF)
+        {
+            // c x 256 / 256 is c: the words themselves.
+            _mm_storeu_si128(to, w);
+            continue;
+        }
+        if (_mm_movemask_epi8(clear) == 0xFFFF)
+            continue;
+        const __m128i dest = _mm_loadu_si128(to);
+        const __m128i kept = _mm_and_si128(dest, colour);
+        const __m128i laid =
+            _mm_packus_epi16(lay(_mm_unpacklo_epi8(w, zero), _mm_unpacklo_epi8(kept, zero)),
+                             lay(_mm_unpackhi_epi8(w, zero), _mm_unpackhi_epi8(kept, zero)));
+        _mm_storeu_si128(to,
+                         _mm_or_si128(_mm_and_si128(clear, dest), _mm_andnot_si128(clear, laid)));
+    }
+    for (; i < count; ++i)
+    {
+        const __m128i w = swap(_mm_cvtsi32_si128(int(words[i])));
+        if (uint32_t(_mm_cvtsi128_si32(w)) >> 24 == 0)
+            continue;
+        const __m128i kept = _mm_cvtsi32_si128(int(d[i] & 0xFFFFFF));
+        const __m128i laid = lay(_mm_unpacklo_epi8(w, zero), _mm_unpacklo_epi8(kept, zero));
+        d[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(laid, laid)));
     }
 }
 
 } // namespace
+
+bool SoftwareSurfaceRenderer::FilteredStretch(const SurfaceTarget& target,
+                                              const NativeDisplay& display, Image* image,
+                                              const Rect& destRect, const Rect& srcRect,
+                                              const Rect& clipRect)
+{
+    bool swapped = false;
+    if (!target.layout.byteChannels || !ByteNative(display, swapped))
+        return false;
+    const Rect shown = clipRect.Intersection(destRect);
+    MemoryImage::SlowStretchRows(
+        image, destRect, srcRect, clipRect,
+        [&](int32_t y, const uint32_t* words)
+        { LayWords(target.Row<uint32_t>(shown.mY + y) + shown.mX, words, shown.mWidth, swapped); });
+    return true;
+}
 
 void SoftwareSurfaceRenderer::NearestStretch(const SurfaceTarget& target,
                                              const NativeDisplay& display, MemoryImage& source,
@@ -72,7 +222,21 @@ void SoftwareSurfaceRenderer::NearestStretch(const SurfaceTarget& target,
         {
             using Pixel = decltype(zero);
             const auto stretch = [&](auto op)
-            { StretchRows<Pixel>(target, source, native, destRect, srcArea, mirror, op); };
+            {
+                StretchRows<Pixel>(target, source, native, destRect, srcArea, mirror,
+                                   [&](Pixel* row, const uint32_t* values, int count)
+                                   {
+                                       for (int i = 0; i < count; ++i)
+                                           row[i] = Pixel(op(uint32_t(row[i]), values[i]));
+                                   });
+            };
+            if constexpr (sizeof(Pixel) == 4)
+                if (!additive && white && layout.byteChannels)
+                {
+                    StretchRows<Pixel>(target, source, native, destRect, srcArea, mirror,
+                                       OverNative);
+                    return;
+                }
             // Additive stretches skip pixels whose native value is 0, normal ones pixels
             // whose weight is 0.
             if (additive && white)

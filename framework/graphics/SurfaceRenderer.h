@@ -38,6 +38,10 @@ public:
     virtual bool StretchBlt(DDImage& dest, Image* image, const Rect& destRect, const Rect& srcRect,
                             const Rect& clipRect, const Color& color, int drawMode,
                             bool mirror) = 0;
+    // The filtered stretch, untinted in the normal mode; false also for a surface layout it
+    // does not draw, which then takes the blit of the stretched pixels.
+    virtual bool FilteredStretchBlt(DDImage& dest, Image* image, const Rect& destRect,
+                                    const Rect& srcRect, const Rect& clipRect) = 0;
     virtual bool BltRotated(DDImage& dest, Image* image, float x, float y, const Rect& srcRect,
                             const Rect& clipRect, const Color& color, int drawMode, double rot,
                             float rotCenterX, float rotCenterY) = 0;

@@ -186,6 +186,10 @@ public:
                 (Dudi::DDImage&, Dudi::Image*, const Dudi::Rect&, const Dudi::Rect&,
                  const Dudi::Rect&, const Dudi::Color&, int, bool),
                 (override));
+    MOCK_METHOD(bool, FilteredStretchBlt,
+                (Dudi::DDImage&, Dudi::Image*, const Dudi::Rect&, const Dudi::Rect&,
+                 const Dudi::Rect&),
+                (override));
     MOCK_METHOD(bool, BltRotated,
                 (Dudi::DDImage&, Dudi::Image*, float, float, const Dudi::Rect&, const Dudi::Rect&,
                  const Dudi::Color&, int, double, float, float),

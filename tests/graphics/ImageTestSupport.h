@@ -115,6 +115,16 @@ inline Words Pattern(uint32_t count)
     return words;
 }
 
+// A digest of the words (FNV-1a over their bytes, low byte first), to pin larger drawings.
+inline uint64_t Digest(const std::vector<uint32_t>& words)
+{
+    uint64_t hash = 0xCBF29CE484222325u;
+    for (uint32_t word : words)
+        for (int shift = 0; shift < 32; shift += 8)
+            hash = (hash ^ ((word >> shift) & 0xFF)) * 0x100000001B3u;
+    return hash;
+}
+
 // Compares a drawing made with a clip rectangle (clipped) with the same drawing made
 // without (whole), both on images `width` pixels wide of one background word: outside the
 // clip nothing may have changed and, when sameInside, inside every pixel must be what the

@@ -254,6 +254,122 @@ TEST(FilteredStretchTest, APalettisedSourceIsReadThroughItsPalette)
     EXPECT_EQ(Filtered(4, source, 3, 2, 0xFF808080, true), Filtered(4, source, 3, 2, 0xFF808080));
 }
 
+// Larger filtered stretches pinned by a digest of their pixels, as the per-tap arithmetic
+// drew them: enlarging evenly and unevenly, reducing, enlarging one way while reducing
+// the other, clipped, and through a palette, over a patterned background partly translucent.
+struct DigestCase
+{
+    const char* name;
+    int sourceWidth;
+    int sourceHeight;
+    Rect dest;
+    Rect src;
+    Rect clip;
+    bool palettise;
+    uint64_t digest;
+};
+
+void PrintTo(const DigestCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Source words of every alpha class: transparent and opaque pixels among partial ones of
+// the alphas partial(random bits) gives, so that both the filtered alpha and the colours
+// vary.
+template <typename Partial>
+Words StretchSource(int width, int height, int colours, Partial partial)
+{
+    Words words;
+    uint32_t state = 0x2545F491u;
+    for (int i = 0; i < width * height; ++i)
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        const uint32_t pick = state % 8;
+        const uint32_t alpha = pick < 2 ? 0 : pick < 5 ? 255 : partial(state);
+        words.push_back(alpha << 24 | (uint32_t(i % colours) * 0x3F1D27u & 0xFFFFFF));
+    }
+    return words;
+}
+
+class FilteredStretchDigestTest : public ::testing::TestWithParam<DigestCase>
+{
+};
+
+TEST_P(FilteredStretchDigestTest, DrawsThePinnedPixels)
+{
+    const DigestCase& c = GetParam();
+    MemoryImage source(nullptr);
+    // A palette holds 40 colours at three partial alphas, opaque and clear.
+    const auto partial = [&](uint32_t bits)
+    { return c.palettise ? 0x40 * (bits % 3 + 1) : (bits >> 8) & 0xFF; };
+    Fill(source, c.sourceWidth,
+         StretchSource(c.sourceWidth, c.sourceHeight, c.palettise ? 40 : 1 << 24, partial));
+    if (c.palettise)
+    {
+        ASSERT_TRUE(source.Palletize());
+    }
+    MemoryImage dest(nullptr);
+    Fill(dest, 90, imagetest::Pattern(90 * 70));
+    dest.StretchBlt(&source, c.dest, c.src, c.clip, Color::White, kNormal, kFiltered);
+    EXPECT_TRUE(GuardIntact(dest));
+    EXPECT_EQ(imagetest::Digest(Pixels(dest)), c.digest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FilteredStretchDigestTest,
+                         ::testing::Values(DigestCase{"Double",
+                                                      37,
+                                                      29,
+                                                      {3, 2, 74, 58},
+                                                      {0, 0, 37, 29},
+                                                      {0, 0, 90, 70},
+                                                      false,
+                                                      0x76F3C27165E52251},
+                                           DigestCase{"Uneven",
+                                                      37,
+                                                      29,
+                                                      {-4, 5, 85, 61},
+                                                      {5, 3, 19, 23},
+                                                      {0, 0, 90, 70},
+                                                      false,
+                                                      0x6B4C8FC012F6181D},
+                                           DigestCase{"Reduced",
+                                                      37,
+                                                      29,
+                                                      {10, 7, 13, 11},
+                                                      {0, 0, 37, 29},
+                                                      {0, 0, 90, 70},
+                                                      false,
+                                                      0xF5EF55CA236D40CE},
+                                           DigestCase{"WiderShorter",
+                                                      37,
+                                                      29,
+                                                      {1, 1, 88, 9},
+                                                      {2, 0, 33, 29},
+                                                      {0, 0, 90, 70},
+                                                      false,
+                                                      0x8E06E1A72D70E11F},
+                                           DigestCase{"Clipped",
+                                                      37,
+                                                      29,
+                                                      {-7, -5, 100, 80},
+                                                      {1, 2, 30, 25},
+                                                      {3, 4, 61, 57},
+                                                      false,
+                                                      0x2635FECBF82D4B67},
+                                           DigestCase{"Palettised",
+                                                      37,
+                                                      29,
+                                                      {0, 0, 90, 70},
+                                                      {0, 0, 37, 29},
+                                                      {0, 0, 90, 70},
+                                                      true,
+                                                      0x614D35D128D59EFB}),
+                         [](const ::testing::TestParamInfo<DigestCase>& info)
+                         { return info.param.name; });
+
 // ---- Clipping at every edge --------------------------------------------------------------
 
 struct EdgeCase

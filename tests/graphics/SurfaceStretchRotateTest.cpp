@@ -1738,6 +1738,95 @@ INSTANTIATE_TEST_SUITE_P(
                             0xB1217712, 0x67AC6693, 0x84B016AC, 0x4ADF665E, 0x648A5FD4}}),
     GoldenName());
 
+// Wider drawings pinned by a digest of the surface pixels, so that rows long enough for the
+// routines' several-pixels-at-once loops and their tails are covered, white and tinted, on
+// the 32-bit layouts, the packed 16-bit one and one no fast path knows.
+struct SurfaceDigest
+{
+    const char* name;
+    void (*draw)(Dudi::DDImage& image, MemoryImage& source, const Color& color, int mode);
+    Layout layout;
+    Color color;
+    int mode;
+    uint64_t digest;
+};
+
+struct SurfaceDigestName
+{
+    std::string operator()(const testing::TestParamInfo<SurfaceDigest>& info) const
+    {
+        const SurfaceDigest& c = info.param;
+        return std::string(c.name) + c.layout.name + (c.color.IsWhite() ? "White" : "Tinted") +
+               (c.mode == DRAWMODE_NORMAL ? "Normal" : "Additive");
+    }
+};
+
+// A 45 x 31 source of every alpha class, drawn onto a patterned 96 x 40 surface by draw.
+template <typename Draw>
+uint64_t DigestOnSurface(const Layout& layout, Draw draw)
+{
+    SurfaceRig rig(layout.format);
+    auto image = rig.Image(96, 40, Pattern(layout.format, 96 * 40, 17));
+    MemoryImage source(nullptr);
+    imagetest::Fill(source, 45, surfacetest::Argb(45 * 31, {255, 0, 128, 255, 30, 255, 0, 254}));
+    draw(*image, source);
+    return imagetest::Digest(SurfaceRig::Read(*image));
+}
+
+// The float-position blits at fractions across and down, and the nearest-pixel stretches
+// enlarging and reducing.
+void FloatBlits(Dudi::DDImage& image, MemoryImage& source, const Color& color, int mode)
+{
+    const Rect clip(0, 0, 96, 40);
+    image.BltF(&source, 3.25f, 2.75f, Rect(0, 0, 45, 31), clip, color, mode);
+    image.BltF(&source, 50.5f, -3.125f, Rect(2, 1, 40, 30), clip, color, mode);
+    image.BltF(&source, 17.0f, 9.5f, Rect(0, 0, 45, 31), clip, color, mode);
+}
+void NearestStretches(Dudi::DDImage& image, MemoryImage& source, const Color& color, int mode)
+{
+    const Rect clip(1, 1, 94, 38);
+    image.StretchBlt(&source, Rect(-3, 2, 90, 37), Rect(0, 0, 45, 31), clip, color, mode, true);
+    image.StretchBlt(&source, Rect(60, 5, 33, 17), Rect(3, 2, 41, 27), clip, color, mode, true);
+}
+
+class SurfaceDigestTest : public testing::TestWithParam<SurfaceDigest>
+{
+};
+TEST_P(SurfaceDigestTest, DrawsThePinnedPixels)
+{
+    const SurfaceDigest& c = GetParam();
+    EXPECT_EQ(DigestOnSurface(c.layout, [&](Dudi::DDImage& image, MemoryImage& source)
+                              { c.draw(image, source, c.color, c.mode); }),
+              c.digest);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Wide, SurfaceDigestTest,
+    testing::Values(SurfaceDigest{"FloatBlit", FloatBlits, kXrgb8888, Color::White, DRAWMODE_NORMAL,
+                                  0x220592CBD38E9416},
+                    SurfaceDigest{"FloatBlit", FloatBlits, kXrgb8888, Color(255, 160, 80, 200),
+                                  DRAWMODE_NORMAL, 0xA02B9E51C4C46FA8},
+                    SurfaceDigest{"FloatBlit", FloatBlits, kXrgb8888, Color(200, 100, 50, 128),
+                                  DRAWMODE_ADDITIVE, 0x77B2365D3E152696},
+                    SurfaceDigest{"FloatBlit", FloatBlits, kXbgr8888, Color::White, DRAWMODE_NORMAL,
+                                  0x116792C301B6DE04},
+                    SurfaceDigest{"FloatBlit", FloatBlits, kRgb565, Color::White, DRAWMODE_NORMAL,
+                                  0xDA8464A5323E90F3},
+                    SurfaceDigest{"FloatBlit", FloatBlits, kXrgb4444, Color::White, DRAWMODE_NORMAL,
+                                  0x56B4B375A8FB888A},
+                    SurfaceDigest{"NearestStretch", NearestStretches, kXrgb8888, Color::White,
+                                  DRAWMODE_NORMAL, 0x09160E1B7A5BC290},
+                    SurfaceDigest{"NearestStretch", NearestStretches, kXrgb8888,
+                                  Color(255, 160, 80, 200), DRAWMODE_NORMAL, 0x4C8395438FCDB5C3},
+                    SurfaceDigest{"NearestStretch", NearestStretches, kXrgb8888, Color::White,
+                                  DRAWMODE_ADDITIVE, 0x355B33D969308606},
+                    SurfaceDigest{"NearestStretch", NearestStretches, kXbgr8888, Color::White,
+                                  DRAWMODE_NORMAL, 0x26AFAB039AF6D3CF},
+                    SurfaceDigest{"NearestStretch", NearestStretches, kRgb565, Color::White,
+                                  DRAWMODE_NORMAL, 0xBD7E872EECB31FEF},
+                    SurfaceDigest{"NearestStretch", NearestStretches, kXrgb4444, Color::White,
+                                  DRAWMODE_NORMAL, 0x7A3D4398FB331543}),
+    SurfaceDigestName());
+
 // The memory image's rotated blit and the surface's cut the same rows: turning an opaque
 // source, both draw the same pixels, and none outside the clip.
 TEST(SurfaceRotate, DrawsThePixelsTheMemoryImageDraws)
