@@ -1,6 +1,8 @@
 // Construction and destruction of the application object, and its dialog listener.
 #include "DudiAppBase.h"
 
+#include "DebugOverlays.h"
+
 #include "core/PathHelpers.h"
 
 #include "graphics/DDInterface.h"
@@ -77,6 +79,7 @@ DudiAppBase::~DudiAppBase()
     }
     delete mWidgetManager;
     mWidgetManager = nullptr;
+    mOverlays.reset();
     DeleteSharedImages();
     // After every image of the application's own and before the windows and the
     // display host that it uses.

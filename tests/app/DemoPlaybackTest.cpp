@@ -421,9 +421,13 @@ TEST(DemoPlaybackKeysTest, TheMarkerListShowsTheMarkersAheadWithTheirTimeToTheEn
     EXPECT_EQ(app.DemoMarkerLines(),
               (std::vector<std::string>{"boss (01:03:20)", "end (00:00:10)"}));
 
+    // Chosen in the list: the second line ahead, with the keys.
     app.mPlayingDemo = true;
-    for (wchar_t c : std::wstring(L"l2\r"))
-        app.DemoPlaybackKey(c);
+    app.DemoPlaybackKey(L'l');
+    for (int press = 0; press < 2; ++press)
+        EXPECT_TRUE(app.DemoPromptInput(platform::WindowMessage::KeyDown,
+                                        platform::VirtualKey::Down, 0, 0));
+    app.DemoPlaybackKey(L'\r');
     EXPECT_EQ(app.mDemoJumpTo, 399000);
 }
 

@@ -1,0 +1,19 @@
+// A fake clock that is the process's from before the application reads it until after
+// it is gone: declared ahead of the application in a test's members.
+#pragma once
+
+#include "platform/system/Clock.h"
+
+#include <cstdint>
+
+namespace testing_support
+{
+
+class InstalledClock : public platform::FakeClock
+{
+public:
+    explicit InstalledClock(uint32_t startMs) : FakeClock(startMs) { platform::SetClock(this); }
+    ~InstalledClock() override { platform::SetClock(nullptr); }
+};
+
+} // namespace testing_support
