@@ -33,6 +33,7 @@ DudiAppBase::DudiAppBase()
 {
     gDudiAppBase = this;
     gImageHost = this;
+    gDialogHost = this;
 
     mStartFolder = RemoveTrailingSlash(platform::ExecutableFolder());
     platform::Clock& clock = platform::GetClock();
@@ -77,6 +78,9 @@ DudiAppBase::~DudiAppBase()
         delete mHiddenWindow;
         mHiddenWindow = nullptr;
     }
+    DeleteDialogs();
+    // What was queued for deletion after an update that never came.
+    PurgeDeferredDeletes();
     delete mWidgetManager;
     mWidgetManager = nullptr;
     mOverlays.reset();
@@ -100,6 +104,8 @@ DudiAppBase::~DudiAppBase()
         gDudiAppBase = nullptr;
     if (gImageHost == this)
         gImageHost = nullptr;
+    if (gDialogHost == this)
+        gDialogHost = nullptr;
 
     mInstanceMutex.reset();
 }
