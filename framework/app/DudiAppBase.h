@@ -337,6 +337,22 @@ public:
     // the text is logged and the answer is 1.
     virtual int ShowMessageBox(const std::string& text, const std::string& caption, int type);
     virtual int ShowMessageBox(const std::wstring& text, const std::wstring& caption, int type);
+    // Clipboard, web pages and version (DudiAppBaseWeb.cpp).
+    // Puts the Latin-1 text on the desktop's clipboard; nothing during demo playback.
+    void CopyTextToClipboard(const std::string& text) override;
+    // The clipboard's text in Latin-1, characters beyond it as "?"; a demo records the
+    // answer and its playback answers from the recording.
+    std::string PasteTextFromClipboard() override;
+    // The outcome of the web page pending since LaunchUrl; both end the wait, and
+    // UrlOpened quits when the launch asked for it.
+    virtual void UrlOpenFailed(const std::string& url);
+    virtual void UrlOpened(const std::string& url);
+    // Opens an http or https address in the user's browser; false (after UrlOpenFailed)
+    // when it cannot be opened. The same address while it is pending is not opened again.
+    virtual bool LaunchUrl(const std::string& url, bool quitAfterOpening);
+    // A pending web page counts as opened once the application is put in the background,
+    // and as failed when it stays in front for long; the timer of the main window asks.
+    void CheckPendingUrl(uint32_t now);
     // Whether the file can be opened through the pak layer; a demo records the answer
     // and its playback answers from the recording.
     bool PakFileExists(const std::string& name);
@@ -353,8 +369,6 @@ public:
     virtual void AddCrashReportFields(std::map<std::string, std::string>& /*fields*/) {}
     // A file to attach to the upload in place of the recorded demo; empty for none.
     virtual std::string GetCrashDemoFile() { return std::string(); }
-    // Puts the text on the desktop's clipboard; nothing during demo playback.
-    virtual void CopyTextToClipboard(const std::string& text);
 
     // Demo recording and playback (DudiAppBaseDemo.cpp). Recording notes every input
     // that reaches the widgets and every answer from outside, each tagged with the update
@@ -560,7 +574,8 @@ public:
     bool mInModalPopup = false;
     bool mOpeningUrl = false;
     std::string mUrl;
-    uint32_t mUrlOpenTime = 0;
+    uint32_t mUrlOpenTime = 0; // tick of the launch
+    bool mQuitOnUrlOpened = false;
     uint32_t mLastTimerTick = 0;
     uint32_t mTimerResumeTick = 0;
     uint32_t mLastInputTime = 0;

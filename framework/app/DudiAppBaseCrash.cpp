@@ -5,11 +5,8 @@
 #include "CrashCatcher.h"
 
 #include "core/StringFormat.h"
-#include "core/StringHelpers.h"
 
 #include "platform/system/Clock.h"
-#include "platform/system/Utf.h"
-#include "platform/window/Clipboard.h"
 
 namespace Dudi
 {
@@ -38,13 +35,6 @@ std::string DudiAppBase::DescribeForCrashReport()
                      int(seconds % 60)) +
            "\r\nFullscreen: " + (mWindowed ? "No" : "Yes") +
            "\r\nPrimary ThreadId: " + StrFormat("%X", mPrimaryThreadNumber) + "\r\n";
-}
-
-void DudiAppBase::CopyTextToClipboard(const std::string& text)
-{
-    if (mPlayingDemo)
-        return;
-    platform::SetClipboardText(platform::Utf16ToUtf8(StringToWString(text)));
 }
 
 } // namespace Dudi

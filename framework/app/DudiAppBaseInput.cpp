@@ -426,6 +426,7 @@ void DudiAppBase::HandleTimer(platform::Window* window)
     if (now - mLastTimerTick > kTimerGapMs)
         mTimerResumeTick = now;
     mLastTimerTick = now;
+    CheckPendingUrl(now);
     if (!window || !mMessageSource)
         return;
 
@@ -448,6 +449,12 @@ void DudiAppBase::HandleTimer(platform::Window* window)
 void DudiAppBase::ApplyActivation()
 {
     UpdateActiveState();
+    // The browser took the foreground: the page opened.
+    if (!mActive && mOpeningUrl)
+    {
+        const std::string url = mUrl;
+        UrlOpened(url);
+    }
     if (mActive && !mWindowed)
         mWidgetManager->MarkAllDirty();
 }

@@ -1,8 +1,10 @@
 // What the widgets need of the application that runs them: the mouse cursor they ask
-// for and whether drawing goes through the 3-D path. The application implements it and
-// hands itself to its widget manager; a manager without a host shows no cursors and
-// draws in software.
+// for, whether drawing goes through the 3-D path and the desktop's clipboard. The
+// application implements it and hands itself to its widget manager; a manager without a
+// host shows no cursors, draws in software and has no clipboard.
 #pragma once
+
+#include <string>
 
 namespace Dudi
 {
@@ -21,6 +23,9 @@ class WidgetHost
 public:
     virtual void SelectCursor(int cursorId) = 0;
     virtual bool IsHardware3D() const = 0;
+    // Narrow (Latin-1) text; a host without a clipboard keeps nothing and gives nothing.
+    virtual void CopyTextToClipboard(const std::string& /*text*/) {}
+    virtual std::string PasteTextFromClipboard() { return std::string(); }
 
 protected:
     // Never deleted through this interface.

@@ -1,6 +1,6 @@
 // Recording a run and playing it back: a headless run of scripted desktop input through
 // the real main loop is recorded, then played back, and the widgets see the same calls at
-// the same updates. Also the settings answered from the demo, the close that the
+// the same updates. Also the settings and the clipboard answered from the demo, the close that the
 // application may still refuse, the keys that never reach the widgets, the numbered demo
 // files, the playback keys and a demo file that cannot be played.
 #include "DesktopEvents.h"
@@ -14,6 +14,7 @@
 #include "core/AppDataFolder.h"
 #include "platform/files/Folders.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/WinCodes.h"
 
 #include <algorithm>
@@ -186,15 +187,19 @@ TEST_F(DemoPlaybackTest, RunningToTheEndGivesTheSameCallsAndStopsThere)
 
 TEST_F(DemoPlaybackTest, SettingsAreAnsweredFromTheRecordingAndTheStoreIsLeftAlone)
 {
+    // The desktop's clipboard holds something else by the time the demo is played back.
+    std::string clipboard = "recorded";
     std::map<int, std::function<void(ScriptedApp&)>> script = {
         {4,
-         [](ScriptedApp& app)
+         [&clipboard](ScriptedApp& app)
          {
              app.RegWriteInt("Level", 7);
              int level = 0;
              app.RegReadInt("Level", level);
              app.mJournal.push_back("level " + std::to_string(level));
              app.mJournal.push_back(app.PakFileExists("no such file") ? "file" : "no file");
+             platform::SetClipboardText(clipboard);
+             app.mJournal.push_back("paste " + app.PasteTextFromClipboard());
          }},
     };
     Run(true, 10, script);
@@ -207,9 +212,11 @@ TEST_F(DemoPlaybackTest, SettingsAreAnsweredFromTheRecordingAndTheStoreIsLeftAlo
     ASSERT_TRUE(store.Flush());
 
     // The playback makes the same calls; the answers come from the recording.
+    clipboard = "other";
     Journal played = Run(false, 10, script);
     EXPECT_NE(std::find(played.begin(), played.end(), "level 7"), played.end());
     EXPECT_NE(std::find(played.begin(), played.end(), "no file"), played.end());
+    EXPECT_NE(std::find(played.begin(), played.end(), "paste recorded"), played.end());
     platform::SettingsValue value;
     ASSERT_TRUE(platform::SettingsStore("Quillbrook\\DemoTest").Read("", "Level", value));
     EXPECT_EQ(value.bytes, eight.bytes);

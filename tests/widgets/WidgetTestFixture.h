@@ -1,5 +1,6 @@
 // A widget manager on an 800 x 600 screen with recording widgets, and an application
-// stand-in that notes the cursors asked of it in the same log.
+// stand-in that notes the cursors asked of it in the same log and keeps a clipboard of
+// its own.
 #pragma once
 
 #include "support/RecordingWidget.h"
@@ -23,8 +24,11 @@ public:
         mLog.push_back("cursor " + std::to_string(cursorId));
     }
     bool IsHardware3D() const override { return hardware3D; }
+    void CopyTextToClipboard(const std::string& text) override { clipboard = text; }
+    std::string PasteTextFromClipboard() override { return clipboard; }
 
     bool hardware3D = false;
+    std::string clipboard;
 
 private:
     WidgetLog& mLog;

@@ -8,5 +8,7 @@ namespace platform
 
 // Text in UTF-8; false when the desktop has no clipboard to give it to.
 bool SetClipboardText(const std::string& text);
+// The clipboard's text in UTF-8; empty when it holds none or there is no clipboard.
+std::string GetClipboardText();
 
 } // namespace platform
