@@ -1,5 +1,7 @@
 #include "CrashCatcher.h"
 
+#include "CrashReportWindows.h"
+
 #include "DemoCommand.h"
 #include "DudiAppBase.h"
 #include "HTTPTransfer.h"
@@ -14,6 +16,7 @@
 #include "platform/system/Headless.h"
 #include "platform/system/MessageBoxes.h"
 #include "platform/window/WinCodes.h"
+#include "widgets/WidgetManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +35,6 @@ namespace
 
 constexpr const char* kDemoFileField = "demofile";
 constexpr const char* kDemoAttachmentName = "brisko.dmo";
-constexpr uint32_t kPollMs = 20;
 
 // The process-wide texts of the report. Made on first use, so that a fault while the
 // program's other static objects are still being built finds them.
@@ -225,7 +227,7 @@ void ShowCrashWindow(const std::string& report, const std::string& title)
     buttons.push_back("Close Now");
     const std::string text = std::string(kTopText) + "\n\n" + WithoutCarriageReturns(report);
     if (platform::ShowCrashWindow(kWindowTitle, text, buttons) == 0 && offerUpload)
-        SendReport();
+        ShowSubmitInfoWindow();
 }
 
 void SetReportServer(const std::string& server)
@@ -282,18 +284,48 @@ void SubmitReportThread()
     gHTTPTransfer.SendRequest(BuildReportRequest());
 }
 
-void SendReport()
+void ShowSubmitInfoWindow()
 {
+    SubmitInfoPanel panel(gDudiAppBase != nullptr);
+    CrashWindowContent content;
+    content.add = [&](WidgetManager& manager) { panel.AddTo(manager); };
+    content.remove = [&](WidgetManager& manager) { panel.RemoveFrom(manager); };
+    content.step = [&] { return panel.mChoice == SubmitInfoPanel::Choice::Waiting; };
+    content.close = [&] { panel.mChoice = SubmitInfoPanel::Choice::Abort; };
+    if (!RunCrashWindow(kDetailsTitle,
+                        Rect(80, 80, SubmitInfoPanel::kWidth, SubmitInfoPanel::kHeight), content) ||
+        panel.mChoice != SubmitInfoPanel::Choice::Continue)
+        return;
+    State().userText = panel.UserText();
+    ShowProgressWindow();
+}
+
+void ShowProgressWindow()
+{
+    platform::Clock& clock = platform::GetClock();
     for (;;)
     {
         SubmitReportThread();
-        HTTPTransferResult result;
-        while ((result = gHTTPTransfer.GetResultCode()) == TransferIdle ||
-               result == TransferInProgress)
-            platform::GetClock().SleepMs(kPollMs);
-        if (result == TransferDone || result == TransferAborted)
+        ProgressPanel panel(gHTTPTransfer, clock.TimerMs());
+        ProgressPanel::State state = ProgressPanel::State::Sending;
+        CrashWindowContent content;
+        content.add = [&](WidgetManager& manager) { panel.AddTo(manager); };
+        content.remove = [&](WidgetManager& manager) { panel.RemoveFrom(manager); };
+        content.step = [&]
+        {
+            state = panel.Tick(clock.TimerMs());
+            return state == ProgressPanel::State::Sending;
+        };
+        content.close = [&] { panel.Abort(); };
+        if (!RunCrashWindow(kProgressTitle,
+                            Rect(64, 64, ProgressPanel::kWidth, ProgressPanel::kHeight), content))
+        {
+            // No window to show it in: the transfer's own time limits end the wait.
+            while (content.step())
+                clock.SleepMs(ProgressPanel::kPollMs);
+        }
+        if (state != ProgressPanel::State::Failed)
             return;
-        gHTTPTransfer.Reset();
         if (platform::GetMessageBoxes().Show(kFailureText, "Connection Failed",
                                              platform::BoxType::RetryCancel |
                                                  platform::BoxType::IconError) !=

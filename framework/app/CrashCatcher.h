@@ -53,9 +53,6 @@ bool CanSendReport();
 std::string BuildReportRequest();
 // Hands the upload to the process's transfer.
 void SubmitReportThread();
-// Posts the report until it arrives or is aborted; after each failure the user is asked
-// whether to try again.
-void SendReport();
 
 // What the last report left behind.
 const std::string& GetErrorTitle();

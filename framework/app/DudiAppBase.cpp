@@ -1,6 +1,8 @@
 // Construction and destruction of the application object, and its dialog listener.
 #include "DudiAppBase.h"
 
+#include "DebugOverlays.h"
+
 #include "core/PathHelpers.h"
 
 #include "graphics/DDInterface.h"
@@ -92,6 +94,7 @@ DudiAppBase::~DudiAppBase()
     PurgeDeferredDeletes();
     delete mWidgetManager;
     mWidgetManager = nullptr;
+    mOverlays.reset();
     // Its images, sounds and fonts go before the shared images and the sound manager.
     delete mResourceManager;
     mResourceManager = nullptr;

@@ -47,8 +47,10 @@ namespace Dudi
 
 class DDImage;
 class DDInterface;
+struct DebugOverlays;
 struct DemoEvent;
 class Dialog;
+class Graphics;
 class Image;
 class MemoryImage;
 class MusicInterface;
@@ -435,6 +437,27 @@ public:
     // Playback has replayed every command and reached the recorded end.
     bool DemoPlaybackFinished() const;
 
+    // The jump box and the marker list of playback (DudiAppBaseDemoPrompt.cpp), drawn
+    // over the frame while one is open; the demo holds meanwhile.
+    struct DemoPromptLayout
+    {
+        Rect mFrame;
+        Rect mCaption;
+        Rect mCloseBox;
+        Rect mEdit;
+        Rect mOk;
+        Rect mCancel;
+        Rect mList;
+        int mLineHeight = 0;
+        int mVisibleLines = 0;
+    };
+    // Where the open box's parts lie on the screen.
+    DemoPromptLayout LayOutDemoPrompt();
+    void DrawDemoPrompt(Graphics& g);
+    // A live mouse message or key-down while a box is open; true when the box took it.
+    // Mouse positions are on the logical screen.
+    bool DemoPromptInput(uint32_t message, uintptr_t wParam, int x, int y);
+
     // Debug keys, overlays, screenshots and reports (DudiAppBaseDebug.cpp).
     // A key-down before the widgets see it (while debug keys are on, and every one during
     // demo playback); true when it was used and must not reach them.
@@ -449,6 +472,15 @@ public:
     // The number the next screenshot in the folder takes: one past the largest
     // "image<number>.png" in it.
     static int NextScreenshotNumber(const std::string& folder);
+
+    // Overlays over the finished frame (DudiAppBaseOverlay.cpp). The draw step brings
+    // them up to date before the widgets draw and draws them after, while mShowOverlay is
+    // set: the frame rate or the pointer position, and the time left in a demo played back.
+    void UpdateOverlays();
+    void DrawOverlays(Graphics& g);
+    // The frame rate counts again from 0.
+    void ResetOverlayMeasure();
+    DebugOverlays& Overlays();
 
     // String table: framework texts by id, each lookup carrying its built-in default.
     std::wstring LookupString(const std::string& id, const std::wstring& defaultText) const;
@@ -680,8 +712,22 @@ public:
         Markers
     };
     DemoPrompt mDemoPrompt = DemoPrompt::None;
+    // The overlays' fonts and images and the frame-rate measure; made on first use.
+    std::unique_ptr<DebugOverlays> mOverlays;
     std::string mDemoPromptText;
     bool mDemoPromptSelected = false; // the text is selected: typing replaces it
+    // The box's part that the left button went down on.
+    enum class DemoPromptPart
+    {
+        None,
+        Ok,
+        Cancel,
+        CloseBox
+    };
+    DemoPromptPart mDemoPromptPressed = DemoPromptPart::None;
+    // The marker list's selected line (-1: none) and its first line shown.
+    int mDemoPromptSelection = -1;
+    int mDemoPromptTop = 0;
 
 private:
     // The store of the current registry key, or null when there is none.
@@ -719,6 +765,16 @@ private:
     // No command is pending and none is left to read.
     bool DemoStreamEnded() const;
     void DemoPromptKey(wchar_t character);
+    void OpenDemoPrompt(DemoPrompt prompt);
+    void CloseDemoPrompt();
+    void AcceptDemoJumpTime();
+    // Jumps to the marker of that line of the list, and closes it.
+    void ChooseDemoMarker(int line);
+    void SelectDemoMarkerLine(int line);
+    // The updates of the markers still ahead, as the list shows them.
+    std::vector<int> DemoMarkersAhead() const;
+    // A timing pass while a box is open: no update runs; the frame shows the box.
+    bool HoldForDemoPrompt(bool allowSleep);
     // The application's activation or minimising applied, alike for a window message
     // and a replayed command.
     void ApplyActivation();

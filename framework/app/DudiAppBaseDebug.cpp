@@ -158,6 +158,8 @@ bool DudiAppBase::HandleDebugKey(int key)
             mShowOverlay = !mShowOverlay;
         }
         mWidgetManager->MarkAllDirty();
+        if (mShowOverlay)
+            ResetOverlayMeasure();
         return false;
     case kF8:
         if (!shift)

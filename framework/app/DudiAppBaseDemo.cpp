@@ -31,7 +31,6 @@ constexpr int kRelativeMoveLimit = 32;
 constexpr int kCoordinateMask = 0xFFF;
 constexpr int kMaxRefreshRate = 255;
 constexpr double kSpeedStep = 1.5;
-constexpr size_t kMaxJumpText = 500;
 
 // The keys that jump to a time before the end, with that time in milliseconds.
 struct JumpBack
@@ -41,10 +40,6 @@ struct JumpBack
 };
 constexpr JumpBack kJumpsBack[] = {{L'4', 120000}, {L'5', 90000}, {L'6', 60000},
                                    {L'7', 30000},  {L'8', 10000}, {L'9', 5000}};
-
-constexpr wchar_t kEscape = 27;
-constexpr wchar_t kBackspace = 8;
-constexpr wchar_t kReturn = L'\r';
 } // namespace
 
 bool DudiAppBase::LoadDemo(std::string& error)
@@ -372,14 +367,10 @@ void DudiAppBase::DemoPlaybackKey(wchar_t character)
         mDemoJumpTo = mDemoEndUpdate;
         break;
     case L'j':
-        mDemoPrompt = DemoPrompt::JumpTime;
-        mDemoPromptText = ReadDemoJumpTime();
-        mDemoPromptSelected = true;
+        OpenDemoPrompt(DemoPrompt::JumpTime);
         break;
     case L'l':
-        mDemoPrompt = DemoPrompt::Markers;
-        mDemoPromptText.clear();
-        mDemoPromptSelected = false;
+        OpenDemoPrompt(DemoPrompt::Markers);
         break;
     case L'm':
         mDemoRunToEnd = true;
@@ -397,47 +388,6 @@ void DudiAppBase::DemoPlaybackKey(wchar_t character)
         break;
     default:
         break;
-    }
-}
-
-void DudiAppBase::DemoPromptKey(wchar_t character)
-{
-    if (character == kEscape)
-    {
-        mDemoPrompt = DemoPrompt::None;
-        return;
-    }
-    if (character == kReturn)
-    {
-        if (mDemoPrompt == DemoPrompt::JumpTime)
-        {
-            WriteDemoJumpTime(mDemoPromptText);
-            mDemoJumpTo = DemoJumpTarget(mDemoPromptText);
-        }
-        else
-        {
-            // The entry of that number among the markers still ahead.
-            int number = std::atoi(mDemoPromptText.c_str());
-            for (const DemoMarker& marker : mDemoMarkers)
-            {
-                if (marker.update > mUpdateCount && --number == 0)
-                    mDemoJumpTo = marker.update;
-            }
-        }
-        mDemoPrompt = DemoPrompt::None;
-        return;
-    }
-    if (mDemoPromptSelected)
-        mDemoPromptText.clear();
-    mDemoPromptSelected = false;
-    if (character == kBackspace)
-    {
-        if (!mDemoPromptText.empty())
-            mDemoPromptText.pop_back();
-    }
-    else if (character >= L' ' && character < 0x7F && mDemoPromptText.size() < kMaxJumpText)
-    {
-        mDemoPromptText += char(character);
     }
 }
 

@@ -59,6 +59,12 @@ bool IsMouseMessage(uint32_t message)
     return message >= Msg::MouseMove && message <= Msg::MButtonUp;
 }
 
+// What an open box of demo playback sees first.
+bool IsPromptInput(uint32_t message)
+{
+    return IsMouseMessage(message) || message == Msg::MouseWheel || message == Msg::KeyDown;
+}
+
 bool IsKeyMessage(uint32_t message)
 {
     return message == Msg::KeyDown || message == Msg::KeyUp || message == Msg::SysKeyDown ||
@@ -271,7 +277,19 @@ bool DudiAppBase::DrainMessageQueue()
     // During demo playback the recorded input stands in for the live input; the keys
     // drive the playback itself.
     if (!mPlayingDemo)
+    {
         DispatchDeferred(deferred);
+    }
+    else if (mDemoPrompt != DemoPrompt::None && IsPromptInput(deferred.mMessage))
+    {
+        int x = SignedLow(deferred.mLParam);
+        int y = SignedHigh(uintptr_t(deferred.mLParam));
+        if (IsMouseMessage(deferred.mMessage))
+            mWidgetManager->RemapMouse(x, y);
+        if (!DemoPromptInput(deferred.mMessage, deferred.mWParam, x, y) &&
+            deferred.mMessage == Msg::KeyDown)
+            HandleDebugKey(int(deferred.mWParam));
+    }
     else if (deferred.mMessage == Msg::Char)
         DemoPlaybackKey(wchar_t(deferred.mWParam));
     else if (deferred.mMessage == Msg::KeyDown || deferred.mMessage == Msg::SysKeyDown)

@@ -10,6 +10,8 @@
 #include "core/StringFormat.h"
 
 #include "graphics/DDInterface.h"
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/system/IdleMonitor.h"
@@ -157,6 +159,8 @@ bool DudiAppBase::TimeAndRunFrame(bool allowSleep)
     // A run that stops by itself also stops where the demo it plays does.
     if (mStopAfterUpdates > 0 && DemoPlaybackFinished())
         Quit();
+    if (mPlayingDemo && mDemoPrompt != DemoPrompt::None)
+        return HoldForDemoPrompt(allowSleep);
     if (mPlayingDemo && FastForwardDemo())
         return true;
 
@@ -379,6 +383,7 @@ bool DudiAppBase::DrawIfNeeded()
         PresentScreen(nullptr);
         return SkipPresent();
     }
+    UpdateOverlays();
     if (now - mLastIdleCheck > kIdleCheckEveryMs)
     {
         mLastIdleCheck = now;
@@ -398,6 +403,12 @@ bool DudiAppBase::DrawIfNeeded()
     ++mDrawCount;
     mLastDrawSkipped = false;
     mDrawTime += int(clock.TimerMs() - now);
+    if (MemoryImage* screen = mWidgetManager->mScreenImage)
+    {
+        Graphics g(screen);
+        DrawOverlays(g);
+        DrawDemoPrompt(g);
+    }
     if (mWaitForVSync && mCurrentlyWindowed && mDisplay)
     {
         // Presents one display frame apart.

@@ -10,6 +10,8 @@
 
 #include "DemoLister.h"
 
+#include "app/DemoCommand.h"
+#include "app/DemoEvent.h"
 #include "app/DemoFile.h"
 #include "core/AppDataFolder.h"
 #include "platform/files/Folders.h"
@@ -353,6 +355,46 @@ TEST(DemoSlotStartTest, StartUpDeletesTheOldestOnlyWhenItRecords)
     platform::SetClock(nullptr);
 }
 
+// Replayed window commands take the roads the live messages take.
+class ReplayHooksApp : public Dudi::DudiAppBase
+{
+public:
+    void UrlOpened(const std::string& url) override
+    {
+        opened.push_back(url);
+        DudiAppBase::UrlOpened(url);
+    }
+    std::vector<std::string> opened;
+};
+
+TEST(DemoReplayHooksTest, LeavingTheWindowAndGoingToTheBackgroundAreReplayedInFull)
+{
+    Journal journal;
+    InputWidget widget(journal);
+    ReplayHooksApp app;
+    widget.Resize(0, 0, 100, 100);
+    app.mWidgetManager->AddWidget(&widget);
+    for (const Dudi::DemoEvent& event : {Dudi::DemoEvent::Long(Dudi::DemoCommand::MouseEnter),
+                                         Dudi::DemoEvent::Long(Dudi::DemoCommand::MouseMove),
+                                         Dudi::DemoEvent::Long(Dudi::DemoCommand::MouseLeave),
+                                         Dudi::DemoEvent::Flag(Dudi::DemoCommand::Active, false)})
+        Dudi::WriteDemoEvent(app.mDemoBuffer, event);
+    app.mPlayingDemo = true;
+    app.mOpeningUrl = true;
+    app.mUrl = "https://example.org/help";
+
+    // The pointer is at (0, 0) over the widget, then leaves the window.
+    app.DemoReplayStep();
+    EXPECT_FALSE(app.mMouseInWindow);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "enter"), journal.end());
+    EXPECT_EQ(journal.back(), "leave");
+    // The browser came to the front while the page was being opened.
+    EXPECT_FALSE(app.mActive);
+    EXPECT_EQ(app.opened, std::vector<std::string>{"https://example.org/help"});
+    EXPECT_FALSE(app.mOpeningUrl);
+    app.mWidgetManager->RemoveWidget(&widget);
+}
+
 TEST(DemoPlaybackKeysTest, SpeedJumpsStepsAndPause)
 {
     Dudi::DudiAppBase app;
@@ -428,9 +470,13 @@ TEST(DemoPlaybackKeysTest, TheMarkerListShowsTheMarkersAheadWithTheirTimeToTheEn
     EXPECT_EQ(app.DemoMarkerLines(),
               (std::vector<std::string>{"boss (01:03:20)", "end (00:00:10)"}));
 
+    // Chosen in the list: the second line ahead, with the keys.
     app.mPlayingDemo = true;
-    for (wchar_t c : std::wstring(L"l2\r"))
-        app.DemoPlaybackKey(c);
+    app.DemoPlaybackKey(L'l');
+    for (int press = 0; press < 2; ++press)
+        EXPECT_TRUE(app.DemoPromptInput(platform::WindowMessage::KeyDown,
+                                        platform::VirtualKey::Down, 0, 0));
+    app.DemoPlaybackKey(L'\r');
     EXPECT_EQ(app.mDemoJumpTo, 399000);
 }
 

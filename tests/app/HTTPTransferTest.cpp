@@ -5,6 +5,7 @@
 // report's form arriving whole.
 #include "app/HTTPTransfer.h"
 #include "app/CrashCatcher.h"
+#include "app/CrashReportWindows.h"
 #include "app/DemoCommand.h"
 #include "app/DudiAppBase.h"
 #include "platform/net/TcpSocket.h"
@@ -491,7 +492,7 @@ TEST_F(ReportRetryTest, RetriesAfterAFailureUntilTheReportArrives)
     CrashCatcher::SetReportServer("https://" + server.Address());
     boxes.Script(platform::BoxAnswer::Retry);
     boxes.Script(platform::BoxAnswer::Retry);
-    CrashCatcher::SendReport();
+    CrashCatcher::ShowProgressWindow();
     EXPECT_EQ(gHTTPTransfer.GetResultCode(), TransferDone);
     const auto shown = boxes.History();
     ASSERT_EQ(shown.size(), 2u);
@@ -502,12 +503,45 @@ TEST_F(ReportRetryTest, RetriesAfterAFailureUntilTheReportArrives)
     EXPECT_TRUE(requests[2] == requests[0]);
 }
 
+TEST_F(ReportRetryTest, AbortInTheProgressBoxEndsAStalledUploadAndAFailureIsReported)
+{
+    using CrashCatcher::ProgressPanel;
+    LoopbackHttpServer server({{"", true}, {"HTTP/1.1 500 Error\r\n\r\n", false}}, &loopback);
+    CrashCatcher::SetReportServer("https://" + server.Address());
+    CrashCatcher::SubmitReportThread();
+    ProgressPanel panel(gHTTPTransfer, 0);
+    ASSERT_TRUE(server.WaitForRequests(1));
+    EXPECT_EQ(panel.Tick(20), ProgressPanel::State::Sending);
+    panel.OnButtonClick(ProgressPanel::kAbortId);
+    // Only every 20 ms does the box look at the transfer.
+    EXPECT_EQ(panel.Tick(30), ProgressPanel::State::Sending);
+    // The worker stops at its next look; the box's next tick after that ends it.
+    uint32_t now = 40;
+    ProgressPanel::State state = panel.Tick(now);
+    for (int i = 0; i < 2000 && state == ProgressPanel::State::Sending; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        now += ProgressPanel::kPollMs;
+        state = panel.Tick(now);
+    }
+    EXPECT_EQ(state, ProgressPanel::State::Finished);
+    EXPECT_EQ(gHTTPTransfer.GetResultCode(), TransferAborted);
+
+    gHTTPTransfer.Reset();
+    CrashCatcher::SubmitReportThread();
+    EXPECT_EQ(AwaitResult(gHTTPTransfer), TransferHttpError);
+    EXPECT_EQ(panel.Tick(now + ProgressPanel::kPollMs), ProgressPanel::State::Failed);
+    // Made ready for another try.
+    EXPECT_EQ(gHTTPTransfer.GetResultCode(), TransferIdle);
+    EXPECT_TRUE(boxes.History().empty());
+}
+
 TEST_F(ReportRetryTest, EndsWhenTheUserGivesUp)
 {
     LoopbackHttpServer server({{"HTTP/1.1 500 Error\r\n\r\n", false}}, &loopback);
     CrashCatcher::SetReportServer("https://" + server.Address());
     boxes.Script(platform::BoxAnswer::Cancel);
-    CrashCatcher::SendReport();
+    CrashCatcher::ShowProgressWindow();
     EXPECT_EQ(boxes.History().size(), 1u);
     EXPECT_EQ(server.Requests().size(), 1u);
 }

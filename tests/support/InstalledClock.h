@@ -4,6 +4,8 @@
 
 #include "platform/system/Clock.h"
 
+#include <cstdint>
+
 namespace testing_support
 {
 
