@@ -1,0 +1,110 @@
+#include "BoardFixture.h"
+
+#include "game/app/UIScale.h"
+#include "game/boards/CCellManager.h"
+
+#include "core/MersenneTwister.h"
+
+namespace board_testing
+{
+
+BoardFixture::BoardFixture() : mFolder(DUDI_DATA_ROOT), mContext(mApp)
+{
+    Dudi::gUIScale = 1.0f;
+    mContext.users.AddUser(L"tester");
+    mContext.users.SetActiveUser(L"tester", true);
+}
+
+BoardFixture::~BoardFixture()
+{
+    mBoard.reset();
+}
+
+Dudi::CSimpleBoard& BoardFixture::Open(const std::string& levelFile, unsigned seed)
+{
+    mBoard.reset();
+    Dudi::SRand(seed);
+    mBoard = std::make_unique<Dudi::CSimpleBoard>(mContext, levelFile);
+    mBoard->Resize(0, 0, 1024, 768);
+    return *mBoard;
+}
+
+void BoardFixture::SlideIn()
+{
+    for (int i = 0; i < 2000 && mBoard->GetSlideOffsetValue() != 0; ++i)
+        mBoard->Update();
+    ASSERT_EQ(mBoard->GetSlideOffsetValue(), 0);
+}
+
+void BoardFixture::Click(const Dudi::CCell& cell)
+{
+    const Dudi::Vector2 centre = cell.GetCenter();
+    mBoard->MouseDown(int(centre.x), int(centre.y), 1);
+    mBoard->MouseUp(int(centre.x), int(centre.y), 1);
+}
+
+bool BoardFixture::Step()
+{
+    // The player confirms the no-moves dialog as its OK button does: the grid is
+    // reshuffled and play goes on.
+    if (mContext.openDialogs.erase(Dudi::DIALOG_NO_TURNS) != 0)
+    {
+        mBoard->SetPaused(false);
+        mBoard->ReshuffleCells();
+    }
+    mBoard->Update();
+    Dudi::CCellManager* cells = mBoard->GetCellManager();
+    if (mBoard->GetState() != Dudi::MatchBoardState::Playing || mBoard->IsPaused() ||
+        cells->GetState() != Dudi::CellManagerState::Waiting || !cells->AllSettled() ||
+        !cells->IsPlayerTurn())
+        return false;
+    Dudi::CellPair move;
+    if (!cells->FindHorizontalMove("any", move) && !cells->FindVerticalMove("any", move))
+        return false;
+    Click(*move.first);
+    Click(*move.second);
+    return true;
+}
+
+int BoardFixture::PlayUntilDecided(int maxUpdates)
+{
+    int updates = 0;
+    while (updates < maxUpdates && mBoard->GetState() == Dudi::MatchBoardState::Playing)
+    {
+        Step();
+        ++updates;
+    }
+    return updates;
+}
+
+std::string BoardFixture::Describe() const
+{
+    std::string text = "; collected:";
+    for (const auto& count : mBoard->GetPlayerCollected())
+        text += " " + count.first + " " + std::to_string(count.second);
+    const Dudi::CCellManager* cells = mBoard->GetCellManager();
+    text += "; grid state " + std::to_string(int(cells->GetState())) + ", settled " +
+            std::to_string(cells->AllSettled()) + ", player's turn " +
+            std::to_string(cells->IsPlayerTurn()) + ", paused " +
+            std::to_string(mBoard->IsPaused()) + ", events " +
+            std::to_string(mContext.events.size()) +
+            (mContext.events.empty() ? std::string() : " last " + mContext.events.back()) + "\n";
+    const Dudi::CellManagerSettings& settings = cells->GetSettings();
+    for (int row = 0; row < settings.rows; ++row)
+    {
+        for (int col = 0; col < settings.cols; ++col)
+        {
+            const Dudi::CCell* cell = cells->GetCell(col, row);
+            text += cell != nullptr ? cell->GetConfig().name.substr(0, 4) : std::string("....");
+            if (cell != nullptr && !cell->IsSettled())
+                text += "(moving " + std::to_string(cell->GetPosition().x) + "," +
+                        std::to_string(cell->GetPosition().y) + " birth " +
+                        std::to_string(cell->GetBirthDelay()) + ")";
+            text += ' ';
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+} // namespace board_testing
