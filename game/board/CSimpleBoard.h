@@ -107,6 +107,7 @@ private:
     void DrawToolStrip(Graphics* g, float charge, int shootSwaps, float maxShootSwaps, float x,
                        float offset);
 
+protected:
     std::unique_ptr<CCellManager> mCells;
     CellGridPainter mPainter;
     float mPendingOxygen = 0;

@@ -20,13 +20,29 @@ BoardFixture::~BoardFixture()
     mBoard.reset();
 }
 
-Dudi::CSimpleBoard& BoardFixture::Open(const std::string& levelFile, unsigned seed)
+OpenBoard& BoardFixture::Open(const std::string& levelFile, unsigned seed)
 {
     mBoard.reset();
     Dudi::SRand(seed);
-    mBoard = std::make_unique<Dudi::CSimpleBoard>(mContext, levelFile);
+    mBoard = std::make_unique<OpenBoard>(mContext, levelFile);
     mBoard->Resize(0, 0, 1024, 768);
     return *mBoard;
+}
+
+std::string BoardFixture::WriteLevel(const std::string& rootAttributes, const std::string& inner)
+{
+    static int count = 0;
+    return mTemp.Write(
+        "level_" + std::to_string(++count) + ".xml",
+        "<Root_Element " + rootAttributes + ">" + inner +
+            "<CellManagerSettings x_cells_count=\"9\" y_cells_count=\"9\" cell_size=\"60\" "
+            "game_arey_x_start=\"230\" game_arey_y_start=\"120\"><CellsConfigs>"
+            "<Cell config=\"data/cells/yellow.xml\" prob=\"1\"/>"
+            "<Cell config=\"data/cells/rak.xml\" prob=\"1\"/>"
+            "<Cell config=\"data/cells/blue.xml\" prob=\"1\"/>"
+            "<Cell config=\"data/cells/crab.xml\" prob=\"1\"/>"
+            "<Cell config=\"data/cells/oxygen.xml\" prob=\"0.3\"/>"
+            "</CellsConfigs></CellManagerSettings></Root_Element>");
 }
 
 void BoardFixture::SlideIn()
@@ -34,6 +50,18 @@ void BoardFixture::SlideIn()
     for (int i = 0; i < 2000 && mBoard->GetSlideOffsetValue() != 0; ++i)
         mBoard->Update();
     ASSERT_EQ(mBoard->GetSlideOffsetValue(), 0);
+}
+
+void BoardFixture::Settle()
+{
+    const Dudi::CCellManager* cells = mBoard->GetCellManager();
+    for (int i = 0; i < 2000; ++i)
+    {
+        if (cells->GetState() == Dudi::CellManagerState::Waiting && cells->AllSettled())
+            return;
+        mBoard->Update();
+    }
+    FAIL() << "the grid did not settle" << Describe();
 }
 
 void BoardFixture::Click(const Dudi::CCell& cell)

@@ -8,6 +8,7 @@
 
 #include "app/DudiAppBase.h"
 #include "support/ScopedWorkingFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,6 +17,22 @@
 namespace board_testing
 {
 
+// The match board with its inner state open to the tests that set it up.
+class OpenBoard : public Dudi::CSimpleBoard
+{
+public:
+    using CSimpleBoard::CSimpleBoard;
+    using CSimpleBoard::mAiCharge;
+    using CSimpleBoard::mGaugeShown;
+    using CSimpleBoard::mOxygen;
+    using CSimpleBoard::mPendingOxygen;
+    using CSimpleBoard::mPlayerCharge;
+    using CSimpleBoard::mPlayTime;
+    using CSimpleBoard::mSlideOffset;
+    using CSimpleBoard::mState;
+    using CSimpleBoard::UpdateFlyingCells;
+};
+
 class BoardFixture : public testing::Test
 {
 protected:
@@ -23,9 +40,14 @@ protected:
     ~BoardFixture() override;
 
     // A new board for the level; the random stream starts again from seed.
-    Dudi::CSimpleBoard& Open(const std::string& levelFile, unsigned seed = 7);
+    OpenBoard& Open(const std::string& levelFile, unsigned seed = 7);
+    // A level file of the test's own: the root's attributes and its inner elements, on
+    // a 9 x 9 grid of four kinds and oxygen. Its path.
+    std::string WriteLevel(const std::string& rootAttributes, const std::string& inner);
     // Updates until the board has slid in.
     void SlideIn();
+    // Updates until the grid waits for the player's move.
+    void Settle();
     // One update, and the auto-player's move when the grid waits for one. True when it
     // clicked.
     bool Step();
@@ -37,9 +59,10 @@ protected:
     void Click(const Dudi::CCell& cell);
 
     testing_support::ScopedWorkingFolder mFolder;
+    testing_support::TempFolder mTemp;
     Dudi::DudiAppBase mApp;
     TestBoardContext mContext;
-    std::unique_ptr<Dudi::CSimpleBoard> mBoard;
+    std::unique_ptr<OpenBoard> mBoard;
 };
 
 } // namespace board_testing
