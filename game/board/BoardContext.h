@@ -7,6 +7,7 @@
 #include "game/boards/BoardHost.h"
 
 #include <string>
+#include <vector>
 
 namespace platform
 {
@@ -39,6 +40,14 @@ enum DialogId
     DIALOG_CLOSE_APP = 9,
 };
 
+// A letter of the win caption: its picture and the room it takes in the line, which
+// need not be the picture's width.
+struct WinLetter
+{
+    std::string image;
+    float width = 0;
+};
+
 class BoardContext
 {
 public:
@@ -63,6 +72,8 @@ public:
     virtual std::wstring GetText(int id) = 0;
     virtual CUserManager* GetUserManager() = 0;
     virtual ComboThresholds GetComboThresholds() = 0;
+    // The letters of the win caption, in order.
+    virtual std::vector<WinLetter> GetWinLetters() = 0;
     // The level played before this one, empty when none.
     virtual std::string GetPreviousLevelPath() = 0;
 

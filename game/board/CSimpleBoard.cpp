@@ -47,7 +47,8 @@ CSimpleBoard::CSimpleBoard(BoardContext& context, const std::string& levelFile)
 
 CSimpleBoard::~CSimpleBoard()
 {
-    // The manager's last callbacks still reach this board's members.
+    // The caption's trails and the manager's last callbacks still reach this board.
+    mWinCaption.reset();
     mCells.reset();
 }
 
@@ -244,6 +245,8 @@ void CSimpleBoard::Update()
     CBaseBoard::Update();
     if (!mContext.IsActive() || mContext.IsDialogOpen(DIALOG_CLOSE_APP))
         return;
+    if (mWinCaption)
+        mWinCaption->Update();
     UpdateSlide();
     if (mPaused || mState == MatchBoardState::PictureView)
         return;

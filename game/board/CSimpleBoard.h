@@ -7,6 +7,7 @@
 #pragma once
 
 #include "game/board/CBaseBoard.h"
+#include "game/board/CWinCaption.h"
 #include "game/board/CellGridPainter.h"
 #include "game/boards/CellConfig.h"
 
@@ -81,6 +82,7 @@ public:
     const CollectGoals& GetAiCollected() const { return mAiCollected; }
     float GetPendingOxygen() const { return mPendingOxygen; }
     bool IsGaugeShown() const { return mGaugeShown; }
+    CWinCaption* GetWinCaption() const { return mWinCaption.get(); }
 
     void UpdateOxygen();
     void CheckWinLose();
@@ -127,6 +129,7 @@ protected:
     float mFoundTimer = 0;
     bool mCompetition = false;
     bool mPictureButtonShown = false;
+    std::unique_ptr<CWinCaption> mWinCaption;
 };
 
 } // namespace Dudi

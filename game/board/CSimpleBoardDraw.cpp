@@ -74,6 +74,8 @@ void CSimpleBoard::Draw(Graphics* g)
                               int(w * f * s), int(h * f * s));
         g->SetColorizeImages(false);
     }
+    if (mWinCaption)
+        mWinCaption->Draw(g);
 }
 
 void CSimpleBoard::DrawGauge(Graphics* g, float oxygen, float x, bool bubbles)

@@ -283,6 +283,9 @@ void CSimpleBoard::CheckWinLose()
 {
     if (PlayerCollectedAll())
     {
+        mWinCaption.reset();
+        mWinCaption =
+            std::make_unique<CWinCaption>(mContext, *mParticles, mContext.GetWinLetters());
         mState = MatchBoardState::Won;
         CUser* user = ActiveUser();
         // Without a profile there is nobody to record the score or the rank for.
@@ -331,6 +334,7 @@ void CSimpleBoard::FinishLevel()
     mParticles->Clear();
     mArmedTool = 0;
     UpdateCursor();
+    mWinCaption.reset();
     if (mState == MatchBoardState::FoundObject && !mFoundText.empty())
     {
         mContext.ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFoundText);

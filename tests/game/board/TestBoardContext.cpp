@@ -13,6 +13,18 @@ namespace board_testing
 TestBoardContext::TestBoardContext(Dudi::DudiAppBase& app) : users(&app), mApp(app)
 {
     mTexts.Load();
+    TiXmlDocument win;
+    if (win.LoadFile("data/win_images.xml"))
+    {
+        for (const TiXmlElement* letter = win.RootElement()->FirstChildElement("Letter");
+             letter != nullptr; letter = letter->NextSiblingElement("Letter"))
+        {
+            Dudi::WinLetter entry;
+            entry.image = letter->Attribute("name");
+            letter->QueryFloatAttribute("width", &entry.width);
+            winLetters.push_back(entry);
+        }
+    }
     TiXmlDocument manifest;
     if (!manifest.LoadFile("data/resourcemanifest/game.xml"))
         return;

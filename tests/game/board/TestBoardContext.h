@@ -43,6 +43,7 @@ public:
     std::wstring GetText(int id) override { return mTexts.GetText(id); }
     Dudi::CUserManager* GetUserManager() override { return &users; }
     Dudi::ComboThresholds GetComboThresholds() override { return {}; }
+    std::vector<Dudi::WinLetter> GetWinLetters() override { return winLetters; }
     std::string GetPreviousLevelPath() override { return std::string(); }
     void PlaySound(const std::string& id, float) override { sounds.push_back(id); }
     void SetLoopingSound(const std::string&, bool) override {}
@@ -67,6 +68,7 @@ public:
     void StartLevelWithParent(const std::string& level, const std::string& parent) override;
 
     bool active = true;
+    std::vector<Dudi::WinLetter> winLetters;
     platform::FakeClock clock;
     Dudi::CUserManager users;
     std::vector<std::string> sounds;
