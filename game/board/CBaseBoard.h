@@ -98,6 +98,10 @@ public:
     CBaseBoard(BoardContext& context, const std::string& levelFile);
     ~CBaseBoard() override;
 
+    // The gauge bubbles' clock and the pointer's last position are one for every board
+    // of a run; this starts them again as at the start of the run.
+    static void ResetSharedMotion();
+
     const std::string& GetLevelFile() const { return mLevelFile; }
     BoardContext& GetContext() { return mContext; }
     void SetParentLevel(const std::string& parent) { mParentLevel = parent; }

@@ -70,6 +70,12 @@ std::string BlurCacheName(const std::string& path)
 
 } // namespace
 
+void CBaseBoard::ResetSharedMotion()
+{
+    gBubbleClock = 0;
+    gHavePreviousMouse = false;
+}
+
 void CBaseBoard::LoadBackground(const std::vector<BackgroundObject>& objects)
 {
     for (const BackgroundObject& object : objects)

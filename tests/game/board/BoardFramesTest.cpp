@@ -85,6 +85,7 @@ std::unique_ptr<Dudi::ImageLib::Image> Shrink(const Dudi::ImageLib::Image& frame
 
 TEST_P(BoardFrames, MatchTheGoldenFrame)
 {
+    Dudi::CBaseBoard::ResetSharedMotion();
     Open(GetParam().level, 11);
     SlideIn();
     for (int i = 0; i < GetParam().updates; ++i)
