@@ -31,6 +31,7 @@ DudiAppBase::DudiAppBase()
 {
     gDudiAppBase = this;
     gImageHost = this;
+    gDialogHost = this;
 
     mStartFolder = RemoveTrailingSlash(platform::ExecutableFolder());
     platform::Clock& clock = platform::GetClock();
@@ -75,6 +76,9 @@ DudiAppBase::~DudiAppBase()
         delete mHiddenWindow;
         mHiddenWindow = nullptr;
     }
+    DeleteDialogs();
+    // What was queued for deletion after an update that never came.
+    PurgeDeferredDeletes();
     delete mWidgetManager;
     mWidgetManager = nullptr;
     DeleteSharedImages();
@@ -97,6 +101,8 @@ DudiAppBase::~DudiAppBase()
         gDudiAppBase = nullptr;
     if (gImageHost == this)
         gImageHost = nullptr;
+    if (gDialogHost == this)
+        gDialogHost = nullptr;
 
     mInstanceMutex.reset();
 }

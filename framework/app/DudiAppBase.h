@@ -16,7 +16,7 @@
 #include "platform/files/SettingsStore.h"
 #include "resources/FontHost.h"
 #include "widgets/ButtonListener.h"
-#include "widgets/DialogListener.h"
+#include "widgets/DialogHost.h"
 #include "widgets/WidgetHost.h"
 
 #include <atomic>
@@ -65,7 +65,7 @@ struct DeferredMessage
 };
 
 class DudiAppBase : public ButtonListener,
-                    public DialogListener,
+                    public DialogHost,
                     public DisplayOwner,
                     public ImageHost,
                     public WidgetHost,
@@ -108,7 +108,7 @@ public:
     virtual void PumpLoop();
     // One step of the loop: an input pass or a timing pass. False only while nested
     // loops must unwind; updated (when given) tells whether an update ran.
-    virtual bool StepOnce(bool* updated = nullptr);
+    bool StepOnce(bool* updated = nullptr) override;
     // Steps until one ran an update (true) or a step refused (false).
     virtual bool StepUntilUpdated();
     void AccumulateFrameTime();
@@ -297,7 +297,38 @@ public:
     // Reverses every row of the image's pixels.
     void FlipImageHorizontally(Image* image);
 
+    // Dialogs by id (DudiAppBaseDialogs.cpp). A registered dialog is in the widget
+    // manager, and a modal one is its base modal widget, until it is closed; one id holds
+    // one dialog, and registering under an id in use closes the dialog it held.
+    // A framework dialog without images, reporting to the application.
+    virtual Dialog* MakeDialog(int dialogId, bool modal, const std::wstring& header,
+                               const std::wstring& lines, const std::wstring& footer,
+                               int buttonMode);
+    virtual Dialog* ShowDialog(int dialogId, bool modal, const std::wstring& header,
+                               const std::wstring& lines, const std::wstring& footer,
+                               int buttonMode);
+    virtual Dialog* FindDialog(int dialogId);
+    // Under the dialog's own id. A dialog of width 0 is sized to half the screen's width
+    // and the height it prefers there, centred across and a fifth down.
+    virtual void RegisterDialog(Dialog* dialog);
+    virtual void RegisterDialog(int dialogId, Dialog* dialog);
+    // Only the dialog registered under its id.
+    bool CloseDialog(Dialog* dialog) override;
+    virtual bool CloseDialog(int dialogId);
+    // Forgets the dialog; removes it from the widget manager when asked to (deleting it
+    // implies that) and deletes it once the current update is over. False when no
+    // dialog is registered under the id.
+    virtual bool CloseDialog(int dialogId, bool removeWidget, bool deleteDialog);
+    virtual int DialogCount();
+    virtual void OnModalDialogAdded() {}
+    virtual void OnModalDialogRemoving() {}
+
     // Message boxes (DudiAppBaseHost.cpp).
+    // Around a system box: in full screen the input that comes meanwhile is not
+    // deferred; afterwards the keys and buttons held are let go of and the time spent in
+    // the box does not count as game time.
+    virtual void EnterModalPopup();
+    virtual void LeaveModalPopup();
     void ShowFatalError(const std::string& text) override;
     virtual void ShowFatalError(const std::wstring& text);
     // The box's answer (BoxAnswer of WinCodes.h). In screen-saver mode nothing is shown:
@@ -665,6 +696,8 @@ private:
     static void CursorThreadEntry(DudiAppBase* app);
     // The shared images go with the application, before its display.
     void DeleteSharedImages();
+    // The registered dialogs go with the application, before its widget manager.
+    void DeleteDialogs();
 
     std::unique_ptr<platform::SettingsStore> mRegistryStore;
     std::string mRegistryStoreKey;

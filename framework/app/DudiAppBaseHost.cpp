@@ -10,12 +10,48 @@
 #include "platform/system/MessageBoxes.h"
 #include "platform/system/Utf.h"
 #include "platform/window/WinCodes.h"
+#include "platform/window/Window.h"
+#include "widgets/WidgetManager.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace Dudi
 {
+
+namespace
+{
+// The main window owns the box when the caller is the thread that runs the windows.
+bool OnPrimaryThread(const std::thread::id& primary)
+{
+    return primary == std::thread::id() || primary == std::this_thread::get_id();
+}
+} // namespace
+
+void DudiAppBase::EnterModalPopup()
+{
+    // The box, owned by the main window, shows over it even in full screen; what the
+    // window receives meanwhile goes past the widgets.
+    if (!mCurrentlyWindowed && mDisplay)
+        mInModalPopup = true;
+}
+
+void DudiAppBase::LeaveModalPopup()
+{
+    if (mCurrentlyWindowed)
+        return;
+    mInModalPopup = false;
+    ClearKeyStates();
+    ResetFrameClock();
+    // The releases of the buttons held when the box came never reached the widgets.
+    if (mWidgetManager->mLastDownWidget)
+    {
+        mWidgetManager->FlushMouseUps();
+        if (mMainWindow)
+            mMainWindow->ReleaseMouse();
+    }
+}
 
 void DudiAppBase::ShowFatalError(const std::string& text)
 {
@@ -24,12 +60,24 @@ void DudiAppBase::ShowFatalError(const std::string& text)
 
 void DudiAppBase::ShowFatalError(const std::wstring& text)
 {
-    if (mShutdown)
+    if (mScreenSaverMode)
+    {
+        LogScreenSaverError(WStringToString(text));
         return;
-    platform::GetMessageBoxes().Show(
-        platform::Utf16ToUtf8(text),
-        platform::Utf16ToUtf8(LookupString("FATAL_ERROR", L"FATAL ERROR")),
-        platform::BoxType::Ok | platform::BoxType::IconError);
+    }
+    const std::string caption = platform::Utf16ToUtf8(LookupString("FATAL_ERROR", L"FATAL ERROR"));
+    const int type = platform::BoxType::Ok | platform::BoxType::IconError;
+    // Another thread (the loader's) shows an unowned box and leaves the widgets alone.
+    if (!OnPrimaryThread(mPrimaryThreadId))
+    {
+        if (!mShutdown)
+            platform::GetMessageBoxes().Show(platform::Utf16ToUtf8(text), caption, type);
+        return;
+    }
+    EnterModalPopup();
+    if (!mShutdown)
+        platform::GetMessageBoxes().Show(platform::Utf16ToUtf8(text), caption, type, mMainWindow);
+    LeaveModalPopup();
 }
 
 int DudiAppBase::ShowMessageBox(const std::string& text, const std::string& caption, int type)
@@ -44,11 +92,13 @@ int DudiAppBase::ShowMessageBox(const std::wstring& text, const std::wstring& ca
         LogScreenSaverError(WStringToString(text));
         return 1;
     }
-    const bool wasInPopup = mInModalPopup;
-    mInModalPopup = true;
-    const int answer = platform::GetMessageBoxes().Show(platform::Utf16ToUtf8(text),
-                                                        platform::Utf16ToUtf8(caption), type);
-    mInModalPopup = wasInPopup;
+    platform::MessageBoxes& boxes = platform::GetMessageBoxes();
+    if (!OnPrimaryThread(mPrimaryThreadId))
+        return boxes.Show(platform::Utf16ToUtf8(text), platform::Utf16ToUtf8(caption), type);
+    EnterModalPopup();
+    const int answer =
+        boxes.Show(platform::Utf16ToUtf8(text), platform::Utf16ToUtf8(caption), type, mMainWindow);
+    LeaveModalPopup();
     return answer;
 }
 

@@ -3,6 +3,7 @@
 #include "DebugOutput.h"
 #include "Headless.h"
 #include "platform/window/WinCodes.h"
+#include "platform/window/Window.h"
 
 #include <SDL.h>
 #include <atomic>
@@ -47,7 +48,8 @@ int DefaultAnswer(int type)
     return ButtonsFor(type).answers[0];
 }
 
-int DesktopMessageBoxes::Show(const std::string& text, const std::string& caption, int type)
+int DesktopMessageBoxes::Show(const std::string& text, const std::string& caption, int type,
+                              const Window* owner)
 {
     const ButtonSet set = ButtonsFor(type);
     SDL_MessageBoxButtonData buttons[3];
@@ -61,6 +63,7 @@ int DesktopMessageBoxes::Show(const std::string& text, const std::string& captio
     }
     const int icon = type & BoxType::IconMask;
     SDL_MessageBoxData data{};
+    data.window = owner ? SDL_GetWindowFromID(owner->Id()) : nullptr;
     data.flags = icon == BoxType::IconError     ? SDL_MESSAGEBOX_ERROR
                  : icon == BoxType::IconWarning ? SDL_MESSAGEBOX_WARNING
                                                 : SDL_MESSAGEBOX_INFORMATION;
@@ -79,12 +82,13 @@ int DesktopMessageBoxes::Show(const std::string& text, const std::string& captio
     return answer < 0 ? set.answers[set.count - 1] : answer;
 }
 
-int HeadlessMessageBoxes::Show(const std::string& text, const std::string& caption, int type)
+int HeadlessMessageBoxes::Show(const std::string& text, const std::string& caption, int type,
+                               const Window* owner)
 {
     int answer = DefaultAnswer(type);
     {
         std::lock_guard<std::mutex> guard(mLock);
-        mShown.push_back({text, caption, type});
+        mShown.push_back({text, caption, type, owner != nullptr});
         if (!mScript.empty())
         {
             answer = mScript.front();

@@ -10,32 +10,45 @@
 namespace platform
 {
 
+class Window;
+
 class MessageBoxes
 {
 public:
     virtual ~MessageBoxes() = default;
     // Text and caption in UTF-8; type and answer use the numbers of BoxType and
-    // BoxAnswer (WinCodes.h).
-    virtual int Show(const std::string& text, const std::string& caption, int type) = 0;
+    // BoxAnswer (WinCodes.h). A box with an owner stays above it, also over a
+    // full-screen window; only the primary thread may give one.
+    virtual int Show(const std::string& text, const std::string& caption, int type,
+                     const Window* owner) = 0;
+    int Show(const std::string& text, const std::string& caption, int type)
+    {
+        return Show(text, caption, type, nullptr);
+    }
 };
 
 class DesktopMessageBoxes : public MessageBoxes
 {
 public:
-    int Show(const std::string& text, const std::string& caption, int type) override;
+    using MessageBoxes::Show;
+    int Show(const std::string& text, const std::string& caption, int type,
+             const Window* owner) override;
 };
 
 class HeadlessMessageBoxes : public MessageBoxes
 {
 public:
+    using MessageBoxes::Show;
     struct Shown
     {
         std::string text;
         std::string caption;
         int type;
+        bool owned;
     };
 
-    int Show(const std::string& text, const std::string& caption, int type) override;
+    int Show(const std::string& text, const std::string& caption, int type,
+             const Window* owner) override;
     // The next boxes take these answers in turn; unscripted boxes take their first button.
     void Script(int answer);
     std::vector<Shown> History() const;
