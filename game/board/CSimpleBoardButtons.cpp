@@ -2,6 +2,7 @@
 // light that sweeps over a charged one, the picture button, the way back to the menu
 // and the skip button of comics.
 #include "game/board/CSimpleBoard.h"
+#include "game/board/DrawHelpers.h"
 
 #include "game/app/PixelHelpers.h"
 #include "game/app/UIScale.h"
@@ -238,16 +239,16 @@ void CSimpleBoard::DrawToolStrip(Graphics* g)
         Image* image = button->mDisabled ? button->mDisabledImage : button->mButtonImage;
         if (image == nullptr)
             continue;
-        g->DrawImageStretched(image, int(float(button->mX) - s * mSlideOffset), button->mY,
-                              int(float(image->mWidth) * s), int(float(image->mHeight) * s));
+        DrawStretched(g, image, int(float(button->mX) - s * mSlideOffset), button->mY,
+                      int(float(image->mWidth) * s), int(float(image->mHeight) * s));
     }
     const ButtonWidget* picture = mPictureButton.get();
     if (picture == nullptr)
         return;
     Image* image = mSlideDirection <= 0 ? picture->mButtonImage : picture->mOverImage;
     if (image != nullptr)
-        g->DrawImageStretched(image, int(float(picture->mX) - s * mSlideOffset), picture->mY,
-                              int(float(image->mWidth) * s), int(float(image->mHeight) * s));
+        DrawStretched(g, image, int(float(picture->mX) - s * mSlideOffset), picture->mY,
+                      int(float(image->mWidth) * s), int(float(image->mHeight) * s));
 }
 
 } // namespace Dudi

@@ -2,6 +2,7 @@
 // the player's gauge, score and goal panel, the timer and tool strip, the opponent's
 // HUD in a competition, and the found object zooming in.
 #include "game/board/CSimpleBoard.h"
+#include "game/board/DrawHelpers.h"
 
 #include "game/app/CUser.h"
 #include "game/app/CUserManager.h"
@@ -79,8 +80,8 @@ void CSimpleBoard::Draw(Graphics* g)
         const float h = float(mFoundImage->mHeight);
         g->SetColorizeImages(true);
         g->SetColor(Color(255, 255, 255, int(a)));
-        g->DrawImageStretched(mFoundImage, int((512 - w * f / 2) * s), int((200 - h * f / 2) * s),
-                              int(w * f * s), int(h * f * s));
+        DrawStretched(g, mFoundImage, int((512 - w * f / 2) * s), int((200 - h * f / 2) * s),
+                      int(w * f * s), int(h * f * s));
         g->SetColorizeImages(false);
     }
     if (mSlideOffset == 0 && mState != MatchBoardState::PictureView)
@@ -107,7 +108,7 @@ void CSimpleBoard::DrawGauge(Graphics* g, float oxygen, float x, bool bubbles)
     const int filled = int(float(gauge->mWidth) * oxygen / float(mMaxOxygen));
     const Rect dest(int(x * s), int(484 * s), int(float(filled) * s),
                     int(float(gauge->mHeight) * s));
-    g->DrawImagePartStretched(gauge, dest, Rect(0, 0, filled, gauge->mHeight));
+    DrawPartStretched(g, gauge, dest, Rect(0, 0, filled, gauge->mHeight));
     if (bubbles)
         DrawOxygenBubbles(g, dest.mX, dest.mY, dest);
 }
@@ -161,8 +162,8 @@ void CSimpleBoard::DrawGoalPanel(Graphics* g, const CollectGoals& goals,
         else
         {
             const float shift = opponent ? 0 : 4;
-            g->DrawImageStretched(icon, int((x + shift) * s), int(y * s),
-                                  int(float(icon->mWidth) * s), int(float(icon->mHeight) * s));
+            DrawStretched(g, icon, int((x + shift) * s), int(y * s), int(float(icon->mWidth) * s),
+                          int(float(icon->mHeight) * s));
         }
         const auto found = collected.find(goal.first);
         const int count = found == collected.end() ? 0 : found->second;
@@ -179,9 +180,8 @@ void CSimpleBoard::DrawGoalPanel(Graphics* g, const CollectGoals& goals,
         }
         else if (Image* complete = mContext.GetResourceImage("IMAGE_CELL_COMPLETE"))
         {
-            g->DrawImageStretched(complete, int((x + 20) * s), int((y + 20) * s),
-                                  int(float(complete->mWidth) * s),
-                                  int(float(complete->mHeight) * s));
+            DrawStretched(g, complete, int((x + 20) * s), int((y + 20) * s),
+                          int(float(complete->mWidth) * s), int(float(complete->mHeight) * s));
         }
     }
 }
@@ -224,8 +224,8 @@ void CSimpleBoard::DrawOpponentToolStrip(Graphics* g)
         Image* image = mContext.GetResourceImage(std::string(kToolImageIds[k - 1]) + state);
         if (image == nullptr)
             continue;
-        g->DrawImageStretched(image, int(x * s), int(float(kToolRows[k - 1]) * s),
-                              int(float(image->mWidth) * s), int(float(image->mHeight) * s));
+        DrawStretched(g, image, int(x * s), int(float(kToolRows[k - 1]) * s),
+                      int(float(image->mWidth) * s), int(float(image->mHeight) * s));
     }
 }
 
