@@ -19,6 +19,7 @@
 #include "graphics/DDImage.h"
 #include "graphics/Font.h"
 #include "resources/ImageFont.h"
+#include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
 #include <cmath>

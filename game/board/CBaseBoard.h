@@ -30,6 +30,7 @@ class CParticleEmitter;
 class CParticleManager;
 class CSwimmer;
 class CWanderMotion;
+class ButtonWidget;
 class Font;
 class Image;
 class MemoryImage;
@@ -198,6 +199,8 @@ protected:
     bool mPaused = false;
     float mPlayTime = 0;
     std::unique_ptr<CParticleManager> mParticles;
+    // Shown while a comic plays; this board is its one owner.
+    std::unique_ptr<ButtonWidget> mSkipButton;
     int mArmedTool = 0;
     int mPlayerShootSwaps = 0;
     float mPlayerCharge = 0;

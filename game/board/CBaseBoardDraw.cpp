@@ -2,6 +2,7 @@
 // effects, the background pictures with their blurred copies, the overlay of flights,
 // particles, dialogs and hints, the play timer and the bubble trail of the pointer.
 #include "game/board/CBaseBoard.h"
+#include "game/board/DrawHelpers.h"
 
 #include "game/app/CFadeOverlay.h"
 #include "game/app/CParticleEmitter.h"
@@ -348,8 +349,8 @@ void CBaseBoard::DrawEffects(Graphics* g)
 void CBaseBoard::DrawPicture(Graphics* g, Image* image, float x, float y)
 {
     const float s = gUIScale;
-    g->DrawImageStretched(image, int(x * s), int(y * s), int(float(image->mWidth) * s),
-                          int(float(image->mHeight) * s));
+    DrawStretched(g, image, int(x * s), int(y * s), int(float(image->mWidth) * s),
+                  int(float(image->mHeight) * s));
 }
 
 void CBaseBoard::DrawSwimmers(Graphics* g, bool layer)
@@ -373,7 +374,9 @@ void CBaseBoard::Draw(Graphics* g)
         }
         if (offset != 1024)
         {
-            g->SetColorizeImages(true);
+            // White at full alpha changes nothing, and spares the renderer its tinting.
+            const bool tint = picture.blurredAlpha != 255;
+            g->SetColorizeImages(tint);
             g->SetColor(Color(255, 255, 255, picture.blurredAlpha));
             DrawPicture(g, picture.blurred, picture.x, picture.y);
             g->SetColorizeImages(false);
@@ -466,8 +469,8 @@ void CBaseBoard::DrawTimer(Graphics* g, bool withMedals)
         if (Image* image = mContext.GetResourceImage(id))
         {
             g->SetColor(Color(255, 255, 255, int(alpha)));
-            g->DrawImageStretched(image, int((135 - offset) * s), int(160 * s),
-                                  int(float(image->mWidth) * s), int(float(image->mHeight) * s));
+            DrawStretched(g, image, int((135 - offset) * s), int(160 * s),
+                          int(float(image->mWidth) * s), int(float(image->mHeight) * s));
         }
         g->SetColor(Color(234, 226, 15, int(alpha)));
         g->DrawString(MinutesAndSeconds(seconds), int((143 - offset) * s), int(162 * s));

@@ -9,7 +9,9 @@
 
 #include "graphics/Font.h"
 #include "graphics/Image.h"
+#include "graphics/MemoryImage.h"
 #include "resources/ImageFont.h"
+#include "widgets/ButtonWidget.h"
 
 namespace Dudi
 {
@@ -194,8 +196,8 @@ void CSimpleBoard::UpdateSlide()
         mSlideDirection = -1;
         mSlideOffset -= mSlideSpeed / 100;
     }
-    if (mSlideOffset == 0)
-        mPictureButtonShown = true;
+    if (mSlideOffset == 0 && mPictureButton)
+        mPictureButton->SetVisible(true);
     mSlideOffset = Clamp(mSlideOffset, 0, 1024);
 
     if (mSlideOffset == 1024)
@@ -212,6 +214,14 @@ void CSimpleBoard::UpdateSlide()
     }
     mHint3Alpha = Clamp(mHint3Alpha, -200, 455);
 
+    if (mBackButton && mBackButton->mButtonImage != nullptr)
+    {
+        const float s = gUIScale;
+        const Image* image = mBackButton->mButtonImage;
+        mBackButton->Resize(int(float(1024 - image->mWidth) * s), int(-mSlideOffset * s),
+                            int(float(image->mWidth) * s), int(float(image->mHeight) * s));
+    }
+
     if (mSlideOffset == 0 && mState != MatchBoardState::PictureView)
     {
         mSlideSpeed = 0;
@@ -219,25 +229,23 @@ void CSimpleBoard::UpdateSlide()
     else
     {
         mSlideSpeed = Approach(mSlideSpeed, 500, 10);
-        mPictureButtonShown = false;
+        for (const std::unique_ptr<ButtonWidget>& button : mToolButtons)
+        {
+            if (button)
+                button->SetVisible(false);
+        }
+        if (mPictureButton)
+            mPictureButton->SetVisible(false);
     }
+    if (mSlideOffset == 0)
+        UpdateToolButtons();
 
-    // The picture hint while the pointer rests on the picture button.
-    bool overPicture = false;
-    if (Image* picture = mContext.GetResourceImage("IMAGE_AYE"))
-    {
-        int mouseX = 0;
-        int mouseY = 0;
-        GetMousePosition(mouseX, mouseY);
-        const int left = int(165 * gUIScale);
-        const int top = int(50 * gUIScale);
-        overPicture = mouseX >= left && mouseX <= left + picture->mWidth && mouseY >= top &&
-                      mouseY <= top + picture->mHeight;
-    }
-    const bool showHint =
-        !mPaused && mState == MatchBoardState::Playing && mSlideOffset == 0 && overPicture;
-    mHint2Alpha = Clamp(mHint2Alpha + (showHint ? 4.5f : -4.5f), 0, 255);
-    mHint1Alpha = Clamp(mHint1Alpha - 4.5f, 0, 255);
+    const bool onSkip =
+        mSkipButton && mSkipButton->mVisible && !mPaused && PointerOn(mSkipButton.get());
+    mHint1Alpha = Clamp(mHint1Alpha + (onSkip ? 4.5f : -4.5f), 0, 255);
+    const bool onPicture = !mPaused && mState == MatchBoardState::Playing && mSlideOffset == 0 &&
+                           PointerOn(mPictureButton.get());
+    mHint2Alpha = Clamp(mHint2Alpha + (onPicture ? 4.5f : -4.5f), 0, 255);
 }
 
 void CSimpleBoard::Update()
@@ -250,6 +258,7 @@ void CSimpleBoard::Update()
     UpdateSlide();
     if (mPaused || mState == MatchBoardState::PictureView)
         return;
+    UpdateBlink();
     if (mSlideOffset != 0)
         return;
     UpdatePlay();

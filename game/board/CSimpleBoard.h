@@ -11,6 +11,9 @@
 #include "game/board/CellGridPainter.h"
 #include "game/boards/CellConfig.h"
 
+#include "widgets/ButtonListener.h"
+
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,7 +33,17 @@ enum class MatchBoardState
     Results = 6,
 };
 
-class CSimpleBoard : public CBaseBoard
+class ButtonWidget;
+class MemoryImage;
+
+// The shooting tools' picture ids without their look ("_ACTIVE", "_OVER", ...), and the
+// rows of their buttons on either side's tool panel, in tool order.
+inline constexpr const char* kToolImageIds[4] = {"IMAGE_SHOOT_BUTTON", "IMAGE_BIGSHOOT_BUTTON",
+                                                 "IMAGE_LINESHOOT_BUTTON",
+                                                 "IMAGE_BOMBSHOOT_BUTTON"};
+inline constexpr float kToolRows[4] = {553, 603, 653, 703};
+
+class CSimpleBoard : public CBaseBoard, public ButtonListener
 {
 public:
     using CollectGoals = std::map<std::string, int>;
@@ -38,9 +51,13 @@ public:
     CSimpleBoard(BoardContext& context, const std::string& levelFile);
     ~CSimpleBoard() override;
 
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
     void Update() override;
     void Draw(Graphics* g) override;
     void KeyDown(int key) override;
+    void OnButtonClick(int id) override;
+    void OnButtonEnter(int id) override;
     void MouseDown(int x, int y, int clickCode) override;
     void MouseUp(int x, int y, int clickCode) override;
     void MouseDrag(int x, int y) override;
@@ -84,6 +101,11 @@ public:
     bool IsGaugeShown() const { return mGaugeShown; }
     CWinCaption* GetWinCaption() const { return mWinCaption.get(); }
 
+    // Null until the board is on the screen.
+    ButtonWidget* GetToolButton(int tool) const { return mToolButtons[size_t(tool - 1)].get(); }
+    ButtonWidget* GetPictureButton() const { return mPictureButton.get(); }
+    ButtonWidget* GetBackButton() const { return mBackButton.get(); }
+
     void UpdateOxygen();
     void CheckWinLose();
     void FinishLevel();
@@ -106,8 +128,15 @@ private:
     void DrawGoalPanel(Graphics* g, const CollectGoals& goals, const CollectGoals& collected,
                        bool opponent);
     void DrawGauge(Graphics* g, float oxygen, float x, bool bubbles);
-    void DrawToolStrip(Graphics* g, float charge, int shootSwaps, float maxShootSwaps, float x,
-                       float offset);
+    void DrawOpponentToolStrip(Graphics* g);
+    // The buttons drawn by hand while the board slides.
+    void DrawToolStrip(Graphics* g);
+    void UpdateToolButtons();
+    void UpdateBlink();
+    void MakeBlinkFrames();
+    void PlaceButton(ButtonWidget* button, float x, float y);
+    // The pointer rests on the button's normal picture, edges included.
+    bool PointerOn(const ButtonWidget* button);
 
 protected:
     std::unique_ptr<CCellManager> mCells;
@@ -128,8 +157,13 @@ protected:
     std::wstring mFoundText;
     float mFoundTimer = 0;
     bool mCompetition = false;
-    bool mPictureButtonShown = false;
     std::unique_ptr<CWinCaption> mWinCaption;
+    std::array<std::unique_ptr<ButtonWidget>, 4> mToolButtons;
+    std::unique_ptr<ButtonWidget> mPictureButton;
+    std::unique_ptr<ButtonWidget> mBackButton;
+    // The light sweeping over each charged tool button, in tool order.
+    std::array<std::vector<std::unique_ptr<MemoryImage>>, 4> mBlinkFrames;
+    float mBlinkCounter = 0;
 };
 
 } // namespace Dudi

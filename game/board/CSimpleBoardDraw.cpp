@@ -2,6 +2,7 @@
 // the player's gauge, score and goal panel, the timer and tool strip, the opponent's
 // HUD in a competition, and the found object zooming in.
 #include "game/board/CSimpleBoard.h"
+#include "game/board/DrawHelpers.h"
 
 #include "game/app/CUser.h"
 #include "game/app/CUserManager.h"
@@ -13,6 +14,7 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "widgets/ButtonWidget.h"
 
 #include <cstdio>
 
@@ -24,9 +26,6 @@ namespace
 
 const Color kHudColor(234, 226, 15);
 const Color kLabelColor(0, 23, 165);
-const char* const kToolImages[4] = {"IMAGE_SHOOT_BUTTON", "IMAGE_BIGSHOOT_BUTTON",
-                                    "IMAGE_LINESHOOT_BUTTON", "IMAGE_BOMBSHOOT_BUTTON"};
-const int kToolY[4] = {553, 603, 653, 703};
 
 std::wstring Format(const wchar_t* format, int first, int second)
 {
@@ -60,6 +59,17 @@ void CSimpleBoard::Draw(Graphics* g)
     g->SetColor(kHudColor);
     DrawPlayerGoals(g);
     DrawToolPanel(g);
+    if (mPlayerShootSwaps < 1)
+    {
+        for (const std::unique_ptr<ButtonWidget>& button : mToolButtons)
+        {
+            if (button)
+            {
+                button->SetVisible(false);
+                button->SetDisabled(true);
+            }
+        }
+    }
     if (mCells->HasAi())
         DrawOpponentHud(g);
     if (mState == MatchBoardState::FoundObject && mFoundImage != nullptr)
@@ -70,9 +80,20 @@ void CSimpleBoard::Draw(Graphics* g)
         const float h = float(mFoundImage->mHeight);
         g->SetColorizeImages(true);
         g->SetColor(Color(255, 255, 255, int(a)));
-        g->DrawImageStretched(mFoundImage, int((512 - w * f / 2) * s), int((200 - h * f / 2) * s),
-                              int(w * f * s), int(h * f * s));
+        DrawStretched(g, mFoundImage, int((512 - w * f / 2) * s), int((200 - h * f / 2) * s),
+                      int(w * f * s), int(h * f * s));
         g->SetColorizeImages(false);
+    }
+    if (mSlideOffset == 0 && mState != MatchBoardState::PictureView)
+    {
+        if (mPictureButton)
+            mPictureButton->SetVisible(true);
+    }
+    else
+    {
+        if (mPictureButton)
+            mPictureButton->SetVisible(false);
+        DrawToolStrip(g);
     }
     if (mWinCaption)
         mWinCaption->Draw(g);
@@ -87,7 +108,7 @@ void CSimpleBoard::DrawGauge(Graphics* g, float oxygen, float x, bool bubbles)
     const int filled = int(float(gauge->mWidth) * oxygen / float(mMaxOxygen));
     const Rect dest(int(x * s), int(484 * s), int(float(filled) * s),
                     int(float(gauge->mHeight) * s));
-    g->DrawImagePartStretched(gauge, dest, Rect(0, 0, filled, gauge->mHeight));
+    DrawPartStretched(g, gauge, dest, Rect(0, 0, filled, gauge->mHeight));
     if (bubbles)
         DrawOxygenBubbles(g, dest.mX, dest.mY, dest);
 }
@@ -141,8 +162,8 @@ void CSimpleBoard::DrawGoalPanel(Graphics* g, const CollectGoals& goals,
         else
         {
             const float shift = opponent ? 0 : 4;
-            g->DrawImageStretched(icon, int((x + shift) * s), int(y * s),
-                                  int(float(icon->mWidth) * s), int(float(icon->mHeight) * s));
+            DrawStretched(g, icon, int((x + shift) * s), int(y * s), int(float(icon->mWidth) * s),
+                          int(float(icon->mHeight) * s));
         }
         const auto found = collected.find(goal.first);
         const int count = found == collected.end() ? 0 : found->second;
@@ -159,9 +180,8 @@ void CSimpleBoard::DrawGoalPanel(Graphics* g, const CollectGoals& goals,
         }
         else if (Image* complete = mContext.GetResourceImage("IMAGE_CELL_COMPLETE"))
         {
-            g->DrawImageStretched(complete, int((x + 20) * s), int((y + 20) * s),
-                                  int(float(complete->mWidth) * s),
-                                  int(float(complete->mHeight) * s));
+            DrawStretched(g, complete, int((x + 20) * s), int((y + 20) * s),
+                          int(float(complete->mWidth) * s), int(float(complete->mHeight) * s));
         }
     }
 }
@@ -173,30 +193,39 @@ void CSimpleBoard::DrawToolPanel(Graphics* g)
         g->SetColor(kHudColor);
         DrawTimer(g, true);
     }
-    if (mPlayerShootSwaps >= 1)
-        DrawToolStrip(g, mPlayerCharge, mPlayerShootSwaps, mPlayerMaxShootSwaps, 23 - mSlideOffset,
-                      0);
+    for (size_t k = 0; k < 4; ++k)
+    {
+        // A blink frame is as large as the button's own picture.
+        if (ButtonWidget* button = mToolButtons[k].get(); button != nullptr && button->mButtonImage)
+        {
+            const float s = gUIScale;
+            button->Resize(int(23 * s), int(float(kToolRows[k]) * s),
+                           int(float(button->mButtonImage->mWidth) * s),
+                           int(float(button->mButtonImage->mHeight) * s));
+        }
+    }
 }
 
-void CSimpleBoard::DrawToolStrip(Graphics* g, float charge, int shootSwaps, float maxShootSwaps,
-                                 float x, float /*offset*/)
+void CSimpleBoard::DrawOpponentToolStrip(Graphics* g)
 {
     const float s = gUIScale;
-    const float swaps = float(shootSwaps);
+    const float swaps = float(mAiShootSwaps);
+    const float charge = mAiCharge;
+    const float x = mSlideOffset + 833;
     for (int k = 1; k <= 4; ++k)
     {
-        if (!(maxShootSwaps > swaps * float(k - 1) / 4))
+        if (!(mAiMaxShootSwaps > swaps * float(k - 1) / 4))
             continue;
         const char* state = "_UNACTIVE";
         if (charge >= swaps * float(k) / 4)
             state = "_ACTIVE";
         else if (charge >= swaps * (float(k) - 0.5f) / 4)
             state = "_HALF_ACTIVE";
-        Image* image = mContext.GetResourceImage(std::string(kToolImages[k - 1]) + state);
+        Image* image = mContext.GetResourceImage(std::string(kToolImageIds[k - 1]) + state);
         if (image == nullptr)
             continue;
-        g->DrawImageStretched(image, int(x * s), int(float(kToolY[k - 1]) * s),
-                              int(float(image->mWidth) * s), int(float(image->mHeight) * s));
+        DrawStretched(g, image, int(x * s), int(float(kToolRows[k - 1]) * s),
+                      int(float(image->mWidth) * s), int(float(image->mHeight) * s));
     }
 }
 
@@ -215,7 +244,7 @@ void CSimpleBoard::DrawOpponentHud(Graphics* g)
     g->DrawString(oxygen, int(offset * s + 960 * s) - width / 2, int(465 * s));
     DrawGoalPanel(g, mAiGoals, mAiCollected, true);
     if (mAiShootSwaps > 0)
-        DrawToolStrip(g, mAiCharge, mAiShootSwaps, mAiMaxShootSwaps, offset + 833, offset);
+        DrawOpponentToolStrip(g);
 }
 
 } // namespace Dudi

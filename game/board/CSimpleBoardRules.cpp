@@ -8,6 +8,8 @@
 #include "game/app/CUserManager.h"
 #include "game/boards/CCellManager.h"
 
+#include "widgets/ButtonWidget.h"
+
 #include <algorithm>
 
 namespace Dudi
@@ -415,6 +417,15 @@ void CSimpleBoard::RestartLevel()
     mScore = 0;
     mState = MatchBoardState::Playing;
     mArmedTool = 0;
+    for (size_t k = 0; k < 4; ++k)
+    {
+        if (ButtonWidget* button = mToolButtons[k].get())
+        {
+            button->SetDisabled(true);
+            button->mDisabledImage =
+                mContext.GetResourceImage(std::string(kToolImageIds[k]) + "_UNACTIVE");
+        }
+    }
 }
 
 } // namespace Dudi

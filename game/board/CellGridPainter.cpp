@@ -1,4 +1,5 @@
 #include "game/board/CellGridPainter.h"
+#include "game/board/DrawHelpers.h"
 
 #include "game/app/FloatHelpers.h"
 #include "game/boards/BoardHost.h"
@@ -49,15 +50,14 @@ void DrawOverlayImage(Graphics* g, Image* image, int updates, float s, int size,
     if (CelCount(image) > 1)
     {
         const Rect cel = OverlayCel(*image, updates);
-        Transform transform;
-        transform.Scale(s * float(size) / float(cel.mWidth), s * float(size) / float(cel.mHeight));
+        const Transform transform = ScaleTransform(s * float(size) / float(cel.mWidth),
+                                                   s * float(size) / float(cel.mHeight));
         g->DrawImagePartTransform(image, transform, cel, (float(size / 2) + x) * s,
                                   (float(size / 2) + y) * s);
     }
     else
     {
-        g->DrawImageStretched(image, int(x * s), int(y * s), int(float(size) * s),
-                              int(float(size) * s));
+        DrawStretched(g, image, int(x * s), int(y * s), int(float(size) * s), int(float(size) * s));
     }
 }
 
@@ -104,12 +104,11 @@ void CellGridPainter::DrawCell(Graphics* g, const CCell& cell, BoardHost& host,
     const float centreY = (float(size / 2) + p.y) * s;
     if (Image* image = cell.GetImage())
     {
-        Transform transform;
         if (CelCount(image) > 1)
         {
             const Rect cel = cell.GetFrameRect();
-            transform.Scale(s * float(size) / float(cel.mWidth),
-                            s * float(size) / float(cel.mHeight));
+            const Transform transform = ScaleTransform(s * float(size) / float(cel.mWidth),
+                                                       s * float(size) / float(cel.mHeight));
             if (wiggling)
                 g->DrawImagePartTransformF(image, transform, cel, centreX, centreY);
             else
@@ -117,8 +116,8 @@ void CellGridPainter::DrawCell(Graphics* g, const CCell& cell, BoardHost& host,
         }
         else
         {
-            transform.Scale(s * float(size) / float(image->mWidth),
-                            s * float(size) / float(image->mHeight));
+            const Transform transform = ScaleTransform(s * float(size) / float(image->mWidth),
+                                                       s * float(size) / float(image->mHeight));
             if (wiggling)
                 g->DrawImageTransformF(image, transform, centreX, centreY);
             else
@@ -151,8 +150,8 @@ void CellGridPainter::DrawSelection(Graphics* g, const CCell& cell, BoardHost& h
     if (CelCount(first) > 1)
     {
         const Rect cel = OverlayCel(*first, updates);
-        Transform transform;
-        transform.Scale(s * float(size) / float(cel.mWidth), s * float(size) / float(cel.mHeight));
+        const Transform transform = ScaleTransform(s * float(size) / float(cel.mWidth),
+                                                   s * float(size) / float(cel.mHeight));
         g->DrawImagePartTransform(first, transform, cel, x, y);
         return;
     }
@@ -194,8 +193,8 @@ void CellGridPainter::DrawHoles(Graphics* g, const CCellManager& cells, BoardHos
             ++x;
             --width;
         }
-        g->DrawImageStretched(image, int(float(x) * s), int(float(y) * s), int(float(width) * s),
-                              int(float(settings.cellSize - 1) * s));
+        DrawStretched(g, image, int(float(x) * s), int(float(y) * s), int(float(width) * s),
+                      int(float(settings.cellSize - 1) * s));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "game/boards/CCellManager.h"
 
 #include "core/MersenneTwister.h"
+#include "widgets/WidgetManager.h"
 
 namespace board_testing
 {
@@ -17,15 +18,23 @@ BoardFixture::BoardFixture() : mFolder(DUDI_DATA_ROOT), mContext(mApp)
 
 BoardFixture::~BoardFixture()
 {
+    Close();
+}
+
+void BoardFixture::Close()
+{
+    if (mBoard)
+        mApp.mWidgetManager->RemoveWidget(mBoard.get());
     mBoard.reset();
 }
 
 OpenBoard& BoardFixture::Open(const std::string& levelFile, unsigned seed)
 {
-    mBoard.reset();
+    Close();
     Dudi::SRand(seed);
     mBoard = std::make_unique<OpenBoard>(mContext, levelFile);
     mBoard->Resize(0, 0, 1024, 768);
+    mApp.mWidgetManager->AddWidget(mBoard.get());
     return *mBoard;
 }
 

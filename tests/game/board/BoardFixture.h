@@ -44,6 +44,8 @@ protected:
     // A level file of the test's own: the root's attributes and its inner elements, on
     // a 9 x 9 grid of four kinds and oxygen. Its path.
     std::string WriteLevel(const std::string& rootAttributes, const std::string& inner);
+    // Takes the board off the screen and deletes it.
+    void Close();
     // Updates until the board has slid in.
     void SlideIn();
     // Updates until the grid waits for the player's move.

@@ -10,6 +10,7 @@
 #include "graphics/MemoryImage.h"
 #include "raster/SWTriTable.h"
 #include "resources/ImageLib.h"
+#include "widgets/ButtonWidget.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +35,15 @@ class BoardFrames : public BoardFixture, public testing::WithParamInterface<Fram
 protected:
     BoardFrames() { Dudi::SWTri_InitTable(); }
 
+    static void DrawButton(Dudi::Graphics& g, Dudi::ButtonWidget* button)
+    {
+        if (button == nullptr || !button->mVisible)
+            return;
+        Dudi::Graphics local(g);
+        local.Translate(button->mX, button->mY);
+        button->Draw(&local);
+    }
+
     // The frame after the updates, every pixel opaque.
     std::unique_ptr<Dudi::ImageLib::Image> Render()
     {
@@ -44,6 +54,10 @@ protected:
             Dudi::CFadeOverlay::GetInstance()->Update();
         Dudi::Graphics g(&screen);
         mBoard->Draw(&g);
+        for (int tool = 1; tool <= 4; ++tool)
+            DrawButton(g, mBoard->GetToolButton(tool));
+        DrawButton(g, mBoard->GetPictureButton());
+        DrawButton(g, mBoard->GetBackButton());
         mBoard->DrawOverlay(&g);
         auto frame = std::make_unique<Dudi::ImageLib::Image>();
         frame->Create(1024, 768);

@@ -4,6 +4,10 @@
 #include "game/app/CUserManager.h"
 #include "game/boards/CCellManager.h"
 
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+#include "widgets/ButtonWidget.h"
+
 #include <gtest/gtest.h>
 
 namespace board_testing
@@ -349,6 +353,66 @@ TEST_F(MatchBoardRules, AWonLevelWithAFollowUpStartsIt)
     ASSERT_EQ(next.GetState(), MatchBoardState::Won);
     EXPECT_EQ(mContext.users.GetLevelRank("data/configs/level_5.xml"), next.GetMedal());
     EXPECT_EQ(mContext.users.GetLevelRank("data/configs/level_5b.xml"), L"");
+}
+
+} // namespace
+} // namespace board_testing
+
+namespace board_testing
+{
+namespace
+{
+
+// A tool appears once its quarter of the full charge fits under the cap, and can be
+// used once the charge reaches it.
+TEST_F(MatchBoardRules, ToolButtonsAppearByTheCapAndWakeByTheCharge)
+{
+    OpenBoard& board = Open(WriteLevel("shoot_swaps=\"100\" max_shoot_swaps=\"30\"",
+                                       "<LevelGoals><Collect><Cell name=\"rak\" count=\"90\"/>"
+                                       "</Collect></LevelGoals>"));
+    SlideIn();
+    board.Update();
+    const bool visible[4] = {true, true, false, false};
+    for (int tool = 1; tool <= 4; ++tool)
+    {
+        ASSERT_NE(board.GetToolButton(tool), nullptr);
+        EXPECT_EQ(board.GetToolButton(tool)->mVisible, visible[tool - 1]) << "tool " << tool;
+        EXPECT_TRUE(board.GetToolButton(tool)->mDisabled) << "tool " << tool;
+    }
+    board.mPlayerCharge = 25;
+    board.Update();
+    EXPECT_FALSE(board.GetToolButton(1)->mDisabled);
+    EXPECT_TRUE(board.GetToolButton(2)->mDisabled);
+    EXPECT_EQ(board.GetToolButton(2)->mDisabledImage,
+              mContext.GetResourceImage("IMAGE_BIGSHOOT_BUTTON_UNACTIVE"));
+    board.mPlayerCharge = 40;
+    board.Update();
+    EXPECT_EQ(board.GetToolButton(2)->mDisabledImage,
+              mContext.GetResourceImage("IMAGE_BIGSHOOT_BUTTON_HALF_ACTIVE"));
+
+    board.OnButtonClick(1);
+    EXPECT_EQ(board.GetArmedTool(), 1);
+    board.OnButtonClick(5);
+    EXPECT_TRUE(board.IsPictureView());
+}
+
+// The tool buttons and the way back move with the slide; the real picture button
+// shows only with the board in place.
+TEST_F(MatchBoardRules, ButtonsFollowTheSlide)
+{
+    OpenBoard& board = Open("data/configs/level_3.xml");
+    for (int i = 0; i < 100; ++i)
+        board.Update();
+    EXPECT_LT(board.GetBackButton()->mY, -100);
+    EXPECT_FALSE(board.GetPictureButton()->mVisible);
+    SlideIn();
+    EXPECT_EQ(board.GetBackButton()->mY, 0);
+    Dudi::MemoryImage screen(nullptr);
+    screen.Create(1024, 768);
+    Dudi::Graphics g(&screen);
+    board.Draw(&g);
+    EXPECT_TRUE(board.GetPictureButton()->mVisible);
+    EXPECT_TRUE(board.GetToolButton(1)->mVisible);
 }
 
 } // namespace
