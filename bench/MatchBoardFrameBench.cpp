@@ -5,6 +5,7 @@
 // "x_memcpy" is how many frame copies it costs. The pictures are the generated data set
 // of the build folder.
 #include "BenchOwner.h"
+#include "FrameCopyTiming.h"
 #include "TestBoardContext.h"
 
 #include "game/app/CFadeOverlay.h"
@@ -22,17 +23,13 @@
 #include "raster/SWTriTable.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 
 namespace
 {
 
 using namespace Dudi;
-using Clock = std::chrono::steady_clock;
 
 std::string WriteTenByTenLevel()
 {
@@ -87,28 +84,14 @@ void BM_MatchBoardFrame(benchmark::State& state)
     DDInterface display(owner, nullptr, host);
     display.Init(window.get(), true);
     Graphics g(display.GetScreenImage());
-    const size_t bytes = size_t(1024) * 768 * 4;
-    std::vector<uint8_t> from(bytes, 0x5A);
-    std::vector<uint8_t> to(bytes);
-    double workSeconds = 0;
-    double copySeconds = 0;
-    for (auto _ : state)
-    {
-        const auto start = Clock::now();
-        board.Draw(&g);
-        board.DrawOverlay(&g);
-        const auto done = Clock::now();
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::ClobberMemory();
-        const auto copied = Clock::now();
-        const double workTime = std::chrono::duration<double>(done - start).count();
-        state.SetIterationTime(workTime);
-        workSeconds += workTime;
-        copySeconds += std::chrono::duration<double>(copied - done).count();
-    }
-    const double iterations = double(state.iterations());
-    state.counters["memcpy_us"] = copySeconds * 1e6 / iterations;
-    state.counters["x_memcpy"] = copySeconds > 0 ? workSeconds / copySeconds : 0;
+    bench::TimeBesideFrameCopy(
+        state,
+        [&]
+        {
+            board.Draw(&g);
+            board.DrawOverlay(&g);
+        },
+        [] {});
     state.counters["flights"] = double(board.GetFlyingCells().size());
 }
 BENCHMARK(BM_MatchBoardFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);

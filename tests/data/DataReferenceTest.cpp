@@ -352,7 +352,7 @@ TEST_F(GameData, LevelsReferOnlyToFilesPicturesAndKindsThatExist)
     for (const auto& [name, attributes] : Elements("data/levels.xml"))
         if (name == "Level")
             levels.push_back(attributes.at("config"));
-    ASSERT_GE(levels.size(), 6u) << "the tutorial and at least five match levels";
+    ASSERT_GE(levels.size(), 11u) << "the tutorial and at least ten match levels";
     for (const std::string& race : {"1", "2", "3", "4", "5", "6", "7", "shark"})
         levels.push_back("data/configs/competition/" + race + ".xml");
 
