@@ -9,6 +9,7 @@
 #include "game/app/CUser.h"
 #include "game/app/CUserManager.h"
 #include "game/app/CWanderMotion.h"
+#include "game/app/FloatHelpers.h"
 #include "game/app/ParticleFile.h"
 #include "game/app/UIScale.h"
 #include "game/boards/CCell.h"
@@ -110,6 +111,23 @@ void CBaseBoard::RestartLevel()
     mGoldAlpha = 255;
     mSilverAlpha = 0;
     CFadeOverlay::GetInstance()->Restart();
+}
+
+void CBaseBoard::PulseSceneHint()
+{
+    if (mSlideOffset == 1024)
+    {
+        mHint3Alpha += float(mHint3Direction);
+        if (mHint3Alpha >= 455 && mHint3Direction == 1)
+            mHint3Direction = -1;
+        else if (mHint3Alpha <= -200 && mHint3Direction == -1)
+            mHint3Direction = 1;
+    }
+    else
+    {
+        mHint3Alpha -= 1;
+    }
+    mHint3Alpha = Clamp(mHint3Alpha, -200, 455);
 }
 
 void CBaseBoard::LeaveBoard()

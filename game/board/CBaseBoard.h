@@ -182,6 +182,9 @@ protected:
     // null when the particle manager is full.
     CParticleEmitter* AddEmitter(const std::string& particleFile, Image* image, float x, float y);
     void UpdateOxygenBubbles();
+    // The "click to return" hint pulses while the board is slid all the way out and fades
+    // while it is in.
+    void PulseSceneHint();
     void UpdateFlyingCells();
     void UpdateEffects();
     // Flights in the air and the trails they hold, without counting them.

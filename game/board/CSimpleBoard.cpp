@@ -200,19 +200,7 @@ void CSimpleBoard::UpdateSlide()
         mPictureButton->SetVisible(true);
     mSlideOffset = Clamp(mSlideOffset, 0, 1024);
 
-    if (mSlideOffset == 1024)
-    {
-        mHint3Alpha += float(mHint3Direction);
-        if (mHint3Alpha >= 455 && mHint3Direction == 1)
-            mHint3Direction = -1;
-        else if (mHint3Alpha <= -200 && mHint3Direction == -1)
-            mHint3Direction = 1;
-    }
-    else
-    {
-        mHint3Alpha -= 1;
-    }
-    mHint3Alpha = Clamp(mHint3Alpha, -200, 455);
+    PulseSceneHint();
 
     if (mBackButton && mBackButton->mButtonImage != nullptr)
     {
