@@ -5,8 +5,10 @@
 #include "support/TempFolder.h"
 
 #include "game/app/PixelHelpers.h"
+#include "game/board/TintedImage.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
+#include "raster/SWTriTable.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +254,20 @@ TEST_F(PuzzleDrawing, PlacedBeneathLooseAndTheHeldPieceOnTop)
     CPuzzlePiece* blue = const_cast<CPuzzlePiece*>(puzzle->GetPieces()[0].get());
     puzzle->Hold(blue, 15, 15);
     EXPECT_TRUE(ColourNear(0x000096u, PixelAfterDraw(*puzzle, 15, 15)));
+}
+
+// Scaled, the software stretch would drop the colour; the tinted drawing keeps it.
+TEST_F(PuzzleDrawing, ScaledPiecesAreGreyedToo)
+{
+    Dudi::SWTri_InitTable();
+    AddPicture("green", 0xFF00FF00, 10);
+    Dudi::MemoryImage screen(nullptr);
+    screen.Create(64, 64);
+    Dudi::Graphics g(&screen);
+    Dudi::DrawImageTinted(&g, mHost.GetImage("green"), Dudi::Rect(0, 0, 10, 10),
+                          Dudi::Rect(10, 10, 30, 30), Dudi::Color(150, 150, 150, 255));
+    EXPECT_TRUE(ColourNear(0x009600u, screen.GetBits()[25 + 25 * 64] & 0xFFFFFFu));
+    EXPECT_EQ(0u, screen.GetBits()[5 + 5 * 64] & 0xFFFFFFu);
 }
 
 } // namespace
