@@ -4,6 +4,7 @@
 // figure is timed in the same iterations beside a memcpy of the frame's bytes:
 // "x_memcpy" is how many frame copies it costs.
 #include "BenchOwner.h"
+#include "FrameCopyTiming.h"
 
 #include "game/app/CParticleManager.h"
 #include "graphics/DDImage.h"
@@ -14,8 +15,6 @@
 #include "raster/SWTriTable.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -25,7 +24,6 @@ namespace
 using Dudi::CParticleManager;
 using Dudi::Graphics;
 using Dudi::MemoryImage;
-using Clock = std::chrono::steady_clock;
 
 using bench::BenchOwner;
 using bench::kScreenHeight;
@@ -128,33 +126,18 @@ void RunFrame(benchmark::State& state, int work, bool additive)
 {
     Scene scene(additive);
     Graphics g(&scene.Screen());
-    const size_t bytes = size_t(kScreenWidth) * size_t(kScreenHeight) * 4;
-    std::vector<uint8_t> from(bytes, 0x5A);
-    std::vector<uint8_t> to(bytes);
-    double workSeconds = 0;
-    double copySeconds = 0;
     int live = 0;
-    for (auto _ : state)
-    {
-        const auto start = Clock::now();
-        if (work & kUpdate)
-            scene.Particles().Update(0.01f);
-        if (work & kDraw)
-            scene.Particles().Draw(&g);
-        const auto done = Clock::now();
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::ClobberMemory();
-        const auto copied = Clock::now();
-        const double workTime = std::chrono::duration<double>(done - start).count();
-        state.SetIterationTime(workTime);
-        workSeconds += workTime;
-        copySeconds += std::chrono::duration<double>(copied - done).count();
-        live += scene.LiveParticles();
-    }
-    const double iterations = double(state.iterations());
-    state.counters["particles"] = live / iterations;
-    state.counters["memcpy_us"] = copySeconds * 1e6 / iterations;
-    state.counters["x_memcpy"] = copySeconds > 0 ? workSeconds / copySeconds : 0;
+    bench::TimeBesideFrameCopy(
+        state,
+        [&]
+        {
+            if (work & kUpdate)
+                scene.Particles().Update(0.01f);
+            if (work & kDraw)
+                scene.Particles().Draw(&g);
+        },
+        [&] { live += scene.LiveParticles(); });
+    state.counters["particles"] = live / double(state.iterations());
 }
 
 void Configure(benchmark::internal::Benchmark* bench)

@@ -76,6 +76,8 @@ public:
     const CellPair& GetHintAny() const { return mHintAny; }
     const CellPair& GetHintOxygen() const { return mHintOxygen; }
     const std::vector<CCell*>& GetToolPreview() const { return mToolPreview; }
+    // Cells falling out through the bottom, still drawn until they are gone.
+    const std::vector<std::unique_ptr<CCell>>& GetDyingCells() const { return mDyingCells; }
 
     // Once per update while the board shows play.
     void Update();

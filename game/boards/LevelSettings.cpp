@@ -80,6 +80,7 @@ void ReadRoot(const XMLElement& element, LevelSettings& settings, const std::str
     }
     ReadFlag(element, L"loc_mouse_input", settings.locMouseInput);
     ReadText(element, L"game_comics", settings.gameComics);
+    ReadFloat(element, L"dynamic_help_wait", settings.dynamicHelpWait);
 }
 
 void ReadLevelElement(const XMLElement& element, LevelSettings& settings, const std::string& path)
@@ -117,6 +118,15 @@ void ReadLevelElement(const XMLElement& element, LevelSettings& settings, const 
         if (ReadFloat(element, L"blur", blur))
             object.blur = blur;
         settings.backgroundObjects.push_back(object);
+    }
+    else if (section == kRoot + L"/BackgroundObjects" && name == L"FishSettings")
+    {
+        FishSettings fish;
+        ReadFloat(element, L"small_fish_start", fish.smallStart);
+        ReadFloat(element, L"small_fish_end", fish.smallEnd);
+        ReadFloat(element, L"big_fish_start", fish.bigStart);
+        ReadFloat(element, L"big_fish_end", fish.bigEnd);
+        settings.fishSettings = fish;
     }
     else if (section == kRoot + L"/AiSettings/CollectGoals" && name == L"Cell")
     {

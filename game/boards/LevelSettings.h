@@ -56,6 +56,15 @@ struct BackgroundObject
     std::optional<float> blur;
 };
 
+// Scale ranges of the background swimmers: the near layer small, the far one big.
+struct FishSettings
+{
+    float smallStart = 0.5f;
+    float smallEnd = 0.7f;
+    float bigStart = 0.8f;
+    float bigEnd = 1.0f;
+};
+
 struct LevelSettings
 {
     int maxOxygen = 100;
@@ -70,6 +79,8 @@ struct LevelSettings
     std::optional<int> findImageTextId;
     bool locMouseInput = false;
     std::string gameComics;
+    // Seconds a kind's help waits once its cells are on the grid.
+    float dynamicHelpWait = 5.0f;
 
     std::map<std::string, int> playerGoals;
     // The level is a competition against the computer.
@@ -81,6 +92,7 @@ struct LevelSettings
     std::vector<HelpDialogRecord> helpDialogs;
     std::vector<DynamicHelpRecord> dynamicHelp;
     std::vector<BackgroundObject> backgroundObjects;
+    std::optional<FishSettings> fishSettings;
 };
 
 // Reads the match board's part of a level file; false, with every default kept, when

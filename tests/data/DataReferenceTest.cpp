@@ -388,7 +388,7 @@ TEST_F(GameData, LevelsReferOnlyToFilesPicturesAndKindsThatExist)
     for (const auto& [name, attributes] : Elements("data/levels.xml"))
         if (name == "Level")
             levels.push_back(attributes.at("config"));
-    ASSERT_GE(levels.size(), 6u) << "the tutorial and at least five match levels";
+    ASSERT_GE(levels.size(), 11u) << "the tutorial and at least ten match levels";
     for (const std::string& race : {"1", "2", "3", "4", "5", "6", "7", "shark"})
         levels.push_back("data/configs/competition/" + race + ".xml");
 
@@ -399,6 +399,7 @@ TEST_F(GameData, LevelsReferOnlyToFilesPicturesAndKindsThatExist)
         const std::string level = levels[i];
         ASSERT_TRUE(fs::exists(level)) << level;
         std::set<std::string> poolKinds;
+        bool puzzle = false;
         for (const auto& [name, a] : Elements(level))
         {
             for (const char* key : {"config", "bonus_config"})
@@ -436,6 +437,12 @@ TEST_F(GameData, LevelsReferOnlyToFilesPicturesAndKindsThatExist)
             }
             if (name == "Dialog" && a.count("image"))
                 EXPECT_TRUE(fs::exists(ImageFileOf(a.at("image")))) << level;
+            // A puzzle piece: its picture, and no pool of cells for the level.
+            if (a.count("image") && a.count("right_pos"))
+                EXPECT_TRUE(fs::exists(ImageFileOf(a.at("image"))))
+                    << level << ": " << a.at("image");
+            if (name == "PuzzleConfig")
+                puzzle = true;
             if (name == "CellManagerSettings")
             {
                 const int x = std::stoi(a.at("game_arey_x_start")),
@@ -446,7 +453,8 @@ TEST_F(GameData, LevelsReferOnlyToFilesPicturesAndKindsThatExist)
                 EXPECT_LE(x + size * std::stoi(a.at("x_cells_count")), 810) << level;
             }
         }
-        EXPECT_GE(poolKinds.size(), 3u) << level << ": the pool needs several kinds";
+        if (!puzzle)
+            EXPECT_GE(poolKinds.size(), 3u) << level << ": the pool needs several kinds";
     }
 }
 

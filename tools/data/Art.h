@@ -31,6 +31,16 @@ void PaintLevelMap(cairo_t* cr, int width, int height,
 // Coral, weeds and stall fronts drawn in front of the swimmers along the bottom.
 void PaintForeground(cairo_t* cr, int width, int height);
 
+// The puzzle pictures: a scene shrunk to kPuzzleCols x kPuzzleRows cells, each piece a
+// cell with round knobs and sockets on its inner edges, clear around its shape. A piece
+// picture reaches kPuzzleMargin beyond its cell on every side.
+constexpr int kPuzzleCols = 3;
+constexpr int kPuzzleRows = 2;
+constexpr int kPuzzleCellWidth = 160;
+constexpr int kPuzzleCellHeight = 180;
+constexpr int kPuzzleMargin = 34;
+void PaintPuzzlePiece(cairo_t* cr, Scene scene, int col, int row);
+
 // Interface parts.
 enum class ButtonState
 {

@@ -487,3 +487,99 @@ void PaintForeground(cairo_t* cr, int width, int height)
 }
 
 } // namespace datagen
+
+namespace datagen
+{
+
+namespace
+{
+
+constexpr double kKnobRadius = 20;
+// How far a knob's centre lies beyond the edge it sits on.
+constexpr double kKnobReach = kKnobRadius * 0.6;
+
+// +1 when the knob on the edge after cell (col, row) points right or down into the next
+// cell, -1 when it points back; neighbouring edges alternate.
+int VerticalEdgeSign(int col, int row)
+{
+    return (col + row) % 2 == 0 ? 1 : -1;
+}
+int HorizontalEdgeSign(int col)
+{
+    return col % 2 == 0 ? -1 : 1;
+}
+
+struct Knob
+{
+    double x;
+    double y;
+    bool outward; // a knob of this piece, else a socket cut into it
+};
+
+// The knobs and sockets of a piece, in the piece picture's coordinates.
+std::vector<Knob> PieceKnobs(int col, int row)
+{
+    const double m = kPuzzleMargin;
+    const double w = kPuzzleCellWidth;
+    const double h = kPuzzleCellHeight;
+    std::vector<Knob> knobs;
+    if (col > 0)
+    {
+        const int sign = VerticalEdgeSign(col - 1, row);
+        knobs.push_back({m + sign * kKnobReach, m + h / 2, sign < 0});
+    }
+    if (col < kPuzzleCols - 1)
+    {
+        const int sign = VerticalEdgeSign(col, row);
+        knobs.push_back({m + w + sign * kKnobReach, m + h / 2, sign > 0});
+    }
+    if (row > 0)
+    {
+        const int sign = HorizontalEdgeSign(col);
+        knobs.push_back({m + w / 2, m + sign * kKnobReach, sign < 0});
+    }
+    if (row < kPuzzleRows - 1)
+    {
+        const int sign = HorizontalEdgeSign(col);
+        knobs.push_back({m + w / 2, m + h + sign * kKnobReach, sign > 0});
+    }
+    return knobs;
+}
+
+} // namespace
+
+void PaintPuzzlePiece(cairo_t* cr, Scene scene, int col, int row)
+{
+    const double m = kPuzzleMargin;
+    const std::vector<Knob> knobs = PieceKnobs(col, row);
+    cairo_save(cr);
+    // The cell and its knobs, all wound the same way, so the clip is their union.
+    cairo_rectangle(cr, m, m, kPuzzleCellWidth, kPuzzleCellHeight);
+    for (const Knob& knob : knobs)
+    {
+        if (!knob.outward)
+            continue;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, knob.x, knob.y, kKnobRadius, 0, 2 * M_PI);
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr);
+    cairo_translate(cr, m - col * kPuzzleCellWidth, m - row * kPuzzleCellHeight);
+    cairo_scale(cr, double(kPuzzleCols * kPuzzleCellWidth) / 1024,
+                double(kPuzzleRows * kPuzzleCellHeight) / 768);
+    PaintScene(cr, scene, 1024, 768);
+    cairo_restore(cr);
+
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    for (const Knob& knob : knobs)
+    {
+        if (knob.outward)
+            continue;
+        cairo_arc(cr, knob.x, knob.y, kKnobRadius, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+} // namespace datagen

@@ -41,7 +41,7 @@ std::vector<FontSpec> FontInventory()
         {"FONT_TEXT_DIALOGS", "fonts/dialogs.txt", Group::Both, kLiberation + "Regular.ttf", 20},
         {"FONT_TEXT_HINTS", "fonts/hints.txt", Group::Both, kLiberation + "Regular.ttf", 16},
         // Digits of one width, so that a running timer does not shake.
-        {"FONT_TEXT_HUD", "fonts/hud.txt", Group::Game, kDejaVu + "-Bold.ttf", 24, 2},
+        {"FONT_TEXT_HUD", "fonts/hud.txt", Group::Game, kDejaVu + "-Bold.ttf", 14, 1},
         {"FONT_TEXT_COMICS", "fonts/comics.txt", Group::Game, kDejaVu + ".ttf", 18},
         {"FONT_TEXT_START_COMICS", "fonts/start_comics.txt", Group::Game, kDejaVu + "-Bold.ttf", 22,
          2},

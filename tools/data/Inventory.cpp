@@ -473,6 +473,23 @@ void Objects(Builder& b)
           [](cairo_t* cr, int w, int h) { PaintTitle(cr, w, h, "Azure Shoal", "Bazaar"); });
 }
 
+// The pieces of the puzzle levels' pictures, "images/puzzle/<scene>_<col>_<row>".
+void Puzzles(Builder& b)
+{
+    const std::pair<Scene, const char*> pictures[] = {{Scene::Reef, "reef"},
+                                                      {Scene::Market, "market"}};
+    for (const auto& [scene, name] : pictures)
+        for (int col = 0; col < kPuzzleCols; ++col)
+            for (int row = 0; row < kPuzzleRows; ++row)
+                b.Add("",
+                      std::string("images/puzzle/") + name + "_" + std::to_string(col) + "_" +
+                          std::to_string(row),
+                      Group::None, kPuzzleCellWidth + 2 * kPuzzleMargin,
+                      kPuzzleCellHeight + 2 * kPuzzleMargin, Sheet::Interface,
+                      [scene = scene, col, row](cairo_t* cr, int, int)
+                      { PaintPuzzlePiece(cr, scene, col, row); });
+}
+
 } // namespace
 
 std::vector<ImageSpec> ImageInventory(const std::string& sourceFolder)
@@ -488,6 +505,7 @@ std::vector<ImageSpec> ImageInventory(const std::string& sourceFolder)
     Cursors(b);
     Help(b);
     Objects(b);
+    Puzzles(b);
     return b.Take();
 }
 

@@ -1,0 +1,310 @@
+#include "game/board/CPuzzleBoard.h"
+
+#include "game/app/CFadeOverlay.h"
+#include "game/app/CParticleManager.h"
+#include "game/app/CUserManager.h"
+#include "game/app/CXmlNode.h"
+#include "game/app/FloatHelpers.h"
+#include "game/app/TextPieces.h"
+#include "game/app/UIScale.h"
+#include "game/board/TintedImage.h"
+
+#include "core/StringHelpers.h"
+#include "graphics/Color.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "resources/ImageFont.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/WidgetManager.h"
+
+namespace Dudi
+{
+
+namespace
+{
+
+enum ButtonId
+{
+    kBack = 1,
+};
+
+constexpr int kKeyEscape = 27;
+
+const char* const kChestImages[3] = {"images/predmet/sunduk_01", "images/predmet/sunduk_02",
+                                     "images/predmet/sunduk_03"};
+
+// The salute of a completed puzzle plays once in a run of the program, and its timer
+// is never started again.
+bool gSalutePlayed = false;
+float gSaluteTimer = 0;
+
+} // namespace
+
+void CPuzzleBoard::ResetSalute()
+{
+    gSalutePlayed = false;
+    gSaluteTimer = 0;
+}
+
+CPuzzleBoard::CPuzzleBoard(BoardContext& context, const std::string& levelFile)
+    : CGridlessBoard(context, levelFile)
+{
+    if (const std::unique_ptr<CXmlNode> root = LoadXmlFile(levelFile))
+    {
+        if (const CXmlAttribute* textId = root->FindAttribute("find_image_text_id"))
+            mFindText = mContext.GetText(LeadingInt(StringToWString(textId->mValue)));
+    }
+    CUserManager* users = mContext.GetUserManager();
+    if (users != nullptr && users->GetFlag("disable_tips") == 1)
+        mFindText.clear();
+    mDialogFont = mContext.GetResourceFont("FONT_TEXT_DIALOGS");
+    mPuzzle = std::make_unique<CPuzzle>(*this, levelFile);
+    mContext.PlayLevelMusic(false);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        ChestImage chest;
+        chest.image = mContext.GetImage(kChestImages[i]);
+        chest.active = i == 0;
+        mChests.push_back(chest);
+    }
+}
+
+CPuzzleBoard::~CPuzzleBoard()
+{
+    mWinCaption.reset();
+    mPuzzle.reset();
+}
+
+void CPuzzleBoard::AddedToManager(WidgetManager* manager)
+{
+    CBaseBoard::AddedToManager(manager);
+    mBackButton = std::make_unique<ButtonWidget>(kBack, this);
+    mBackButton->SetFont(mContext.GetResourceFont("FONT_TEXT_MAIN_MENU_SMALL"));
+    mBackButton->mLabel = mContext.GetText(1041);
+    mBackButton->mButtonImage = mContext.GetResourceImage("IMAGE_BACK_TO_MENU_BUTTON");
+    mBackButton->mOverImage = mContext.GetResourceImage("IMAGE_BACK_TO_MENU_BUTTON_OVER");
+    mBackButton->mDownImage = mContext.GetResourceImage("IMAGE_BACK_TO_MENU_BUTTON_CLICKED");
+    mBackButton->SetColor(ButtonColor::Label, Color(0, 0, 0));
+    mBackButton->SetColor(ButtonColor::LabelHilite, Color(0, 50, 255));
+    if (const Image* image = mBackButton->mButtonImage)
+        mBackButton->Resize(1024 - image->mWidth, 0, image->mWidth, image->mHeight);
+    manager->AddWidget(mBackButton.get());
+}
+
+void CPuzzleBoard::RemovedFromManager(WidgetManager* manager)
+{
+    CBaseBoard::RemovedFromManager(manager);
+    if (mBackButton)
+        manager->RemoveWidget(mBackButton.get());
+}
+
+void CPuzzleBoard::LeaveBoard()
+{
+    CBaseBoard::LeaveBoard();
+}
+
+void CPuzzleBoard::SetPaused(bool paused)
+{
+    CBaseBoard::SetPaused(paused);
+    if (paused)
+        mPuzzle->Release();
+}
+
+void CPuzzleBoard::PlaySound(const std::string& id, float cooldown)
+{
+    CBaseBoard::PlaySound(id, cooldown);
+}
+
+float CPuzzleBoard::GetUIScale()
+{
+    return CBaseBoard::GetUIScale();
+}
+
+void CPuzzleBoard::OnButtonClick(int id)
+{
+    mContext.PlaySound("SOUND_BUTTON_CLICK", 0);
+    if (id == kBack)
+    {
+        mPuzzle->Release();
+        ShowExitDialog();
+    }
+}
+
+void CPuzzleBoard::OnButtonEnter(int /*id*/)
+{
+    mContext.PlaySound("SOUND_OVER_BUTTON", 0);
+}
+
+void CPuzzleBoard::ShowExitDialog()
+{
+    // Set directly: pausing through SetPaused would drop the held piece, and Escape
+    // leaves it in the hand.
+    mPaused = true;
+    mContext.ShowExitDialog(false);
+}
+
+void CPuzzleBoard::KeyDown(int key)
+{
+    if (key == kKeyEscape && !mPaused)
+        ShowExitDialog();
+}
+
+void CPuzzleBoard::MouseMove(int x, int y)
+{
+    CBaseBoard::MouseMove(x, y);
+    if (mState == PuzzleBoardState::Playing)
+    {
+        const float s = gUIScale;
+        mPuzzle->Drag(int(float(x) / s), int(float(y) / s));
+    }
+}
+
+void CPuzzleBoard::MouseDrag(int x, int y)
+{
+    MouseMove(x, y);
+}
+
+void CPuzzleBoard::MouseDown(int x, int y, int clickCode)
+{
+    const float s = gUIScale;
+    if (mState == PuzzleBoardState::Playing)
+        mPuzzle->Click(int(float(x) / s), int(float(y) / s), clickCode);
+    else if (mState == PuzzleBoardState::Won ||
+             (mState == PuzzleBoardState::ChestReveal && mChestsDone))
+        FinishLevel();
+}
+
+void CPuzzleBoard::Update()
+{
+    CBaseBoard::Update();
+    if (!mContext.IsActive() || mPaused || mContext.IsDialogOpen(DIALOG_CLOSE_APP))
+        return;
+    mHint1Alpha = Clamp(mHint1Alpha - 4.5f, 0, 255);
+    if (mWinCaption)
+        mWinCaption->Update();
+    if (mState == PuzzleBoardState::Playing)
+    {
+        mPlayTime += 0.01f;
+        mPuzzle->Update();
+        CheckWin();
+    }
+    if (mState == PuzzleBoardState::ChestReveal)
+    {
+        UpdateChests();
+        if (mChestsDone && !gSalutePlayed)
+        {
+            gSalutePlayed = true;
+            mContext.PlaySound("SOUND_SALUTE", 0);
+            Image* image = mContext.GetImage("images/particles/win_competition");
+            for (float x : {300.0f, 800.0f, 550.0f})
+                AddEmitter("particles/win_competition.psi", image, x, 768);
+        }
+        if (mChestsDone)
+        {
+            gSaluteTimer += 0.01f;
+            if (gSaluteTimer > 3.8f)
+                FinishLevel();
+        }
+    }
+    else if (mState == PuzzleBoardState::Won)
+    {
+        mWinTimer += 0.01f;
+        if (mWinTimer > 8.5f)
+            FinishLevel();
+    }
+}
+
+void CPuzzleBoard::CheckWin()
+{
+    if (!mPuzzle->AllPlaced())
+        return;
+    mWinCaption.reset();
+    mWinCaption = std::make_unique<CWinCaption>(mContext, *mParticles, mContext.GetWinLetters());
+    mState = PuzzleBoardState::Won;
+    CUserManager* users = mContext.GetUserManager();
+    if (users == nullptr || ActiveUser() == nullptr)
+        return;
+    // A puzzle that ends a chain records the rank its first level earned.
+    if (mIncluded)
+        users->SetLevelRank(mParentLevel, mCarriedRank.empty() ? L"gold" : mCarriedRank);
+    else
+        users->SetLevelRank(mLevelFile, L"gold");
+}
+
+void CPuzzleBoard::UpdateChests()
+{
+    const size_t last = mChests.size() - 1;
+    for (size_t i = 0; i < mChests.size() && mChests[i].active; ++i)
+    {
+        ChestImage& chest = mChests[i];
+        if (chest.direction == 1)
+        {
+            chest.alpha += 1.9843137f;
+            if (chest.alpha > 255)
+            {
+                chest.direction = -1;
+                if (i != last)
+                    mChests[i + 1].active = true;
+            }
+        }
+        else if (i != last)
+        {
+            chest.alpha -= 1.3529411f;
+        }
+        else if (mChests[i - 1].alpha == 0)
+        {
+            mChestsDone = true;
+        }
+        chest.alpha = Clamp(chest.alpha, 0, 255);
+    }
+}
+
+void CPuzzleBoard::FinishLevel()
+{
+    mParticles->Clear();
+    mWinCaption.reset();
+    if (mState == PuzzleBoardState::ChestReveal && !mFindText.empty())
+    {
+        mContext.ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFindText);
+        mFindText.clear();
+        return;
+    }
+    if (mState == PuzzleBoardState::Won && !mChestsDone)
+    {
+        mState = PuzzleBoardState::ChestReveal;
+        return;
+    }
+    mContext.GoSelectLevel();
+    LeaveBoard();
+}
+
+void CPuzzleBoard::Draw(Graphics* g)
+{
+    DeferOverlay(0);
+    CBaseBoard::Draw(g);
+    mPuzzle->Draw(g);
+    if (mState == PuzzleBoardState::ChestReveal)
+        DrawChests(g);
+    if (mWinCaption)
+        mWinCaption->Draw(g);
+}
+
+void CPuzzleBoard::DrawChests(Graphics* g)
+{
+    const float s = gUIScale;
+    for (size_t i = 0; i < mChests.size() && mChests[i].active; ++i)
+    {
+        const ChestImage& chest = mChests[i];
+        if (chest.image == nullptr)
+            continue;
+        // The first chest grows to its full size while it fades in.
+        const float k = i == 0 && chest.direction == 1 ? Clamp(chest.alpha / 255 + 0.3f, 0, 1) : 1;
+        const float w = float(chest.image->mWidth) * s * k;
+        const float h = float(chest.image->mHeight) * s * k;
+        DrawImageTinted(g, chest.image, Rect(0, 0, chest.image->mWidth, chest.image->mHeight),
+                        Rect(int(512 * s - w / 2), int(384 * s - h / 2), int(w), int(h)),
+                        Color(255, 255, 255, int(chest.alpha)));
+    }
+}
+
+} // namespace Dudi

@@ -1,0 +1,474 @@
+// The pairs and puzzle boards on the generated data set, played headless: a solver
+// clears each sample level, the rank lands in the profiles file and the board returns
+// to the level map; oxygen running out on a pairs level opens the lose dialog and a new
+// grid follows.
+#include "TestBoardContext.h"
+
+#include "game/app/UIScale.h"
+#include "game/board/CPairBoard.h"
+#include "game/board/CPuzzleBoard.h"
+
+#include "app/DudiAppBase.h"
+#include "core/MersenneTwister.h"
+#include "graphics/Image.h"
+#include "support/ScopedWorkingFolder.h"
+#include "support/TempFolder.h"
+#include "widgets/WidgetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+using board_testing::TestBoardContext;
+using Dudi::CPairBoard;
+using Dudi::CPairCell;
+using Dudi::CPuzzleBoard;
+using Dudi::PairBoardState;
+using Dudi::PuzzleBoardState;
+
+class OpenPairBoard : public CPairBoard
+{
+public:
+    using CPairBoard::CPairBoard;
+    using CPairBoard::mOxygen;
+    using CPairBoard::mPlayTime;
+};
+
+class PlayedBoard : public testing::Test
+{
+protected:
+    PlayedBoard() : mFolder(DUDI_DATA_ROOT), mContext(mApp)
+    {
+        Dudi::gUIScale = 1.0f;
+        Dudi::CPuzzleBoard::ResetSalute();
+        mContext.users.AddUser(L"tester");
+        mContext.users.SetActiveUser(L"tester", true);
+    }
+
+    ~PlayedBoard() override { Close(); }
+
+    template <typename Board>
+    Board& Open(const std::string& levelFile, unsigned seed = 5)
+    {
+        Close();
+        Dudi::SRand(seed);
+        auto board = std::make_unique<Board>(mContext, levelFile);
+        Board& result = *board;
+        mBoard = std::move(board);
+        mBoard->Resize(0, 0, 1024, 768);
+        mApp.mWidgetManager->AddWidget(mBoard.get());
+        return result;
+    }
+
+    void Close()
+    {
+        if (mBoard)
+            mApp.mWidgetManager->RemoveWidget(mBoard.get());
+        mBoard.reset();
+    }
+
+    void SlideIn()
+    {
+        for (int i = 0; i < 400 && mBoard->GetSlideOffsetValue() != 0; ++i)
+            mBoard->Update();
+        ASSERT_EQ(0, mBoard->GetSlideOffsetValue());
+    }
+
+    bool Left() const
+    {
+        return std::find(mContext.events.begin(), mContext.events.end(), "board removed") !=
+               mContext.events.end();
+    }
+
+    // Updates until the board has left, at most the given number of times.
+    void UpdateUntilLeft(int maxUpdates)
+    {
+        for (int i = 0; i < maxUpdates && !Left(); ++i)
+            mBoard->Update();
+    }
+
+    // Clicks two cells of one kind whenever nothing is turned over, until no pair is left.
+    void SolvePairs(CPairBoard& board, int maxUpdates)
+    {
+        for (int i = 0; i < maxUpdates && board.GetState() == PairBoardState::Playing; ++i)
+        {
+            Dudi::CPairCellManager& cells = board.GetCells();
+            if (cells.GetSelection().empty())
+            {
+                std::map<std::string, CPairCell*> seen;
+                for (int col = 0; col < cells.GetCols(); ++col)
+                    for (int row = 0; row < cells.GetRows(); ++row)
+                    {
+                        CPairCell* cell = cells.GetCell(col, row);
+                        if (cell == nullptr || cells.GetSelection().size() == 2)
+                            continue;
+                        auto [other, fresh] = seen.emplace(cell->GetConfig().file, cell);
+                        if (!fresh)
+                        {
+                            ClickCell(board, *other->second);
+                            ClickCell(board, *cell);
+                        }
+                    }
+            }
+            board.Update();
+        }
+    }
+
+    static void ClickCell(CPairBoard& board, const CPairCell& cell)
+    {
+        board.MouseDown(int(cell.GetCenterX()), int(cell.GetCenterY()), 1);
+    }
+
+    // Picks every loose piece up by its middle and drops it on its place.
+    static void SolvePuzzle(CPuzzleBoard& board,
+                            const std::map<const Dudi::CPuzzlePiece*, std::pair<int, int>>& places)
+    {
+        for (const auto& [piece, place] : places)
+        {
+            const Dudi::Image* image = piece->GetImage();
+            const int grabX = image->GetWidth() / 2;
+            const int grabY = image->GetHeight() / 2;
+            ASSERT_TRUE(piece->HitTest(piece->GetX() + float(grabX), piece->GetY() + float(grabY)));
+            board.MouseDown(int(piece->GetX()) + grabX, int(piece->GetY()) + grabY, 1);
+            board.MouseMove(place.first + grabX + 2, place.second + grabY - 1);
+            board.MouseDown(place.first + grabX + 2, place.second + grabY - 1, 1);
+            EXPECT_TRUE(piece->IsPlaced());
+        }
+    }
+
+    std::wstring SavedRank(const std::string& level)
+    {
+        Dudi::CUserManager reread(&mApp);
+        reread.Load();
+        reread.SetActiveUser(L"tester", false);
+        return reread.GetLevelRank(level);
+    }
+
+    testing_support::ScopedWorkingFolder mFolder;
+    testing_support::TempFolder mTemp;
+    Dudi::DudiAppBase mApp;
+    TestBoardContext mContext;
+    std::unique_ptr<Dudi::CBaseBoard> mBoard;
+};
+
+struct PairsLevel
+{
+    const char* name;
+    const char* file;
+    bool findImage;
+};
+
+class PairsSampleLevel : public PlayedBoard, public testing::WithParamInterface<PairsLevel>
+{
+};
+
+TEST_P(PairsSampleLevel, SolverClearsItAndTheBoardReturnsToTheMap)
+{
+    const std::string file = GetParam().file;
+    auto& board = Open<OpenPairBoard>(file);
+    const int cellsAtStart = board.GetCells().CountCells();
+    EXPECT_GE(cellsAtStart, 20);
+    SlideIn();
+    SolvePairs(board, 20000);
+    ASSERT_EQ(PairBoardState::Won, board.GetState()) << "oxygen " << board.GetOxygen();
+    EXPECT_TRUE(board.NoPairsLeft());
+    EXPECT_GT(board.GetScore(), 0);
+    EXPECT_EQ(board.GetMedal(), SavedRank(file));
+    EXPECT_EQ(L"gold", board.GetMedal());
+
+    board.MouseDown(500, 400, 1);
+    if (GetParam().findImage)
+    {
+        EXPECT_EQ(PairBoardState::FindImage, board.GetState());
+        UpdateUntilLeft(400);
+        EXPECT_NE(mContext.events.end(),
+                  std::find(mContext.events.begin(), mContext.events.end(), "help"));
+        UpdateUntilLeft(10);
+    }
+    ASSERT_TRUE(Left());
+    EXPECT_EQ("level map", mContext.events.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, PairsSampleLevel,
+                         testing::Values(PairsLevel{"Level13", "data/configs/level_13.xml", false},
+                                         PairsLevel{"Level14", "data/configs/level_14.xml", true}),
+                         [](const testing::TestParamInfo<PairsLevel>& info)
+                         { return std::string(info.param.name); });
+
+TEST_F(PlayedBoard, OxygenRunningOutLosesAndTheRestartDealsANewGrid)
+{
+    auto& board = Open<OpenPairBoard>("data/configs/level_13.xml");
+    SlideIn();
+    // Take one pair off, so that the new grid shows by its count.
+    SolvePairs(board, 1);
+    for (int i = 0; i < 60; ++i)
+        board.Update();
+    const int full = board.GetCells().CountCells() + 2;
+    ASSERT_EQ(30, full);
+    board.mOxygen = 0.5f;
+    for (int i = 0; i < 200 && board.GetState() == PairBoardState::Playing; ++i)
+        board.Update();
+    ASSERT_EQ(PairBoardState::Lost, board.GetState());
+    EXPECT_EQ("lose dialog", mContext.events.back());
+    EXPECT_TRUE(board.IsPaused());
+    EXPECT_EQ(L"", SavedRank("data/configs/level_13.xml"));
+
+    board.RestartLevel();
+    EXPECT_EQ(PairBoardState::Playing, board.GetState());
+    EXPECT_FALSE(board.IsPaused());
+    EXPECT_EQ(full, board.GetCells().CountCells());
+    EXPECT_EQ(0, board.GetScore());
+    EXPECT_FLOAT_EQ(float(board.GetMaxOxygen()), board.GetOxygen());
+    EXPECT_EQ(1024, board.GetSlideOffsetValue());
+}
+
+TEST_F(PlayedBoard, PairsOxygenDrainsRefillsSlowlyAndBlinksBelowAThird)
+{
+    const std::string level = mTemp.Write(
+        "fast.xml", "<Root_Element max_oxygen=\"100\" dec_oxygen_speed=\"2\"><PairsConfig/>"
+                    "<CellManagerSettings x_cells_count=\"2\" y_cells_count=\"1\"><CellsConfigs>"
+                    "<Cell config=\"data/cells/oxygen.xml\"/></CellsConfigs>"
+                    "</CellManagerSettings></Root_Element>");
+    auto& board = Open<OpenPairBoard>(level);
+    SlideIn();
+    board.mOxygen = 50;
+    board.UpdateOxygen();
+    EXPECT_FLOAT_EQ(49.98f, board.GetOxygen());
+
+    // Two oxygen cells of 10 percent each: 20 units, handed over 0.1 per update.
+    board.mOxygen = 60;
+    board.OnPairCollected(*board.GetCells().GetCell(0, 0));
+    board.OnPairCollected(*board.GetCells().GetCell(1, 0));
+    EXPECT_FLOAT_EQ(20.0f, board.GetPendingOxygen());
+    board.UpdateOxygen();
+    EXPECT_NEAR(60.08f, board.GetOxygen(), 1e-4);
+    board.mOxygen = 95;
+    board.OnPairCollected(*board.GetCells().GetCell(0, 0));
+    EXPECT_LE(board.GetOxygen() + board.GetPendingOxygen(), 100.0f);
+
+    // Below 30 of 100 the bar blinks: 30 updates shown, 30 hidden.
+    int hidden = 0;
+    for (int i = 0; i < 60; ++i)
+    {
+        board.mOxygen = 29.9f;
+        board.Update();
+        hidden += board.IsOxygenBarVisible() ? 0 : 1;
+    }
+    EXPECT_EQ(30, hidden);
+    board.mOxygen = 50;
+    board.UpdateOxygen();
+    EXPECT_TRUE(board.IsOxygenBarVisible());
+}
+
+struct MedalCase
+{
+    const char* name;
+    float playTime;
+    const wchar_t* medal;
+};
+
+class PairsMedal : public PlayedBoard, public testing::WithParamInterface<MedalCase>
+{
+};
+
+TEST_P(PairsMedal, ByPlayTime)
+{
+    const std::string level = mTemp.Write(
+        "medal.xml",
+        "<Root_Element gold_time=\"60\" silver_time=\"90\"><PairsConfig/></Root_Element>");
+    auto& board = Open<OpenPairBoard>(level);
+    board.mPlayTime = GetParam().playTime;
+    EXPECT_EQ(std::wstring(GetParam().medal), board.GetMedal());
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, PairsMedal,
+                         testing::Values(MedalCase{"Gold", 45, L"gold"},
+                                         MedalCase{"Silver", 75, L"silver"},
+                                         MedalCase{"None", 95, L"none"}),
+                         [](const testing::TestParamInfo<MedalCase>& info)
+                         { return std::string(info.param.name); });
+
+TEST_F(PlayedBoard, EyeViewStopsPlayAndAClickBringsTheBoardBack)
+{
+    auto& board = Open<OpenPairBoard>("data/configs/level_13.xml");
+    SlideIn();
+    board.OnButtonClick(5);
+    EXPECT_EQ(PairBoardState::SceneView, board.GetState());
+    const float oxygen = board.GetOxygen();
+    for (int i = 0; i < 205; ++i)
+        board.Update();
+    EXPECT_EQ(1024, board.GetSlideOffsetValue());
+    EXPECT_FLOAT_EQ(oxygen, board.GetOxygen());
+    // While the board slides back, clicks on the grid turn nothing over.
+    board.MouseDown(10, 10, 1);
+    EXPECT_EQ(PairBoardState::Playing, board.GetState());
+    board.Update();
+    const CPairCell* cell = board.GetCells().GetCell(0, 0);
+    ClickCell(board, *cell);
+    EXPECT_TRUE(board.GetCells().GetSelection().empty());
+    EXPECT_LT(board.GetOxygen(), oxygen);
+}
+
+TEST_F(PlayedBoard, EscapeOpensTheExitDialogOnlyWhileNotPaused)
+{
+    auto& board = Open<OpenPairBoard>("data/configs/level_13.xml");
+    board.KeyDown(27);
+    EXPECT_EQ("exit dialog", mContext.events.back());
+    EXPECT_TRUE(board.IsPaused());
+    const size_t events = mContext.events.size();
+    board.KeyDown(27);
+    EXPECT_EQ(events, mContext.events.size());
+}
+
+// A puzzle reached from a pairs level records the rank the pairs level earned, under
+// the pairs level's name.
+TEST_F(PlayedBoard, PuzzleAfterAPairsLevelRecordsThePairsRank)
+{
+    const std::string pairs = mTemp.Write(
+        "pairs.xml",
+        "<Root_Element gold_time=\"1\" silver_time=\"500\" include_level=\"" +
+            std::string(DUDI_DATA_ROOT) +
+            "/data/configs/level_15.xml\"><PairsConfig/>"
+            "<CellManagerSettings x_cells_count=\"2\" y_cells_count=\"2\"><CellsConfigs>"
+            "<Cell config=\"data/cells/blue.xml\"/></CellsConfigs>"
+            "</CellManagerSettings></Root_Element>");
+    auto& first = Open<OpenPairBoard>(pairs);
+    SlideIn();
+    SolvePairs(first, 2000);
+    ASSERT_EQ(PairBoardState::Won, first.GetState());
+    EXPECT_EQ(L"", SavedRank(pairs)) << "the chain records at its end";
+    first.MouseDown(1, 1, 1);
+    ASSERT_TRUE(Left());
+    EXPECT_EQ(L"silver", mContext.carriedRank);
+
+    auto& puzzle = Open<CPuzzleBoard>("data/configs/level_15.xml");
+    puzzle.SetIncluded();
+    puzzle.SetParentLevel(pairs);
+    puzzle.SetCarriedResult(0, 0, mContext.carriedRank);
+    std::map<const Dudi::CPuzzlePiece*, std::pair<int, int>> places;
+    const int rights[6][2] = {{238, 166}, {238, 346}, {398, 166},
+                              {398, 346}, {558, 166}, {558, 346}};
+    for (size_t i = 0; i < 6; ++i)
+        places[puzzle.GetPuzzle().GetPieces()[i].get()] = {rights[i][0], rights[i][1]};
+    SolvePuzzle(puzzle, places);
+    puzzle.Update();
+    ASSERT_EQ(PuzzleBoardState::Won, puzzle.GetState());
+    EXPECT_EQ(L"silver", SavedRank(pairs));
+    EXPECT_EQ(L"", SavedRank("data/configs/level_15.xml"));
+}
+
+struct PuzzleLevel
+{
+    const char* name;
+    const char* file;
+};
+
+class PuzzleSampleLevel : public PlayedBoard, public testing::WithParamInterface<PuzzleLevel>
+{
+};
+
+TEST_P(PuzzleSampleLevel, SolverPlacesEveryPieceAndTheChestsLeadBackToTheMap)
+{
+    const std::string file = GetParam().file;
+    auto& board = Open<CPuzzleBoard>(file);
+    const auto& pieces = board.GetPuzzle().GetPieces();
+    ASSERT_EQ(6u, pieces.size());
+    // The right places, read back from where a snapped piece ends up: the pictures lie
+    // on one grid of 160 x 180 cells from (272, 200), reaching 34 beyond each cell.
+    std::map<const Dudi::CPuzzlePiece*, std::pair<int, int>> places;
+    const std::string scene = file.find("15") != std::string::npos ? "reef" : "market";
+    for (const auto& piece : pieces)
+    {
+        for (int col = 0; col < 3; ++col)
+            for (int row = 0; row < 2; ++row)
+                if (piece->GetImage() ==
+                    mContext.GetImage("images/puzzle/" + scene + "_" + std::to_string(col) + "_" +
+                                      std::to_string(row)))
+                    places[piece.get()] = {238 + 160 * col, 166 + 180 * row};
+    }
+    ASSERT_EQ(6u, places.size());
+    for (const auto& piece : pieces)
+    {
+        EXPECT_EQ(228, piece->GetImage()->GetWidth()) << "the pictures follow the grid above";
+        EXPECT_FALSE(piece->HitTest(piece->GetX() + 1, piece->GetY() + 1)) << "clear corners";
+    }
+    SolvePuzzle(board, places);
+    EXPECT_EQ(PuzzleBoardState::Playing, board.GetState());
+    board.Update();
+    ASSERT_EQ(PuzzleBoardState::Won, board.GetState());
+    EXPECT_EQ(L"gold", SavedRank(file));
+
+    board.MouseDown(500, 400, 1);
+    ASSERT_EQ(PuzzleBoardState::ChestReveal, board.GetState());
+    // A click before the chests are all shown does nothing.
+    board.MouseDown(500, 400, 1);
+    EXPECT_EQ(PuzzleBoardState::ChestReveal, board.GetState());
+    int updates = 0;
+    for (; updates < 1000 && !board.AreChestsDone(); ++updates)
+        board.Update();
+    ASSERT_TRUE(board.AreChestsDone());
+    EXPECT_NEAR(450, updates, 20) << "the middle chest fades out about 4.5 s after the start";
+    EXPECT_NE(mContext.sounds.end(),
+              std::find(mContext.sounds.begin(), mContext.sounds.end(), "SOUND_SALUTE"));
+    UpdateUntilLeft(500);
+    EXPECT_NE(mContext.events.end(),
+              std::find(mContext.events.begin(), mContext.events.end(), "help"));
+    ASSERT_TRUE(Left());
+    EXPECT_NE(mContext.events.end(),
+              std::find(mContext.events.begin(), mContext.events.end(), "level map"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, PuzzleSampleLevel,
+                         testing::Values(PuzzleLevel{"Level15", "data/configs/level_15.xml"},
+                                         PuzzleLevel{"Level16", "data/configs/level_16.xml"}),
+                         [](const testing::TestParamInfo<PuzzleLevel>& info)
+                         { return std::string(info.param.name); });
+
+TEST_F(PlayedBoard, SecondPuzzleOfTheRunHasNoSaluteAndGoesOnOnceTheChestsAreShown)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        auto& board = Open<CPuzzleBoard>(
+            mTemp.Write("empty.xml", "<Root_Element><PuzzleConfig/></Root_Element>"));
+        mContext.sounds.clear();
+        mContext.events.clear();
+        board.Update();
+        ASSERT_EQ(PuzzleBoardState::Won, board.GetState());
+        board.MouseDown(1, 1, 1);
+        int updates = 0;
+        for (; updates < 2000 && !Left(); ++updates)
+            board.Update();
+        ASSERT_TRUE(Left());
+        const bool saluted =
+            std::count(mContext.sounds.begin(), mContext.sounds.end(), "SOUND_SALUTE") == 1;
+        EXPECT_EQ(round == 0, saluted) << "round " << round;
+        if (round == 0)
+            EXPECT_GT(updates, 800);
+        else
+            EXPECT_LT(updates, 460);
+    }
+}
+
+TEST_F(PlayedBoard, PausingDropsTheHeldPieceButEscapeKeepsIt)
+{
+    auto& board = Open<CPuzzleBoard>("data/configs/level_15.xml");
+    const Dudi::CPuzzlePiece& piece = *board.GetPuzzle().GetPieces()[0];
+    const int x = int(piece.GetX()) + piece.GetImage()->GetWidth() / 2;
+    const int y = int(piece.GetY()) + piece.GetImage()->GetHeight() / 2;
+    board.MouseDown(x, y, 1);
+    ASSERT_NE(nullptr, board.GetPuzzle().GetHeld());
+    board.KeyDown(27);
+    EXPECT_EQ("exit dialog", mContext.events.back());
+    EXPECT_NE(nullptr, board.GetPuzzle().GetHeld());
+    board.SetPaused(false);
+    board.SetPaused(true);
+    EXPECT_EQ(nullptr, board.GetPuzzle().GetHeld());
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// A game around a board for tests: pictures and fonts come from the generated data set
+// (the game's manifest, read with the framework's image and font readers), the profiles
+// from a private "data.dat", and every dialog, sound and change of screen the board asks
+// for is recorded instead of shown.
+#pragma once
+
+#include "game/board/BoardContext.h"
+
+#include "game/app/CGameTexts.h"
+#include "game/app/CUserManager.h"
+#include "game/app/ParticleDefCache.h"
+#include "platform/system/Clock.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Dudi
+{
+class DudiAppBase;
+class ImageFont;
+} // namespace Dudi
+
+namespace board_testing
+{
+
+class TestBoardContext : public Dudi::BoardContext
+{
+public:
+    // The working folder must be the build folder that holds the data.
+    explicit TestBoardContext(Dudi::DudiAppBase& app);
+    ~TestBoardContext() override;
+
+    Dudi::DudiAppBase* GetApp() override { return &mApp; }
+    platform::Clock& GetClock() override { return clock; }
+    bool IsActive() override { return active; }
+    Dudi::Image* GetResourceImage(const std::string& id) override;
+    Dudi::Font* GetResourceFont(const std::string& id) override;
+    Dudi::Image* GetImage(const std::string& path) override;
+    void StoreImage(const std::string& name, Dudi::Image* image) override;
+    const Dudi::ParticleDef& GetParticleDef(const std::string& path) override;
+    std::wstring GetText(int id) override { return mTexts.GetText(id); }
+    Dudi::CUserManager* GetUserManager() override { return &users; }
+    Dudi::ComboThresholds GetComboThresholds() override { return {}; }
+    std::vector<Dudi::WinLetter> GetWinLetters() override { return winLetters; }
+    std::string GetPreviousLevelPath() override { return std::string(); }
+    void PlaySound(const std::string& id, float) override { sounds.push_back(id); }
+    void SetLoopingSound(const std::string&, bool) override {}
+    void PlayLevelMusic(bool contest) override { music = contest ? "contest" : "level"; }
+    void ShowArrowCursor() override { ++arrowCursors; }
+    void ShowToolCursor(Dudi::Image* image) override { toolCursor = image; }
+    void ShowExitDialog(bool competition) override;
+    void ShowLoseDialog(int messageTextId) override;
+    void ShowNoTurnsDialog() override
+    {
+        events.push_back("no turns");
+        openDialogs[Dudi::DIALOG_NO_TURNS] = true;
+    }
+    void ShowStatsDialog(float playTime, int score, const std::wstring& medal) override;
+    void ShowHelpDialog(Dudi::Image*, const std::wstring&) override { events.push_back("help"); }
+    bool IsDialogOpen(int dialogId) override { return openDialogs.count(dialogId) != 0; }
+    void DrawDialogs(Dudi::Graphics*) override {}
+    void RemoveBoard(Dudi::Widget*) override { events.push_back("board removed"); }
+    void GoSelectLevel() override { events.push_back("level map"); }
+    void GoCompetition() override { events.push_back("competition"); }
+    void SetCarriedResult(float, int, const std::wstring& rank) override { carriedRank = rank; }
+    void StartLevelWithParent(const std::string& level, const std::string& parent) override;
+
+    bool active = true;
+    std::vector<Dudi::WinLetter> winLetters;
+    platform::FakeClock clock;
+    Dudi::CUserManager users;
+    std::vector<std::string> sounds;
+    std::vector<std::string> events;
+    std::map<int, bool> openDialogs;
+    int loseMessage = -1;
+    std::wstring medal;
+    std::wstring carriedRank;
+    std::string music;
+    int arrowCursors = 0;
+    Dudi::Image* toolCursor = nullptr;
+
+private:
+    struct ImageEntry
+    {
+        std::string path;
+        int rows = 1;
+        int cols = 1;
+        int frameDelay = 0;
+    };
+
+    Dudi::DudiAppBase& mApp;
+    Dudi::CGameTexts mTexts;
+    Dudi::ParticleDefCache mParticles;
+    std::map<std::string, ImageEntry> mManifestImages;
+    std::map<std::string, std::string> mManifestFonts;
+    std::map<std::string, std::unique_ptr<Dudi::Image>> mImages;
+    std::map<std::string, std::unique_ptr<Dudi::ImageFont>> mFonts;
+};
+
+} // namespace board_testing
