@@ -10,6 +10,7 @@
 #include "platform/video/DisplayHost.h"
 #include "platform/window/MessageSource.h"
 #include "platform/window/Window.h"
+#include "resources/ResourceManager.h"
 #include "sound/MusicInterface.h"
 #include "sound/SoundManager.h"
 #include "widgets/WidgetManager.h"
@@ -58,6 +59,7 @@ DudiAppBase::DudiAppBase()
 
     mDemoFileName = mDemoPrefix + ".dmo";
     mWidgetManager = new WidgetManager(this);
+    mResourceManager = new ResourceManager(this);
     mMessageSource = std::make_unique<platform::MessageSource>();
 }
 
@@ -81,6 +83,9 @@ DudiAppBase::~DudiAppBase()
     PurgeDeferredDeletes();
     delete mWidgetManager;
     mWidgetManager = nullptr;
+    // Its images, sounds and fonts go before the shared images and the sound manager.
+    delete mResourceManager;
+    mResourceManager = nullptr;
     DeleteSharedImages();
     // After every image of the application's own and before the windows and the
     // display host that it uses.

@@ -1,8 +1,9 @@
 // The application object: one per process, created by the program entry as the
 // game's own application class. It owns the application-wide settings and managers,
 // the display among them, and carries the main loop; framework code reaches it through
-// gDudiAppBase, images reach it as their host through gImageHost, and image fonts load
-// their images and show their errors through it as their FontHost.
+// gDudiAppBase, images reach it as their host through gImageHost, image fonts load
+// their images and show their errors through it as their FontHost, and resource
+// managers load their groups through it as their ResourceHost.
 #pragma once
 
 #include "DemoFile.h"
@@ -14,7 +15,7 @@
 #include "graphics/Rect.h"
 #include "graphics/SharedImage.h"
 #include "platform/files/SettingsStore.h"
-#include "resources/FontHost.h"
+#include "resources/ResourceHost.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/DialogHost.h"
 #include "widgets/WidgetHost.h"
@@ -25,6 +26,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -69,7 +71,7 @@ class DudiAppBase : public ButtonListener,
                     public DisplayOwner,
                     public ImageHost,
                     public WidgetHost,
-                    public FontHost
+                    public ResourceHost
 {
 public:
     static constexpr int kCursorCount = 13;
@@ -161,6 +163,20 @@ public:
     // 0.0 .. 1.0.
     virtual double LoaderProgress();
 
+    // Resource groups (DudiAppBaseResources.cpp).
+    // On the primary thread, with the group's manifest read into the current manager:
+    // sets the progress counts to the group's resources and starts a new loading run.
+    void StartLoadingGroup(const std::string& group);
+    // The loading work of a group, on the loader thread: loads the current manager's
+    // group one resource at a time, counting each, until it is loaded or the
+    // application shuts down. On an error it reports it, marks the loading failed (the
+    // completion then quits) and answers false.
+    bool LoadResourceGroup(const std::string& group);
+    // Shows the current manager's error text as a fatal error; with endProcess the
+    // process then ends. Off the primary thread the text waits for the primary thread,
+    // which shows it when loading completes.
+    virtual void ReportResourceError(bool endProcess);
+
     // Cursor thread (DudiAppBaseCursor.cpp): moves the software cursor between presents
     // until the application shuts down.
     void StartCursorThread();
@@ -192,6 +208,7 @@ public:
     // both play through the shared audio device otherwise, and silently when none opens.
     // With mMp3Sounds the manager decodes ".mp3" effects when libmpg123 can be loaded.
     virtual SoundManager* CreateSoundManager();
+    SoundManager* GetSoundManager() override { return mSoundManager; }
     virtual MusicInterface* CreateMusicPlayer(platform::Window* window);
 
     // Main window, screen modes and the 3-D switch (DudiAppBaseWindow.cpp).
@@ -286,8 +303,8 @@ public:
     // The shared image of the file name and variant (letter case aside), loaded at its
     // first acquisition; a name beginning with "!" gives an empty image to draw into.
     // isNew, when given, tells whether this acquisition made the entry.
-    virtual SharedImageRef AcquireSharedImage(const std::string& fileName,
-                                              const std::string& variant, bool* isNew = nullptr);
+    SharedImageRef AcquireSharedImage(const std::string& fileName, const std::string& variant,
+                                      bool* isNew = nullptr) override;
     void RequestSharedImagePurge() override;
     // Deletes the shared images nobody refers to, once one was let go since the last purge.
     void PurgeSharedImages();
@@ -603,6 +620,9 @@ public:
     bool mLoaderRunning = false;
     // Set by the loading work when it failed; completion then quits.
     std::atomic<bool> mLoadingFailed{false};
+    // Fatal errors met off the primary thread, shown by it when loading completes.
+    std::mutex mPendingErrorsLock;
+    std::vector<std::wstring> mPendingErrors;
     std::atomic<bool> mQuitRequested{false};
     std::atomic<bool> mCursorThreadRunning{false};
     // The mouse in the main window's client area as the window procedure last saw it;
@@ -661,6 +681,11 @@ private:
                                          std::string& name);
     // Completion of the loading work, on the primary thread.
     void HandleLoadingCompleted();
+    // A fatal error met off the primary thread is kept for it (true); on it, or before
+    // start-up knows it, false.
+    bool DeferOffPrimaryThread(const std::wstring& text);
+    // The kept fatal errors, shown on the primary thread.
+    void ShowPendingErrors();
     // The draw pass's exit without a present.
     bool SkipPresent();
     void RecoverDisplay();

@@ -65,15 +65,11 @@ void DudiAppBase::ShowFatalError(const std::wstring& text)
         LogScreenSaverError(WStringToString(text));
         return;
     }
+    // Boxes are the primary thread's: errors of the loading work wait for its end.
+    if (DeferOffPrimaryThread(text))
+        return;
     const std::string caption = platform::Utf16ToUtf8(LookupString("FATAL_ERROR", L"FATAL ERROR"));
     const int type = platform::BoxType::Ok | platform::BoxType::IconError;
-    // Another thread (the loader's) shows an unowned box and leaves the widgets alone.
-    if (!OnPrimaryThread(mPrimaryThreadId))
-    {
-        if (!mShutdown)
-            platform::GetMessageBoxes().Show(platform::Utf16ToUtf8(text), caption, type);
-        return;
-    }
     EnterModalPopup();
     if (!mShutdown)
         platform::GetMessageBoxes().Show(platform::Utf16ToUtf8(text), caption, type, mMainWindow);

@@ -345,6 +345,7 @@ void DudiAppBase::HandleLoadingCompleted()
     platform::SetCurrentThreadPriority(platform::ThreadPriority::Normal);
     mLoadingComplete = true;
     mLoaderRunning = false;
+    ShowPendingErrors();
     LoadingThreadCompleted();
     if (mLoadingFailed)
         Quit();

@@ -1,10 +1,10 @@
 // Reading resource manifests into the resource manager's records and groups.
 #include "ResourceManager.h"
 
+#include "ResourceHost.h"
 #include "XMLParser.h"
 #include "core/PathHelpers.h"
 #include "core/StringHelpers.h"
-#include "graphics/ImageHost.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,6 +21,8 @@ namespace
 // frames, each at most the longest delay.
 constexpr int32_t kMaxAnimCels = 4096;
 constexpr int32_t kMaxFrameDelay = INT32_MAX / (2 * kMaxAnimCels);
+// The reader's own words for a file that ends inside an element.
+const char kCutOff[] = "Unexpected End of File";
 
 bool IsScanSpace(wchar_t c)
 {
@@ -144,9 +146,12 @@ bool ResourceManager::ParseManifestSections()
     if (mXMLParser->HasFailed())
         return false;
     XMLElement element;
+    bool rootClosed = false;
     while (mXMLParser->NextElement(&element))
     {
-        if (element.mType == XML_START)
+        if (element.mType == XML_END && element.mSection == L"ResourceManifest")
+            rootClosed = true;
+        else if (element.mType == XML_START)
         {
             if (element.mValue != L"Resources")
                 return Fail("Invalid Section '" + WStringToString(element.mValue) + "'");
@@ -160,6 +165,9 @@ bool ResourceManager::ParseManifestSections()
         else if (element.mType == XML_TEXT)
             return Fail("Element Not Expected '" + WStringToString(element.mValue) + "'");
     }
+    // A manifest cut off after a whole element would load part of its groups unnoticed.
+    if (!mXMLParser->HasFailed() && !rootClosed)
+        return Fail(kCutOff);
     return true;
 }
 
@@ -169,7 +177,7 @@ bool ResourceManager::ParseResources()
     for (;;)
     {
         if (!mXMLParser->NextElement(&element))
-            return false;
+            return mXMLParser->HasFailed() ? false : Fail(kCutOff);
         if (element.mType == XML_END)
             return true;
         if (element.mType == XML_TEXT)

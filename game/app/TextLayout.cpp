@@ -2,9 +2,11 @@
 
 #include "UIScale.h"
 
+#include "app/DudiAppBase.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "resources/ResourceManager.h"
 
 #include <cmath>
 #include <utility>
@@ -156,8 +158,17 @@ int DrawJustifiedText(Graphics* g, const std::wstring& text, int x, int y, int l
     return int(lines.size());
 }
 
-void DrawTipBox(Graphics* g, Image* left, Image* centre, Image* right, int width, float x, float y)
+void DrawTipBox(Graphics* g, DudiAppBase* app, int width, float x, float y)
 {
+    ResourceManager* resources = app ? app->mResourceManager : nullptr;
+    if (!resources)
+        return;
+    const SharedImageRef leftRef = resources->GetImage("IMAGE_TIPS_BACK_LEFT");
+    const SharedImageRef centreRef = resources->GetImage("IMAGE_TIPS_BACK_CENTER");
+    const SharedImageRef rightRef = resources->GetImage("IMAGE_TIPS_BACK_RIGHT");
+    Image* left = leftRef.GetImage();
+    Image* centre = centreRef.GetImage();
+    Image* right = rightRef.GetImage();
     if (!left || !centre || !right)
         return;
     const float s = gUIScale;

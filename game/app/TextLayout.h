@@ -9,9 +9,9 @@
 namespace Dudi
 {
 
+class DudiAppBase;
 class Font;
 class Graphics;
-class Image;
 
 // The word starting at the offset: a line feed ends it and is kept; before the first
 // other character a space is kept only when it belongs to a run of spaces (a single
@@ -57,8 +57,10 @@ int DrawJustifiedText(Graphics* g, const std::wstring& text, int x, int y, int l
                       int width, Font* font);
 
 // The tip background at (x, y) in layout units, at least width screen pixels wide: the
-// left piece, as many centre pieces as the width needs and the right piece, each
-// stretched by the layout scale. Nothing is drawn when a piece is missing.
-void DrawTipBox(Graphics* g, Image* left, Image* centre, Image* right, int width, float x, float y);
+// left piece, as many centre pieces as the width needs and the right piece (the images
+// "IMAGE_TIPS_BACK_LEFT", "IMAGE_TIPS_BACK_CENTER" and "IMAGE_TIPS_BACK_RIGHT" of the
+// application's current resources), each stretched by the layout scale. Nothing is
+// drawn when a piece is missing.
+void DrawTipBox(Graphics* g, DudiAppBase* app, int width, float x, float y);
 
 } // namespace Dudi

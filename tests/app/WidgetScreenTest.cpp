@@ -1,6 +1,7 @@
 // The application's loop drawing its widgets: a headless run with one coloured widget
 // shows it on the desktop, in the frame the display presents and in the PNG file the
 // headless desktop writes of that frame.
+#include "support/InstalledClock.h"
 #include "support/TempFolder.h"
 #include "support/WindowTestApp.h"
 
@@ -39,15 +40,6 @@ public:
     int screenLocks = 0;
 };
 
-// The fake clock is the process's from before the application reads it until after it
-// is gone.
-class InstalledClock : public platform::FakeClock
-{
-public:
-    explicit InstalledClock(uint32_t startMs) : FakeClock(startMs) { platform::SetClock(this); }
-    ~InstalledClock() override { platform::SetClock(nullptr); }
-};
-
 class WidgetScreenTest : public testing::Test
 {
 protected:
@@ -61,7 +53,7 @@ protected:
     }
     void TearDown() override { app.mWidgetManager->RemoveWidget(&widget); }
 
-    InstalledClock clock{5000};
+    testing_support::InstalledClock clock{5000};
     std::vector<std::string> journal;
     testing_support::WindowTestApp app{journal};
     platform::HeadlessDisplayHost* desktop = nullptr;

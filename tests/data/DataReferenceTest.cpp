@@ -1,6 +1,6 @@
 // The game's data as the game will meet it: every id and path the game names exists
 // with its exact letter case and loads through the framework's own readers, both
-// manifests parse completely, and the data files refer only to what exists.
+// manifests parse and load completely, and the data files refer only to what exists.
 #include "app/DudiAppBase.h"
 #include "core/AppDataFolder.h"
 #include "game/app/CParticleManager.h"
@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 class Manifest : public Dudi::ResourceManager
 {
 public:
-    Manifest() : ResourceManager(nullptr) {}
+    explicit Manifest(Dudi::ResourceHost* app = nullptr) : ResourceManager(app) {}
     using ResourceManager::mFontMap;
     using ResourceManager::mImageMap;
     using ResourceManager::mSoundMap;
@@ -240,6 +240,42 @@ TEST_F(GameData, BothManifestsParseCompletelyAndDeclareEveryIdInItsGroup)
         EXPECT_TRUE(declared(menu, id)) << id << " missing from the menu manifest";
         EXPECT_TRUE(declared(game, id)) << id << " missing from the game manifest";
     }
+}
+
+TEST_F(GameData, BothManifestsLoadCompletelyThroughTheResourceManagerAndHandOutEveryId)
+{
+    platform::HeadlessMessageBoxes boxes;
+    platform::SetMessageBoxes(&boxes);
+    Dudi::SetAppDataFolder(testing_support::TempFolder().Path());
+    {
+        Dudi::DudiAppBase app;
+        app.mSoundManager = app.CreateSoundManager();
+        const std::pair<const char*, const char*> manifests[] = {
+            {"data/resourcemanifest/menu.xml", "Menu"}, {"data/resourcemanifest/game.xml", "Game"}};
+        for (const auto& [file, group] : manifests)
+        {
+            SCOPED_TRACE(file);
+            Manifest m(&app);
+            ASSERT_TRUE(m.ParseResourcesFile(file)) << m.GetErrorText();
+            int loaded = 0;
+            m.StartLoadResources(group);
+            while (m.LoadNextResource())
+                ++loaded;
+            ASSERT_FALSE(m.HadError()) << m.GetErrorText();
+            EXPECT_EQ(loaded, m.GetNumResources(group));
+            EXPECT_EQ(size_t(loaded), m.mImageMap.size() + m.mSoundMap.size() + m.mFontMap.size());
+            for (const auto& entry : m.mImageMap)
+                EXPECT_NE(m.GetImage(entry.first).GetImage(), nullptr) << entry.first;
+            for (const auto& entry : m.mSoundMap)
+                EXPECT_GE(m.GetSound(entry.first), 0) << entry.first;
+            for (const auto& entry : m.mFontMap)
+                EXPECT_NE(m.GetFont(entry.first), nullptr) << entry.first;
+        }
+    }
+    Dudi::SetAppDataFolder("");
+    for (const auto& shown : boxes.History())
+        ADD_FAILURE() << shown.text;
+    platform::SetMessageBoxes(nullptr);
 }
 
 TEST_F(GameData, EveryDeclaredPictureLoadsWithWholeCelsAndEverySoundLoads)

@@ -297,7 +297,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"BrokenXml", kHead + "<Image path=\"a.png\"/>\n<Image path=\"b.png\"",
                     "Unexpected End of File", 4, 1},
         FailureCase{"MismatchedEnd", kHead + "<Image path=\"a.png\"></Sound>",
-                    "End 'Sound' Doesn't Match Start 'Image'", 3, 1}),
+                    "End 'Sound' Doesn't Match Start 'Image'", 3, 1},
+        FailureCase{"CutOffInsideASection", kHead + "<Image path=\"a.png\"/>",
+                    "Unexpected End of File", 3, 1},
+        FailureCase{"CutOffAfterASection",
+                    "<ResourceManifest>\n<Resources id=\"G\"><Image path=\"a.png\"/></Resources>",
+                    "Unexpected End of File", 2, 1}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(Manifest, MissingFileIsReportedWithoutALocation)

@@ -45,6 +45,7 @@ class SoundPlayerTest : public testing::Test
 protected:
     SoundPlayerTest()
     {
+        mAppsManager = mApp.mResourceManager;
         mApp.mResourceManager = &mSounds;
         mPlayer = CSoundPlayer::GetInstance();
         mPlayer->SetApp(&mApp);
@@ -52,7 +53,7 @@ protected:
     ~SoundPlayerTest() override
     {
         CSoundPlayer::DestroyInstance();
-        mApp.mResourceManager = nullptr;
+        mApp.mResourceManager = mAppsManager;
     }
 
     // As the application runs them: in each update the widgets play their sounds, then
@@ -74,6 +75,7 @@ protected:
 
     Sounds mSounds;
     EffectRecorder mApp;
+    ResourceManager* mAppsManager = nullptr; // the one the application made and deletes
     CSoundPlayer* mPlayer;
 };
 

@@ -1,10 +1,15 @@
 #include "game/app/TextLayout.h"
 #include "game/app/UIScale.h"
 
+#include "app/DudiAppBase.h"
+
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/ImageTestSupport.h"
 #include "graphics/MemoryImage.h"
+#include "resources/ImageLib.h"
+#include "resources/ResourceManager.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -173,12 +178,40 @@ TEST(TextLayout, WithoutGraphicsItOnlyCountsAndAnEmptyTextHasNoLines)
     EXPECT_TRUE(font.mDrawn.empty());
 }
 
-std::unique_ptr<MemoryImage> Piece(int width, int height, uint32_t argb)
+// Tip pieces 4, 5 and 3 pixels wide and 6 high in red, green and blue, declared in a
+// manifest of the group "Tips" (all three, or without the right piece).
+class TipPieces
 {
-    auto image = std::make_unique<MemoryImage>(nullptr);
-    imagetest::FillWith(*image, width, height, argb);
-    return image;
-}
+public:
+    TipPieces()
+    {
+        Write("left.png", 4, 0xFFFF0000u);
+        Write("centre.png", 5, 0xFF00FF00u);
+        Write("right.png", 3, 0xFF0000FFu);
+        const std::string head = "<ResourceManifest><Resources id=\"Tips\"><SetDefaults path=\"" +
+                                 mFolder.Path() +
+                                 "\"/>"
+                                 "<Image id=\"IMAGE_TIPS_BACK_LEFT\" path=\"left.png\"/>"
+                                 "<Image id=\"IMAGE_TIPS_BACK_CENTER\" path=\"centre.png\"/>";
+        const std::string tail = "</Resources></ResourceManifest>";
+        mAll = mFolder.Write(
+            "all.xml", head + "<Image id=\"IMAGE_TIPS_BACK_RIGHT\" path=\"right.png\"/>" + tail);
+        mNoRight = mFolder.Write("no_right.xml", head + tail);
+    }
+
+    testing_support::TempFolder mFolder;
+    std::string mAll;
+    std::string mNoRight;
+
+private:
+    void Write(const std::string& name, int width, uint32_t argb)
+    {
+        ImageLib::Image image;
+        ASSERT_TRUE(image.Create(width, 6));
+        std::fill(image.mBits, image.mBits + width * 6, argb);
+        ASSERT_TRUE(ImageLib::WritePNGImage(mFolder.Path() + name, image));
+    }
+};
 
 // The box on a black screen: which piece covers each column of its middle row.
 std::string Columns(MemoryImage& screen, int row)
@@ -193,10 +226,17 @@ std::string Columns(MemoryImage& screen, int row)
     return columns;
 }
 
-TEST(TipBox, CoversAtLeastTheWidthWithWholeCentrePieces)
+TEST(TipBox, CoversAtLeastTheWidthWithWholeCentrePiecesOfTheApplicationsResources)
 {
-    auto left = Piece(4, 6, 0xFFFF0000u), centre = Piece(5, 6, 0xFF00FF00u),
-         right = Piece(3, 6, 0xFF0000FFu);
+    TipPieces pieces;
+    DudiAppBase app;
+    ResourceManager* tips = app.mResourceManager;
+    ASSERT_TRUE(tips->ParseResourcesFile(pieces.mAll)) << tips->GetErrorText();
+    ASSERT_TRUE(tips->LoadResources("Tips")) << tips->GetErrorText();
+    ResourceManager partial(&app);
+    ASSERT_TRUE(partial.ParseResourcesFile(pieces.mNoRight)) << partial.GetErrorText();
+    ASSERT_TRUE(partial.LoadResources("Tips")) << partial.GetErrorText();
+
     struct Case
     {
         float scale;
@@ -217,11 +257,15 @@ TEST(TipBox, CoversAtLeastTheWidthWithWholeCentrePieces)
         MemoryImage screen(nullptr);
         imagetest::FillWith(screen, 30, 8, 0xFF000000u);
         Graphics g(&screen);
-        DrawTipBox(&g, left.get(), centre.get(), right.get(), c.width, 2, 0);
+        app.mResourceManager = tips;
+        DrawTipBox(&g, &app, c.width, 2, 0);
         EXPECT_EQ(Columns(screen, 1), c.row) << c.scale << " " << c.width;
-        DrawTipBox(&g, nullptr, centre.get(), right.get(), c.width, 2, 0);
+        app.mResourceManager = &partial;
+        DrawTipBox(&g, &app, c.width, 2, 0);
+        DrawTipBox(&g, nullptr, c.width, 2, 0);
         EXPECT_EQ(Columns(screen, 1), c.row) << "a missing piece draws nothing";
     }
+    app.mResourceManager = tips;
     gUIScale = 1.0f;
 }
 
