@@ -1,14 +1,13 @@
 #include "EditWidget.h"
 
+#include "ButtonWidget.h"
 #include "WidgetHost.h"
 #include "WidgetManager.h"
 
 #include "core/StringHelpers.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
-#include "graphics/ImageHost.h"
 #include "platform/window/WinCodes.h"
-#include "resources/SysFont.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,8 +27,7 @@ constexpr wchar_t kPasteChar = 22;
 constexpr wchar_t kCutChar = 24;
 constexpr wchar_t kUndoChar = 26;
 
-// The field's default font when its owner gave none.
-constexpr const char* kDefaultFace = "Arial Unicode MS";
+// The point size of the field's default font when its owner gave none.
 constexpr int kDefaultPointSize = 10;
 
 // Space left and right of the text.
@@ -54,7 +52,7 @@ EditWidget::~EditWidget()
 Font* EditWidget::FieldFont()
 {
     if (!mFont)
-        mFont = new SysFont(kDefaultFace, gImageHost, kDefaultPointSize, 0);
+        mFont = MakeDefaultWidgetFont(kDefaultPointSize, 0);
     return mFont;
 }
 

@@ -1,5 +1,6 @@
 #include "ListWidget.h"
 
+#include "ScrollbarWidget.h"
 #include "WidgetHost.h"
 #include "WidgetManager.h"
 
@@ -21,6 +22,8 @@ constexpr int kInset = 4;
 constexpr const wchar_t* kFillerLine = L"-";
 // Optimal width of an empty list, and the room added to the widest line.
 constexpr int kWidthMargin = 16;
+// Lines the wheel scrolls a turn.
+constexpr int kWheelLines = 5;
 
 // Sorted insertion looks only as far as the shorter text reaches: a line that the new
 // text begins with, or that begins with it, counts as equal and is passed over.
@@ -114,6 +117,8 @@ int ListWidget::AddLine(const std::wstring& text, bool sorted)
         list->mLineColors.insert(list->mLineColors.begin() + long(colorAt), color);
         list->MarkDirty();
     }
+    if (mScrollbar)
+        mScrollbar->SetMaxValue(GetLineCount());
     return index;
 }
 
@@ -147,6 +152,8 @@ void ListWidget::RemoveLine(int index)
             list->MarkDirty();
         }
     }
+    if (mScrollbar)
+        mScrollbar->SetMaxValue(GetLineCount());
 }
 
 void ListWidget::RemoveAll()
@@ -159,6 +166,8 @@ void ListWidget::RemoveAll()
         list->mSelectIdx = -1;
         list->MarkDirty();
     }
+    if (mScrollbar)
+        mScrollbar->SetMaxValue(0);
 }
 
 int ListWidget::GetOptimalWidth()
@@ -262,6 +271,8 @@ void ListWidget::Resize(int x, int y, int width, int height)
         mPageSize = double(mHeight - 2 * kInset) / itemHeight;
     else
         mPageSize = 1;
+    if (mScrollbar)
+        mScrollbar->SetPageSize(mPageSize);
 }
 
 void ListWidget::RemovedFromManager(WidgetManager* manager)
@@ -277,6 +288,8 @@ void ListWidget::OrderInManagerChanged()
         return;
     if (mChildList)
         mWidgetManager->PutInFront(mChildList, this);
+    if (mScrollbar)
+        mWidgetManager->PutInFront(mScrollbar, this);
 }
 
 void ListWidget::MouseMove(int /*x*/, int y)
@@ -310,6 +323,13 @@ void ListWidget::MouseDownButton(int /*x*/, int /*y*/, int /*button*/, int click
 {
     if (mHiliteIdx != -1 && mListener)
         mListener->ListClicked(mId, mHiliteIdx, clickCount);
+}
+
+void ListWidget::MouseWheel(int delta)
+{
+    if (!mScrollbar || delta == 0)
+        return;
+    mScrollbar->SetValue(mScrollbar->mValue + (delta > 0 ? -kWheelLines : kWheelLines));
 }
 
 void ListWidget::Draw(Graphics* g)

@@ -19,6 +19,7 @@ namespace Dudi
 
 class Font;
 class Image;
+class ScrollbarWidget;
 
 // Indexes of a list's colour table.
 namespace ListColor
@@ -44,6 +45,8 @@ public:
     void MouseLeave() override;
     void MouseMove(int x, int y) override;
     void MouseDownButton(int x, int y, int button, int clickCount) override;
+    // Scrolls the bar by 5 lines a turn, however far the wheel turned.
+    void MouseWheel(int delta) override;
 
     // The line's text padded with leading "0" to mSortPadWidth, joined with the keys of
     // the linked lists behind it.
@@ -76,7 +79,8 @@ public:
 
     int mId;
     Font* mFont;
-    int mJustify = 0; // 0 left, 1 centred, other values right
+    ScrollbarWidget* mScrollbar = nullptr; // not owned; its range follows the lines
+    int mJustify = 0;                      // 0 left, 1 centred, other values right
     std::vector<std::wstring> mLines;
     std::vector<Color> mLineColors;
     double mPosition = 0.0; // the first visible line, fractional while scrolling

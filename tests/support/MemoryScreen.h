@@ -27,6 +27,28 @@ public:
         }
         return count;
     }
+    // How many pixels of the rectangle lie within 2 of the colour in every channel:
+    // drawing at full alpha takes 255 to 254.
+    int CountNear(const Dudi::Rect& rect, uint32_t color)
+    {
+        int count = 0;
+        for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y)
+        {
+            for (int x = rect.mX; x < rect.mX + rect.mWidth; ++x)
+            {
+                const uint32_t pixel = Pixel(x, y);
+                bool near = true;
+                for (int shift = 0; shift < 32; shift += 8)
+                {
+                    const int difference =
+                        int((pixel >> shift) & 0xFF) - int((color >> shift) & 0xFF);
+                    near = near && difference >= -2 && difference <= 2;
+                }
+                count += near ? 1 : 0;
+            }
+        }
+        return count;
+    }
     void Clear()
     {
         uint32_t* bits = mImage.GetBits();

@@ -9,7 +9,6 @@
 #include "widgets/Checkbox.h"
 #include "widgets/Slider.h"
 
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,26 +18,6 @@ namespace
 {
 
 using Dudi::Rect;
-
-// Pixels of the rectangle within 2 of the colour in every channel: drawing at full alpha
-// takes 255 to 254.
-int CountNear(testing_support::MemoryScreen& screen, const Rect& rect, uint32_t color)
-{
-    int count = 0;
-    for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y)
-    {
-        for (int x = rect.mX; x < rect.mX + rect.mWidth; ++x)
-        {
-            const uint32_t pixel = screen.Pixel(x, y);
-            bool near = true;
-            for (int shift = 0; shift < 32; shift += 8)
-                near = near &&
-                       std::abs(int((pixel >> shift) & 0xFF) - int((color >> shift) & 0xFF)) <= 2;
-            count += near ? 1 : 0;
-        }
-    }
-    return count;
-}
 
 std::unique_ptr<Dudi::MemoryImage> SolidImage(int width, int height, uint32_t color)
 {
@@ -97,18 +76,18 @@ TEST_F(CheckboxTest, WithoutImagesItIsAFrameWithACross)
     box.SetChecked(true, false);
     Dudi::Graphics g(screen.Image());
     box.Draw(&g);
-    EXPECT_EQ(CountNear(screen, Rect(0, 0, 1, 1), 0xFFFFFFFFu), 1); // frame
-    EXPECT_EQ(CountNear(screen, Rect(9, 5, 1, 1), 0xFFFFFFFFu), 1);
-    EXPECT_EQ(CountNear(screen, Rect(4, 2, 1, 1), 0xFF505050u), 1); // fill
-    EXPECT_EQ(CountNear(screen, Rect(1, 1, 1, 1), 0xFFFFFF00u), 1); // the two strokes of the cross
-    EXPECT_EQ(CountNear(screen, Rect(8, 8, 1, 1), 0xFFFFFF00u), 1);
-    EXPECT_EQ(CountNear(screen, Rect(8, 2, 1, 1), 0xFFFFFF00u), 1);
-    EXPECT_EQ(CountNear(screen, Rect(1, 8, 1, 1), 0xFFFFFF00u), 1);
+    EXPECT_EQ(screen.CountNear(Rect(0, 0, 1, 1), 0xFFFFFFFFu), 1); // frame
+    EXPECT_EQ(screen.CountNear(Rect(9, 5, 1, 1), 0xFFFFFFFFu), 1);
+    EXPECT_EQ(screen.CountNear(Rect(4, 2, 1, 1), 0xFF505050u), 1); // fill
+    EXPECT_EQ(screen.CountNear(Rect(1, 1, 1, 1), 0xFFFFFF00u), 1); // the two strokes of the cross
+    EXPECT_EQ(screen.CountNear(Rect(8, 8, 1, 1), 0xFFFFFF00u), 1);
+    EXPECT_EQ(screen.CountNear(Rect(8, 2, 1, 1), 0xFFFFFF00u), 1);
+    EXPECT_EQ(screen.CountNear(Rect(1, 8, 1, 1), 0xFFFFFF00u), 1);
 
     screen.Clear();
     box.SetChecked(false, false);
     box.Draw(&g);
-    EXPECT_EQ(CountNear(screen, Rect(1, 1, 8, 8), 0xFF505050u), 64);
+    EXPECT_EQ(screen.CountNear(Rect(1, 1, 8, 8), 0xFF505050u), 64);
 }
 
 TEST_F(CheckboxTest, ImagesAndCellsPickTheStatesLook)
@@ -123,7 +102,7 @@ TEST_F(CheckboxTest, ImagesAndCellsPickTheStatesLook)
     pair.Resize(0, 0, 10, 10);
     pair.SetChecked(true);
     pair.Draw(&g);
-    EXPECT_EQ(CountNear(screen, Rect(0, 0, 10, 10), 0xFF0000FFu), 100);
+    EXPECT_EQ(screen.CountNear(Rect(0, 0, 10, 10), 0xFF0000FFu), 100);
 
     // The checked image alone draws nothing.
     screen.Clear();
@@ -142,12 +121,12 @@ TEST_F(CheckboxTest, ImagesAndCellsPickTheStatesLook)
     cells.mCheckedCel = Rect(4, 0, 4, 4);
     screen.Clear();
     cells.Draw(&g);
-    EXPECT_EQ(CountNear(screen, Rect(0, 0, 1, 1), 0xFFFF0000u), 1);
+    EXPECT_EQ(screen.CountNear(Rect(0, 0, 1, 1), 0xFFFF0000u), 1);
     EXPECT_EQ(screen.Count(Rect(0, 0, 10, 10), 0u), 100 - 16);
     cells.SetChecked(true);
     screen.Clear();
     cells.Draw(&g);
-    EXPECT_EQ(CountNear(screen, Rect(0, 0, 4, 4), 0xFF00FF00u), 16);
+    EXPECT_EQ(screen.CountNear(Rect(0, 0, 4, 4), 0xFF00FF00u), 16);
 }
 
 // Mouse scripts on a slider 110 long with a thumb 10 long: the thumb travels 100 pixels.
@@ -318,15 +297,15 @@ TEST_F(SliderFixture, TheGaugeFillsToTheValueAndTheThumbEndsOnePixelPastIt)
 
     slider.SetValue(0.0);
     slider.Draw(&g);
-    EXPECT_EQ(CountNear(screen, Rect(0, 0, 110, 10), 0xFFFF0000u), 0);
-    EXPECT_EQ(CountNear(screen, Rect(0, 0, 10, 10), 0xFF0000FFu), 100);
+    EXPECT_EQ(screen.CountNear(Rect(0, 0, 110, 10), 0xFFFF0000u), 0);
+    EXPECT_EQ(screen.CountNear(Rect(0, 0, 10, 10), 0xFF0000FFu), 100);
 
     screen.Clear();
     slider.SetValue(0.5);
     slider.Draw(&g);
     // Track rows 3 to 6 from x 0 to 49, the thumb over 41 to 50.
-    EXPECT_EQ(CountNear(screen, Rect(0, 3, 41, 4), 0xFFFF0000u), 41 * 4);
-    EXPECT_EQ(CountNear(screen, Rect(41, 0, 10, 10), 0xFF0000FFu), 100);
+    EXPECT_EQ(screen.CountNear(Rect(0, 3, 41, 4), 0xFFFF0000u), 41 * 4);
+    EXPECT_EQ(screen.CountNear(Rect(41, 0, 10, 10), 0xFF0000FFu), 100);
     EXPECT_EQ(screen.Count(Rect(51, 0, 59, 10), 0u), 59 * 10);
 }
 
@@ -343,9 +322,9 @@ TEST_F(SliderFixture, AVerticalTrackRepeatsItsMiddleCell)
     testing_support::MemoryScreen screen(6, 30);
     Dudi::Graphics g(screen.Image());
     vertical.Draw(&g);
-    EXPECT_EQ(CountNear(screen, Rect(0, 0, 6, 4), 0xFFFF0000u), 24);
-    EXPECT_EQ(CountNear(screen, Rect(0, 4, 6, 22), 0xFF00FF00u), 6 * 22);
-    EXPECT_EQ(CountNear(screen, Rect(0, 26, 6, 4), 0xFF0000FFu), 24);
+    EXPECT_EQ(screen.CountNear(Rect(0, 0, 6, 4), 0xFFFF0000u), 24);
+    EXPECT_EQ(screen.CountNear(Rect(0, 4, 6, 22), 0xFF00FF00u), 6 * 22);
+    EXPECT_EQ(screen.CountNear(Rect(0, 26, 6, 4), 0xFF0000FFu), 24);
 }
 
 } // namespace
