@@ -1,22 +1,13 @@
-// Program entry: creates the application, runs it and deletes it when it returns.
-#include "app/DudiAppBase.h"
-#include "raster/SWTriTable.h"
+// Program entry: creates the game, runs it and deletes it when it returns.
+#include "game/screens/GameApp.h"
 
 int main()
 {
-    auto* app = new Dudi::DudiAppBase();
-    app->mProductName = "Azure_shoal_bazaar";
-    app->mCompanyName = "Quillbrook";
-    app->mProductVersion = "1.0";
-    app->mRegistryKey = "Quillbrook\\Coralia";
-    app->mWidth = 1024;
-    app->mHeight = 768;
-    app->mWindowed = false;
-    app->mFullScreenBitDepth = 32;
-    // Before anything is drawn.
-    Dudi::SWTri_InitTable();
+    auto* app = new Dudi::GameApp();
     app->Initialize();
     app->RunUntilQuit();
+    // A run that ended because its resources could not be loaded did not succeed.
+    const int exitCode = app->mLoadingFailed ? 1 : 0;
     delete app;
-    return 0;
+    return exitCode;
 }

@@ -33,4 +33,18 @@ inline bool Within10Seconds(const std::function<bool()>& condition)
     return false;
 }
 
+// Waits, for at most a minute, until the game's output says that its main menu is up:
+// its loop then runs and takes in what happens to its window. A start under the
+// sanitizers on a busy machine takes several seconds.
+inline bool MainMenuReached(const std::string& outputPath)
+{
+    for (int i = 0; i < 3000; ++i)
+    {
+        if (Slurp(outputPath).find("Main menu after ") != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 } // namespace e2e

@@ -1,18 +1,22 @@
 // The built program on an X server (run under Xvfb), as a user would start it: it opens
 // its window over the whole 1024 x 768 screen (too small for a framed window of the
-// logical screen), presents its frames through the display into it, and ends in order
-// with its settings saved when Alt+F4 asks it to close.
+// logical screen) under the game's title, loads the menus behind its loading screen,
+// reaches its main menu (a screenshot of which is kept beside the test), and ends in
+// order with its settings saved when Alt+F4 asks it to close there.
 #include "E2eSupport.h"
 #include "XScreen.h"
 
 #include "platform/files/Folders.h"
+#include "resources/ImageLib.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateFolders.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,41 +28,75 @@ using e2e::Slurp;
 using e2e::Within10Seconds;
 using testing_support::ChildProcess;
 
-// The program's window title until the game names it.
-constexpr const char* kTitle = "DudiApp";
+// The game's title, text -1 of its text table.
+constexpr const char* kTitle = "Azure Shoal Bazaar";
 constexpr uint32_t kDesktopColour = 0x3060A0;
+const platform::Rect kWhole{0, 0, 1024, 768};
+// SDL's software renderer: its OpenGL one loads and unloads Mesa's driver, whose
+// allocations the leak checker cannot name.
+const std::vector<std::string> kEnvironment = {
+    "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"};
 
-bool AllBlack(const std::vector<uint32_t>& pixels)
+size_t ColourCount(const std::vector<uint32_t>& pixels)
 {
-    return !pixels.empty() &&
-           std::all_of(pixels.begin(), pixels.end(), [](uint32_t pixel) { return pixel == 0; });
+    return std::set<uint32_t>(pixels.begin(), pixels.end()).size();
 }
 
-TEST(GameWindow, OpensFullScreenPresentsItsFramesAndEndsInOrderOnAltF4)
+// The program's resident memory in kilobytes, from the kernel's account of it.
+long ResidentKilobytes(int pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+void KeepScreenshot(const std::vector<uint32_t>& pixels, const std::string& path)
+{
+    Dudi::ImageLib::Image image;
+    ASSERT_TRUE(image.Create(kWhole.width, kWhole.height));
+    for (size_t i = 0; i < pixels.size(); ++i)
+        image.mBits[i] = 0xFF000000u | pixels[i];
+    EXPECT_TRUE(Dudi::ImageLib::WritePNGImage(path, image));
+}
+
+TEST(GameWindow, ReachesTheMainMenuAndEndsInOrderOnAltF4)
 {
     XScreen screen;
     ASSERT_TRUE(screen.IsOpen()) << "no X server: run under xvfb-run";
     screen.PaintDesktop(kDesktopColour);
-    const platform::Rect whole{0, 0, 1024, 768};
-    ASSERT_EQ(screen.Read(platform::Rect{512, 384, 1, 1}), std::vector<uint32_t>{kDesktopColour});
 
     testing_support::TempFolder folder;
     const std::string output = folder.Path() + "output.txt";
-    // SDL's software renderer: its OpenGL one loads and unloads Mesa's driver, whose
-    // allocations the leak checker cannot name.
-    ChildProcess game(
-        {GAME_PROGRAM}, output,
-        {"SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"});
+    const auto start = std::chrono::steady_clock::now();
+    ChildProcess game({GAME_PROGRAM}, output, kEnvironment);
     ASSERT_TRUE(game.Started());
 
-    // The window covers the screen and is black where the desktop was; with nothing to
-    // draw the program still presents its frame once a second.
     EXPECT_TRUE(Within10Seconds(
-        [&] { return screen.ShownWindows(kTitle) == std::vector<platform::Rect>{whole}; }))
+        [&] { return screen.ShownWindows(kTitle) == std::vector<platform::Rect>{kWhole}; }))
         << Slurp(output);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    EXPECT_TRUE(AllBlack(screen.Read(whole)));
+    ASSERT_TRUE(e2e::MainMenuReached(output)) << Slurp(output);
+    const auto reached = std::chrono::steady_clock::now();
+    std::cout
+        << "Main menu reached " +
+               std::to_string(
+                   std::chrono::duration_cast<std::chrono::milliseconds>(reached - start).count()) +
+               " ms after the start; resident memory " +
+               std::to_string(ResidentKilobytes(game.Pid())) + " kB\n";
+    // The logos play first; then the sea with its buttons, and on this first start the
+    // dialog that asks for a profile.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    const std::vector<uint32_t> shown = screen.Read(kWhole);
+    ASSERT_EQ(shown.size(), size_t(kWhole.width * kWhole.height));
+    KeepScreenshot(shown, SCREENSHOT_FOLDER "/main_menu.png");
+    EXPECT_GT(ColourCount(shown), 200u);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), kDesktopColour), 0);
 
+    // On the menus the window closes at once.
     ChildProcess xdotool({XDOTOOL_PROGRAM, "key", "alt+F4"}, folder.Path() + "xdotool.txt");
     ASSERT_TRUE(xdotool.Started());
     EXPECT_EQ(xdotool.Wait(10000), 0);
@@ -66,10 +104,6 @@ TEST(GameWindow, OpensFullScreenPresentsItsFramesAndEndsInOrderOnAltF4)
 
     const std::string log = Slurp(output);
     EXPECT_NE(log.find("Display is           1024 x  768 [ 4: 3]"), std::string::npos) << log;
-    // A present a second while the window was up.
-    const size_t draws = log.find("Draw Count    = ");
-    ASSERT_NE(draws, std::string::npos) << log;
-    EXPECT_GE(std::stoi(log.substr(draws + 16)), 2) << log;
     const std::string settings =
         Slurp(platform::SettingsRoot("Quillbrook", "Coralia") + "settings.cfg");
     EXPECT_NE(settings.find("InProgress=dword:0"), std::string::npos) << settings;

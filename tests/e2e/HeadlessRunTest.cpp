@@ -9,6 +9,8 @@
 #include "support/TempFolder.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -44,6 +46,7 @@ TEST(HeadlessRun, StartsRunsAndEndsInOrderWhenTheSessionEnds)
     ASSERT_TRUE(game.Started());
     // Start-up marks the run as in progress once it has read the settings.
     ASSERT_TRUE(WaitForText(SettingsFile(), "InProgress=dword:1"));
+    ASSERT_TRUE(e2e::MainMenuReached(output)) << Slurp(output);
     // Long enough for the once-a-second present of a screen where nothing changes.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     game.Terminate();
@@ -51,7 +54,8 @@ TEST(HeadlessRun, StartsRunsAndEndsInOrderWhenTheSessionEnds)
 
     const std::string settings = Slurp(SettingsFile());
     EXPECT_NE(settings.find("InProgress=dword:0"), std::string::npos) << settings;
-    EXPECT_NE(settings.find("MusicVolume=dword:85"), std::string::npos) << settings;
+    // A first start, without profiles, plays at 0.8.
+    EXPECT_NE(settings.find("MusicVolume=dword:80"), std::string::npos) << settings;
     const std::string log = Slurp(output);
     EXPECT_NE(log.find("Update Count  = "), std::string::npos) << log;
     EXPECT_EQ(log.find("Update Count  = 0\r\n"), std::string::npos) << log;
@@ -59,6 +63,32 @@ TEST(HeadlessRun, StartsRunsAndEndsInOrderWhenTheSessionEnds)
     EXPECT_NE(log.find("Display is           1024 x  768 [ 4: 3]"), std::string::npos) << log;
     EXPECT_NE(log.find("Draw Count    = "), std::string::npos) << log;
     EXPECT_EQ(log.find("Draw Count    = 0\r\n"), std::string::npos) << log;
+}
+
+TEST(HeadlessRun, ABrokenManifestEndsTheStartWithAFatalErrorNamingIt)
+{
+    // The program reads its data beside itself: a copy of it with the data of the build,
+    // the menus' manifest cut short.
+    testing_support::TempFolder folder;
+    const std::filesystem::path built = std::filesystem::path(GAME_PROGRAM).parent_path();
+    const std::string program = folder.Path() + "azure_shoal_bazaar";
+    std::filesystem::copy_file(GAME_PROGRAM, program);
+    for (const char* part : {"images", "IMAGES", "particles", "fonts", "sounds", "music"})
+        std::filesystem::create_directory_symlink(built / part, folder.Path() + part);
+    std::filesystem::copy(built / "data", folder.Path() + "data",
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(folder.Path() + "data/resourcemanifest/menu.xml", std::ios::trunc)
+        << "<ResourceManifest><Resources id=\"Menu\"><Image id=\"X\"";
+
+    const std::string output = folder.Path() + "output.txt";
+    testing_support::ChildProcess game({program}, output,
+                                       {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.Started());
+    EXPECT_EQ(game.Wait(60000), 1);
+    const std::string log = Slurp(output);
+    const size_t box = log.find("FATAL ERROR: ");
+    ASSERT_NE(box, std::string::npos) << log;
+    EXPECT_NE(log.find("data/resourcemanifest/menu.xml", box), std::string::npos) << log;
 }
 
 TEST(HeadlessRun, AnUnknownOptionEndsStartUpWithAFailure)

@@ -28,8 +28,8 @@ using e2e::Slurp;
 using e2e::Within10Seconds;
 using testing_support::ChildProcess;
 
-// The program's window title until the game names it.
-constexpr const char* kTitle = "DudiApp";
+// The game's title, text -1 of its text table.
+constexpr const char* kTitle = "Azure Shoal Bazaar";
 const platform::Rect kScreen{0, 0, 1280, 800};
 
 std::string SettingsFile()
@@ -99,6 +99,7 @@ protected:
                 return shown.size() == 1;
             }))
             << Slurp(output);
+        EXPECT_TRUE(e2e::MainMenuReached(output)) << Slurp(output);
         if (!shown.empty() && use)
         {
             use(shown.front().id);
@@ -125,8 +126,9 @@ protected:
                 return shown.size() == 1 && shown.front().outer.x == x &&
                        shown.front().outer.y == y;
             }));
-        // The game takes the move in with its next input pass.
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // The game takes the move in with its next input pass, which a frame of its main
+        // menu drawn under the sanitizers may hold up for a while.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
 
     static XScreen* sScreen;

@@ -24,6 +24,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return mPid > 0; }
+    int Pid() const { return mPid; }
     // Asks the program to end, as a session does.
     void Terminate();
     // The exit code; -1 when it ended by a signal or was still running after timeoutMs.

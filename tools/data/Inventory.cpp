@@ -206,15 +206,15 @@ void Buttons(Builder& b)
             {S::Normal, S::Over, S::Clicked}, plain);
     Buttons(b, "IMAGE_BACK_TO_MENU_BUTTON", "images/menu/", Group::Both, 170, 52,
             {S::Normal, S::Over, S::Clicked}, plain);
-    Buttons(b, "IMAGE_PROFILES_BUTTON", "images/dialogs/", Group::Menu, 150, 46,
+    Buttons(b, "IMAGE_PROFILES_BUTTON", "images/dialogs/", Group::Menu, 150, 40,
             {S::Normal, S::Over, S::Clicked}, plain);
-    Buttons(b, "IMAGE_DIALOG_BUTTON_OK", "images/dialogs/", Group::Both, 120, 52,
+    Buttons(b, "IMAGE_DIALOG_BUTTON_OK", "images/dialogs/", Group::Both, 38, 38,
             {S::Normal, S::Over, S::Clicked}, glyph(Glyph::Tick));
-    Buttons(b, "IMAGE_DIALOG_BUTTON_OK", "images/dialogs/", Group::Menu, 120, 52, {S::Disabled},
+    Buttons(b, "IMAGE_DIALOG_BUTTON_OK", "images/dialogs/", Group::Menu, 38, 38, {S::Disabled},
             glyph(Glyph::Tick));
-    Buttons(b, "IMAGE_DIALOG_BUTTON_CANCEL", "images/dialogs/", Group::Both, 120, 52,
+    Buttons(b, "IMAGE_DIALOG_BUTTON_CANCEL", "images/dialogs/", Group::Both, 38, 38,
             {S::Normal, S::Over, S::Clicked}, glyph(Glyph::Cross));
-    Buttons(b, "IMAGE_DIALOG_BUTTON_CANCEL", "images/dialogs/", Group::Menu, 120, 52, {S::Disabled},
+    Buttons(b, "IMAGE_DIALOG_BUTTON_CANCEL", "images/dialogs/", Group::Menu, 38, 38, {S::Disabled},
             glyph(Glyph::Cross));
     Buttons(b, "IMAGE_SKIP_DIALOG_BUTTON", "images/hud/", Group::Game, 76, 44,
             {S::Normal, S::Over, S::Clicked}, glyph(Glyph::Skip));

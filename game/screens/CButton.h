@@ -1,0 +1,21 @@
+// The push button of the game's menu screens: the framework's image button with an
+// overall alpha, so that a screen can fade its buttons in and out.
+#pragma once
+
+#include "widgets/ButtonWidget.h"
+
+namespace Dudi
+{
+
+class CButton : public ButtonWidget
+{
+public:
+    CButton(int id, ButtonListener* listener) : ButtonWidget(id, listener) {}
+
+    void Draw(Graphics* g) override;
+
+    // 0 transparent .. 255 opaque; multiplies the images and the label.
+    float mAlpha = 255;
+};
+
+} // namespace Dudi

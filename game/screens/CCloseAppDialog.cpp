@@ -1,0 +1,65 @@
+// The close-application dialog.
+#include "CCloseAppDialog.h"
+
+#include "GameApp.h"
+
+#include "game/app/CSoundPlayer.h"
+#include "game/app/UIScale.h"
+
+#include "graphics/Color.h"
+#include "graphics/Font.h"
+#include "graphics/Graphics.h"
+#include "platform/window/WinCodes.h"
+#include "widgets/DialogButton.h"
+
+namespace Dudi
+{
+
+CCloseAppDialog::CCloseAppDialog(GameApp* app, Image* component)
+    : CGameDialog(app, component, DialogId::CloseApp, "FONT_TEXT_DIALOGS", true, true)
+{
+}
+
+void CCloseAppDialog::KeyDown(int key)
+{
+    if (key != platform::VirtualKey::Space || mClosing)
+        return;
+    CSoundPlayer::GetInstance()->Play("SOUND_BUTTON_CLICK", 0);
+    StartClose(kCancelId);
+}
+
+void CCloseAppDialog::OnClosed()
+{
+    if (mOkChosen)
+        mApp->Quit();
+}
+
+void CCloseAppDialog::DrawBody(Graphics* g)
+{
+    const float s = gUIScale;
+    g->SetColor(Color(0, 0, 0));
+    g->SetFont(mBodyFont);
+    g->DrawStringWordWrapped(mApp->GetText(1051), int(25 * s), int(125 * s), int(mWidth - 50 * s),
+                             -1, -1, nullptr);
+}
+
+CGameDialog::Tip CCloseAppDialog::TipOf(DialogButton* button)
+{
+    return button == mOk ? Tip{1052, 20, 35} : Tip{1053, 35, 50};
+}
+
+void CCloseAppDialog::DrawZoom(Graphics* g)
+{
+    for (int id :
+         {DialogId::Help, DialogId::Lose, DialogId::ExitLevel, DialogId::Stats, DialogId::NoTurns})
+    {
+        if (mApp->FindDialog(id))
+        {
+            mTimer = kCloseDuration + 1.0f;
+            break;
+        }
+    }
+    CGameDialog::DrawZoom(g);
+}
+
+} // namespace Dudi

@@ -1,0 +1,118 @@
+// The main menu: the first screen of every run and the hub the player comes back to.
+// At the first showing of a run it plays up to three logos on white; then an animated
+// sea (background pictures from "data/mainMenu.xml", swimming creatures, bubbles after
+// the mouse), four menu buttons, the profiles button with the active profile's name, and
+// buttons that fade out while the player is idle. It opens the profile manager and, as
+// long as no profile exists, the create-profile dialog.
+#pragma once
+
+#include "graphics/Color.h"
+#include "widgets/ButtonListener.h"
+#include "widgets/Widget.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Dudi
+{
+
+class CButton;
+class CParticleManager;
+class CSwimmer;
+class DDImage;
+class Font;
+class GameApp;
+class Image;
+
+// A picture of a background: drawn behind the swimmers, or in front of them with
+// afterFish; x and y are its top-left corner in logical pixels.
+struct BackgroundObject
+{
+    Image* mImage = nullptr;
+    bool mAfterFish = false;
+    float mX = 0;
+    float mY = 0;
+};
+
+// Reads the "BackgroundObjects" of the menu file; with textColor, the root's
+// "text_color" ("r g b", exactly three values) replaces its red, green and blue. A
+// missing or broken file reads nothing.
+std::vector<BackgroundObject> ReadMenuBackground(GameApp* app, const std::string& path,
+                                                 Color* textColor);
+
+// The logos play once per run; the menu text's colour comes from the menu file.
+extern bool gShowLogos;
+extern Color gMenuTextColor;
+extern const Color gButtonLabelHiliteColor;
+
+class CMainMenuScreen : public Widget, public ButtonListener
+{
+public:
+    enum ButtonId
+    {
+        kQuit = 1,
+        kPlay = 2,
+        kCompetition = 4,
+        kOptions = 5,
+    };
+
+    explicit CMainMenuScreen(GameApp* app);
+    ~CMainMenuScreen() override;
+
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void DrawOverlay(Graphics* g) override;
+    void MouseMove(int x, int y) override;
+    void MouseDown(int x, int y, int clickCode) override;
+    void MouseUp(int x, int y, int clickCode) override;
+    void OnButtonClick(int id) override;
+    void OnButtonEnter(int id) override;
+
+    // Takes the screen and its buttons out of the manager and hands them to the
+    // application's deferred deletion.
+    void RemoveButtons();
+
+    CButton* GetButton(int id) const;
+    float GetButtonAlpha() const { return mButtonAlpha; }
+    float GetOverlayAlpha() const { return mOverlayAlpha; }
+    bool IsProfilesHovered() const { return mProfilesHover; }
+    size_t GetSwimmerCount() const { return mSwimmers.size(); }
+    const std::vector<BackgroundObject>& GetBackground() const { return mBackground; }
+    CParticleManager* GetParticles() const { return mParticles.get(); }
+
+private:
+    // One step of the logo sequence; true when it is over.
+    bool UpdateLogos();
+    bool NextLogo();
+    void FillOverlay();
+    void SetButtonsVisible(bool visible);
+    void UpdateProfilesHover();
+    void OpenProfileManager();
+    void DrawBackground(Graphics* g, bool afterFish);
+
+    std::unique_ptr<CParticleManager> mParticles;
+    GameApp* mApp;
+    Font* mMenuFont;
+    Font* mSmallFont;
+    Image* mPanel;
+    CButton* mButtons[4] = {};
+    std::vector<std::unique_ptr<CSwimmer>> mSwimmers;
+    std::vector<BackgroundObject> mBackground;
+    float mOverlayAlpha = 255;
+    float mLogoHoldTime = 0;
+    int mLogoPhase = 0;
+    Image* mLogos[3];
+    Image* mMenuLogo;
+    Image* mCurrentLogo;
+    std::unique_ptr<DDImage> mOverlay;
+    bool mProfilesHover = false;
+    float mProfilesTimer = -1;
+    Image* mProfilesImages[3];
+    float mIdleTime = 0;
+    float mButtonAlpha = 255;
+};
+
+} // namespace Dudi

@@ -1,0 +1,386 @@
+// The game started in this process on the generated data: the loading screen first, the
+// main menu a second after the "Menu" group has loaded, the first start's profile, the
+// profile manager with its create and delete dialogs, the menu screens without loading,
+// the resource groups, and the close request.
+#include "GameRun.h"
+
+#include "game/app/CUserManager.h"
+#include "game/app/UIScale.h"
+#include "game/screens/CButton.h"
+#include "game/screens/CCloseAppDialog.h"
+#include "game/screens/CCreateUserDialog.h"
+#include "game/screens/CDeleteUserDialog.h"
+#include "game/screens/CLoadScreen.h"
+#include "game/screens/CMainMenuScreen.h"
+#include "game/screens/CPlainScreen.h"
+#include "game/screens/CUserManagerDialog.h"
+
+#include "core/AppDataFolder.h"
+#include "graphics/Font.h"
+#include "graphics/Image.h"
+#include "platform/window/WinCodes.h"
+#include "resources/ResourceManager.h"
+#include "support/TempFolder.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/DialogButton.h"
+#include "widgets/EditWidget.h"
+#include "widgets/ListWidget.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace Dudi;
+using game_testing::GameRun;
+
+std::wstring ProfileNames(CUserManager& users)
+{
+    std::wstring names;
+    for (int i = 0; i < users.GetUserCount(); ++i)
+        names += users.GetUser(i)->mName + L";";
+    return names;
+}
+
+class GameFlow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::remove(GetAppDataFolder() + "data.dat");
+        gShowLogos = true;
+    }
+    // Starts the game and runs it to its main menu.
+    void StartToMainMenu()
+    {
+        run.app.Initialize();
+        ASSERT_TRUE(run.AwaitLoader());
+        ASSERT_TRUE(run.UpdateUntil([&] { return run.app.GetMainMenu() != nullptr; }, 200));
+    }
+    // Runs the logos off and the create-profile dialog up, and makes a profile of the name.
+    void CreateFirstProfile(const std::wstring& name)
+    {
+        ASSERT_TRUE(run.UpdateUntil([&] { return run.app.FindDialog(DialogId::CreateUser); }));
+        CreateProfile(name);
+    }
+    void CreateProfile(const std::wstring& name)
+    {
+        auto* create = dynamic_cast<CCreateUserDialog*>(run.app.FindDialog(DialogId::CreateUser));
+        ASSERT_NE(create, nullptr);
+        run.Updates(60);
+        run.Type(name);
+        run.Key(platform::VirtualKey::Return);
+        ASSERT_TRUE(run.UpdateUntil([&] { return !run.app.FindDialog(DialogId::CreateUser); }));
+    }
+    CUserManagerDialog* OpenProfileManager()
+    {
+        const int x = int(170 * gUIScale);
+        const int y = int(30 * gUIScale);
+        run.app.mWidgetManager->MouseMove(x, y);
+        run.Updates(1);
+        EXPECT_TRUE(run.app.GetMainMenu()->IsProfilesHovered());
+        run.Click(x, y);
+        EXPECT_TRUE(run.UpdateUntil([&] { return run.app.FindDialog(DialogId::UserManager); }, 40));
+        run.Updates(60);
+        return dynamic_cast<CUserManagerDialog*>(run.app.FindDialog(DialogId::UserManager));
+    }
+    // Clicks the index-th line of the profile list.
+    void ClickLine(CUserManagerDialog* manager, int index)
+    {
+        ListWidget* list = manager->GetList();
+        const int line = list->mFont->GetLineSpacing();
+        run.Click(list->mX + list->mWidth / 2, list->mY + line * index + line / 2);
+    }
+
+    GameRun run;
+};
+
+TEST_F(GameFlow, StartsOnTheLoadingScreenAndShowsTheMainMenuAfterTheMenuGroup)
+{
+    run.app.Initialize();
+    CLoadScreen* loading = run.app.GetLoadScreen();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(run.app.mWidgetManager->HasWidget(loading));
+    EXPECT_EQ(run.app.GetResourceGroup(), "Menu");
+    EXPECT_EQ(run.app.GetMainMenu(), nullptr);
+    EXPECT_EQ(run.app.mTitle, run.app.GetText(-1));
+    EXPECT_FALSE(run.app.mTitle.empty());
+
+    ASSERT_TRUE(run.AwaitLoader());
+    // The load's completion starts the loading screen's count of 101 updates.
+    run.Updates(100);
+    EXPECT_TRUE(loading->IsFinished());
+    EXPECT_DOUBLE_EQ(run.app.LoaderProgress(), 1.0);
+    EXPECT_EQ(run.app.GetMainMenu(), nullptr);
+    EXPECT_EQ(run.app.GetMusicTrack(), MusicTrack::None);
+    run.Updates(1);
+    ASSERT_NE(run.app.GetMainMenu(), nullptr);
+    EXPECT_EQ(run.app.GetLoadScreen(), nullptr);
+    EXPECT_EQ(run.app.GetFlowState(), GameFlowState::MainMenuShown);
+    EXPECT_EQ(run.app.GetMusicTrack(), MusicTrack::Menu);
+    // The menu's resources are there.
+    EXPECT_NE(run.app.GetResImage("IMAGE_MAINMENU_BUTTON"), nullptr);
+}
+
+TEST_F(GameFlow, TheFirstStartAsksForAProfileOnceTheLogosAreOver)
+{
+    StartToMainMenu();
+    int updates = 0;
+    while (gShowLogos && updates < 1000)
+    {
+        EXPECT_EQ(run.app.FindDialog(DialogId::CreateUser), nullptr);
+        EXPECT_FALSE(run.app.GetMainMenu()->GetButton(CMainMenuScreen::kPlay)->mVisible);
+        run.Updates(1);
+        ++updates;
+    }
+    ASSERT_FALSE(gShowLogos);
+    run.Updates(1);
+    auto* create = dynamic_cast<CCreateUserDialog*>(run.app.FindDialog(DialogId::CreateUser));
+    ASSERT_NE(create, nullptr);
+    // With no profile at all there is no way out but creating one.
+    EXPECT_TRUE(create->GetCancelButton()->mDisabled);
+    EXPECT_FALSE(create->GetOkButton()->mDisabled);
+    EXPECT_EQ(create->GetNameField()->mText, run.app.GetText(1097));
+}
+
+TEST_F(GameFlow, ProfilesAreCreatedSelectedAndDeletedThroughTheDialogs)
+{
+    StartToMainMenu();
+    CreateFirstProfile(L"Ann");
+    CUserManager* users = run.app.GetUserManager();
+    EXPECT_EQ(ProfileNames(*users), L"Ann;");
+    EXPECT_EQ(users->GetActiveUserName(), L"Ann");
+
+    CUserManagerDialog* manager = OpenProfileManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->GetList()->mLines.size(), 1u);
+    run.ClickCentre(manager->GetButton(CUserManagerDialog::kNew));
+    run.Updates(1);
+    CreateProfile(L"Bob");
+    EXPECT_EQ(ProfileNames(*users), L"Ann;Bob;");
+    EXPECT_EQ(users->GetActiveUserName(), L"Bob");
+    ASSERT_EQ(manager->GetList()->mLines.size(), 2u);
+    EXPECT_EQ(manager->GetList()->mSelectIdx, 1);
+
+    // Back to Ann through the list and Select; the manager closes.
+    run.Updates(60);
+    ClickLine(manager, 0);
+    EXPECT_EQ(manager->GetList()->mSelectIdx, 0);
+    run.ClickCentre(manager->GetButton(CUserManagerDialog::kSelect));
+    EXPECT_EQ(users->GetActiveUserName(), L"Ann");
+    ASSERT_TRUE(run.UpdateUntil([&] { return !run.app.FindDialog(DialogId::UserManager); }, 60));
+
+    // Bob goes after the question.
+    manager = OpenProfileManager();
+    ASSERT_NE(manager, nullptr);
+    ClickLine(manager, 1);
+    run.ClickCentre(manager->GetButton(CUserManagerDialog::kDelete));
+    run.Updates(1);
+    auto* remove = dynamic_cast<CDeleteUserDialog*>(run.app.FindDialog(DialogId::DeleteUser));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->GetMessage(), FillPlaceholder(run.app.GetText(1094), L"Bob"));
+    run.Updates(60);
+    run.ClickCentre(remove->GetOkButton());
+    ASSERT_TRUE(run.UpdateUntil([&] { return !run.app.FindDialog(DialogId::DeleteUser); }, 60));
+    EXPECT_EQ(ProfileNames(*users), L"Ann;");
+    EXPECT_EQ(manager->GetList()->mLines.size(), 1u);
+    run.Key(platform::VirtualKey::Escape);
+    ASSERT_TRUE(run.UpdateUntil([&] { return !run.app.FindDialog(DialogId::UserManager); }, 60));
+
+    // Quit ends the run; the file holds what the dialogs left.
+    run.Updates(10);
+    CButton* quit = run.app.GetMainMenu()->GetButton(CMainMenuScreen::kQuit);
+    run.ClickCentre(quit);
+    EXPECT_TRUE(run.app.mShutdown);
+    CUserManager saved(nullptr);
+    saved.Load();
+    EXPECT_EQ(ProfileNames(saved), L"Ann;");
+    EXPECT_EQ(saved.GetActiveUserName(), L"Ann");
+}
+
+TEST_F(GameFlow, TheCreateDialogRefusesATakenOrEmptyName)
+{
+    StartToMainMenu();
+    CreateFirstProfile(L"Ann");
+    run.app.ShowCreateUserDialog();
+    auto* create = dynamic_cast<CCreateUserDialog*>(run.app.FindDialog(DialogId::CreateUser));
+    ASSERT_NE(create, nullptr);
+    EXPECT_FALSE(create->GetCancelButton()->mDisabled);
+    run.Updates(60);
+    run.Type(L"Ann");
+    EXPECT_TRUE(create->IsNameTaken());
+    EXPECT_TRUE(create->GetOkButton()->mDisabled);
+    // Enter does nothing while OK is disabled.
+    run.Key(platform::VirtualKey::Return);
+    EXPECT_FALSE(create->IsClosing());
+    run.Key(platform::VirtualKey::Back);
+    EXPECT_FALSE(create->IsNameTaken());
+    EXPECT_FALSE(create->GetOkButton()->mDisabled);
+    run.Key(platform::VirtualKey::Back);
+    run.Key(platform::VirtualKey::Back);
+    EXPECT_TRUE(create->GetOkButton()->mDisabled);
+    // Eight characters at most.
+    run.Type(L"Abcdefghij");
+    EXPECT_EQ(create->GetNameField()->mText, L"Abcdefgh");
+    // Two clicks on OK make one profile.
+    run.ClickCentre(create->GetOkButton());
+    run.ClickCentre(create->GetOkButton());
+    ASSERT_TRUE(run.UpdateUntil([&] { return !run.app.FindDialog(DialogId::CreateUser); }, 60));
+    EXPECT_EQ(ProfileNames(*run.app.GetUserManager()), L"Ann;Abcdefgh;");
+}
+
+TEST_F(GameFlow, IdleButtonsFadeOutAndTakeNoClicksUntilTheyAreBack)
+{
+    gShowLogos = false;
+    StartToMainMenu();
+    CreateFirstProfile(L"Ann");
+    CMainMenuScreen* menu = run.app.GetMainMenu();
+    CButton* play = menu->GetButton(CMainMenuScreen::kPlay);
+    run.Updates(499);
+    EXPECT_FLOAT_EQ(menu->GetButtonAlpha(), 255);
+    run.Updates(200);
+    EXPECT_FLOAT_EQ(menu->GetButtonAlpha(), 0);
+    EXPECT_FLOAT_EQ(play->mAlpha, 0);
+
+    // Back at 2 an update once the mouse moves; below 200 a click does nothing.
+    run.app.mWidgetManager->MouseMove(5, 5);
+    run.Updates(50);
+    EXPECT_FLOAT_EQ(menu->GetButtonAlpha(), 100);
+    run.ClickCentre(play);
+    run.Updates(1);
+    EXPECT_EQ(run.app.GetMainMenu(), menu);
+    run.Updates(60);
+    run.ClickCentre(play);
+    run.Updates(1);
+    EXPECT_NE(run.app.GetSelectLevelScreen(), nullptr);
+}
+
+TEST_F(GameFlow, TheMenuHasASwimmerForEveryFiveLevelsCompleted)
+{
+    gShowLogos = false;
+    StartToMainMenu();
+    EXPECT_EQ(CMainMenuScreen(&run.app).GetSwimmerCount(), 1u);
+    CreateFirstProfile(L"Ann");
+    CUser* user = run.app.GetUserManager()->GetActiveUser();
+    ASSERT_NE(user, nullptr);
+    const std::pair<size_t, size_t> cases[] = {{0, 1}, {4, 1}, {5, 2}, {10, 3}, {14, 3}};
+    for (const auto& [completed, swimmers] : cases)
+    {
+        user->mCompletedLevels.assign(completed,
+                                      CompletedLevel{"data/configs/level_1.xml", L"gold"});
+        EXPECT_EQ(CMainMenuScreen(&run.app).GetSwimmerCount(), swimmers) << completed;
+    }
+}
+
+TEST_F(GameFlow, MenuScreensFollowEachOtherWithoutLoading)
+{
+    StartToMainMenu();
+    CreateFirstProfile(L"Ann");
+    run.Updates(100);
+    run.ClickCentre(run.app.GetMainMenu()->GetButton(CMainMenuScreen::kPlay));
+    run.Updates(1);
+    CPlainScreen* map = run.app.GetSelectLevelScreen();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(run.app.GetMainMenu(), nullptr);
+    EXPECT_EQ(run.app.GetLoadScreen(), nullptr);
+    run.ClickCentre(map->GetBackButton());
+    ASSERT_NE(run.app.GetMainMenu(), nullptr);
+    EXPECT_EQ(run.app.GetLoadScreen(), nullptr);
+    EXPECT_EQ(run.app.GetSelectLevelScreen(), nullptr);
+    // Coming back shows no logos; the menu fades in from black.
+    EXPECT_FALSE(gShowLogos);
+    EXPECT_FLOAT_EQ(run.app.GetMainMenu()->GetOverlayAlpha(), 255);
+    run.Updates(1);
+    EXPECT_FLOAT_EQ(run.app.GetMainMenu()->GetOverlayAlpha(), 255 - 2.55f);
+    run.Updates(100);
+    run.ClickCentre(run.app.GetMainMenu()->GetButton(CMainMenuScreen::kCompetition));
+    run.Updates(1);
+    ASSERT_NE(run.app.GetCompetitionScreen(), nullptr);
+    run.Key(platform::VirtualKey::Escape);
+    run.Updates(1);
+    EXPECT_NE(run.app.GetMainMenu(), nullptr);
+    EXPECT_EQ(run.app.GetMusicTrack(), MusicTrack::Menu);
+}
+
+TEST_F(GameFlow, TheMenuGroupIsKeptWhileAnotherLoadsAndComesBackAtOnce)
+{
+    StartToMainMenu();
+    ResourceManager* menu = run.app.mResourceManager;
+    // The menu leaves as it does for a level.
+    run.app.GetMainMenu()->RemoveButtons();
+    run.app.ChangeResourceGroup("Game");
+    EXPECT_EQ(run.app.GetKeptMenuResources(), menu);
+    EXPECT_NE(run.app.mResourceManager, menu);
+    ASSERT_NE(run.app.GetLoadScreen(), nullptr);
+    ASSERT_TRUE(run.AwaitLoader());
+    run.Updates(101);
+    EXPECT_EQ(run.app.GetLoadScreen(), nullptr);
+    EXPECT_NE(run.app.GetResImage("IMAGE_LOSE_DIALOG"), nullptr);
+
+    run.app.GoSelectLevel();
+    EXPECT_EQ(run.app.mResourceManager, menu);
+    EXPECT_EQ(run.app.GetResourceGroup(), "Menu");
+    EXPECT_EQ(run.app.GetLoadScreen(), nullptr);
+    EXPECT_NE(run.app.GetSelectLevelScreen(), nullptr);
+    EXPECT_NE(run.app.GetResImage("IMAGE_MAINMENU_BUTTON"), nullptr);
+}
+
+TEST_F(GameFlow, ClosingTheWindowDuringALevelAsksFirst)
+{
+    StartToMainMenu();
+    // On the menus the window closes at once.
+    EXPECT_TRUE(run.app.CanCloseNow());
+
+    auto* board = new Widget();
+    run.app.PutBoard(board);
+    run.app.mWidgetManager->AddWidget(board);
+    EXPECT_FALSE(run.app.CanCloseNow());
+    EXPECT_EQ(run.app.FindDialog(DialogId::CloseApp), nullptr);
+    run.Updates(1);
+    auto* close = dynamic_cast<CCloseAppDialog*>(run.app.FindDialog(DialogId::CloseApp));
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(run.app.CanCloseNow());
+
+    // Space is Cancel: the game goes on.
+    run.Updates(60);
+    run.Key(platform::VirtualKey::Space);
+    ASSERT_TRUE(run.UpdateUntil([&] { return !run.app.FindDialog(DialogId::CloseApp); }, 60));
+    EXPECT_FALSE(run.app.mShutdown);
+
+    EXPECT_FALSE(run.app.CanCloseNow());
+    run.Updates(1);
+    close = dynamic_cast<CCloseAppDialog*>(run.app.FindDialog(DialogId::CloseApp));
+    ASSERT_NE(close, nullptr);
+    run.Updates(60);
+    run.ClickCentre(close->GetOkButton());
+    // Half a second later, as the timer's float steps reach it.
+    run.Updates(49);
+    EXPECT_FALSE(run.app.mShutdown);
+    EXPECT_TRUE(run.UpdateUntil([&] { return bool(run.app.mShutdown); }, 2));
+
+    // A board that has left the screen does not hold the close up.
+    run.app.mWidgetManager->RemoveWidget(board);
+    EXPECT_TRUE(run.app.CanCloseNow());
+}
+
+TEST(GameStart, ABrokenManifestEndsTheStartWithAFatalErrorNamingTheFile)
+{
+    testing_support::TempFolder folder;
+    for (const char* part : {"images", "IMAGES", "particles", "fonts", "sounds", "music"})
+        std::filesystem::create_directory_symlink(std::string(DUDI_GAME_FOLDER) + part,
+                                                  folder.Path() + part);
+    std::filesystem::copy(std::string(DUDI_GAME_FOLDER) + "data", folder.Path() + "data",
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(folder.Path() + "data/resourcemanifest/menu.xml", std::ios::trunc)
+        << "<ResourceManifest><Resources id=\"Menu\"><Image id=\"X\"";
+    EXPECT_EXIT(
+        {
+            GameRun run(folder.Path());
+            run.app.Initialize();
+        },
+        testing::ExitedWithCode(1), "FATAL ERROR.*data/resourcemanifest/menu.xml");
+}
+
+} // namespace

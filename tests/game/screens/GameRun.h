@@ -1,0 +1,109 @@
+// The game application started in this process on the generated data, headless, with
+// the loop driven by the test: updates, draws now and then, and input handed to the
+// widget manager as the window would hand it.
+#pragma once
+
+#include "game/screens/GameApp.h"
+
+#include "support/ScopedWorkingFolder.h"
+#include "widgets/Widget.h"
+#include "widgets/WidgetManager.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace game_testing
+{
+
+class TestGameApp : public Dudi::GameApp
+{
+public:
+    TestGameApp()
+    {
+        mCommandLineParsed = true;
+        mNoSound = true;
+    }
+    // The test has made the data's folder the working folder.
+    bool HandleChangeDir(const std::string&) override { return true; }
+    void PutBoard(Dudi::Widget* board) { mBoard = board; }
+    using Dudi::GameApp::LoadWinImages;
+};
+
+class GameRun
+{
+public:
+    explicit GameRun(const std::string& folder = DUDI_GAME_FOLDER) : mInside(folder) {}
+
+    // Waits for the loader thread, for ten seconds at most.
+    bool AwaitLoader()
+    {
+        for (int i = 0; i < 10000 && !app.mLoaderFinished; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return app.mLoaderFinished;
+    }
+    // count updates, each followed by the deletions it deferred; a draw every 25th and
+    // one at the end of a run of ten or more, so that what opened is on the screen.
+    void Updates(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            app.TryFrameUpdate();
+            app.PurgeDeferredDeletes();
+            if (++mSinceDraw >= 25 || (count >= 10 && i == count - 1))
+                Draw();
+        }
+    }
+    void Draw()
+    {
+        app.mWidgetManager->MarkAllDirty();
+        app.DrawIfNeeded();
+        mSinceDraw = 0;
+    }
+    // Updates until the condition holds, at most limit; whether it came to hold.
+    bool UpdateUntil(const std::function<bool()>& condition, int limit = 2000)
+    {
+        for (int i = 0; i < limit; ++i)
+        {
+            if (condition())
+                return true;
+            Updates(1);
+        }
+        return condition();
+    }
+    void Click(int x, int y)
+    {
+        Dudi::WidgetManager* manager = app.mWidgetManager;
+        manager->MouseMove(x, y);
+        manager->MouseDown(x, y, 1);
+        manager->MouseUp(x, y, 1);
+    }
+    void ClickCentre(Dudi::Widget* widget)
+    {
+        Click(widget->mX + widget->mWidth / 2, widget->mY + widget->mHeight / 2);
+    }
+    void Type(const std::wstring& text)
+    {
+        for (wchar_t character : text)
+        {
+            app.mWidgetManager->KeyDown(int(character >= L'a' ? character - 32 : character));
+            app.mWidgetManager->KeyChar(character);
+            app.mWidgetManager->KeyUp(int(character >= L'a' ? character - 32 : character));
+        }
+    }
+    void Key(int key)
+    {
+        app.mWidgetManager->KeyDown(key);
+        app.mWidgetManager->KeyUp(key);
+    }
+
+private:
+    testing_support::ScopedWorkingFolder mInside;
+    int mSinceDraw = 0;
+
+public:
+    TestGameApp app;
+};
+
+} // namespace game_testing
