@@ -118,8 +118,10 @@ TEST_F(DebugOverlayTest, TheFrameRateIsMeasuredOverASecondOfDraws)
         clock.Advance(40);
         Draw();
         if (frame == 24)
+        {
             EXPECT_EQ(ScreenArea(BottomOverlay()), ExpectedOverlay("FPS: 0"))
                 << "redrawn before the second was over";
+        }
     }
     EXPECT_EQ(ScreenArea(BottomOverlay()), ExpectedOverlay("FPS: 25"));
 

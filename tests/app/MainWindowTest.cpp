@@ -124,7 +124,7 @@ struct PlacementCase
     int preferredX, preferredY;
     // Where the client area goes.
     platform::Point expected;
-    platform::Window::Frame frame;
+    platform::Window::Frame frame{};
 };
 
 class WindowPlacement : public MainWindowTest, public testing::WithParamInterface<PlacementCase>
@@ -603,7 +603,9 @@ TEST_P(Hardware3DAtShutdown, KeepsTheChoiceOrAsksOnce)
         closing.mRegistryKey = "Quillbrook\\ShutdownTest";
         closing.RegDeleteEntry(L"Is3D");
         if (c.storedBefore)
+        {
             ASSERT_TRUE(closing.RegWriteFlag("Is3D", false));
+        }
         closing.layer3D = Willing3DLayer(false);
         closing.Initialize();
         closing.SetHardware3D(true, true);
@@ -622,7 +624,9 @@ TEST_P(Hardware3DAtShutdown, KeepsTheChoiceOrAsksOnce)
     bool is3D = !c.storedValue;
     EXPECT_EQ(reader.RegReadFlag("Is3D", is3D), c.storedAfter);
     if (c.storedAfter)
+    {
         EXPECT_EQ(is3D, c.storedValue);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

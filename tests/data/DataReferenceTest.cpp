@@ -101,8 +101,8 @@ std::vector<std::string> MenuIds()
                                     "IMAGE_SLIDER",
                                     "IMAGE_SLIDER_THUMB",
                                     "IMAGE_SLIDER_THUMB_PROFILES"};
-    for (const std::string& n : {"1", "2", "3", "4", "5", "6", "7", "SHARK"})
-        for (const std::string& suffix : {"", "_OVER", "_UNACTIVE"})
+    for (const std::string n : {"1", "2", "3", "4", "5", "6", "7", "SHARK"})
+        for (const std::string suffix : {"", "_OVER", "_UNACTIVE"})
             ids.push_back("IMAGE_COMPETITION_" + n + suffix);
     return ids;
 }
@@ -160,8 +160,8 @@ std::vector<std::string> GameIds()
                                     "SOUND_SALUTE",
                                     "SOUND_SHOOT",
                                     "SOUND_STATS_SCORES"};
-    for (const std::string& tool : {"SHOOT", "BIGSHOOT", "LINESHOOT", "BOMBSHOOT"})
-        for (const std::string& state : {"ACTIVE", "HALF_ACTIVE", "OVER", "UNACTIVE"})
+    for (const std::string tool : {"SHOOT", "BIGSHOOT", "LINESHOOT", "BOMBSHOOT"})
+        for (const std::string state : {"ACTIVE", "HALF_ACTIVE", "OVER", "UNACTIVE"})
             ids.push_back("IMAGE_" + tool + "_BUTTON_" + state);
     return ids;
 }
@@ -297,7 +297,9 @@ TEST_F(GameData, EveryDeclaredPictureLoadsWithWholeCelsAndEverySoundLoads)
             EXPECT_EQ(pixels->GetWidth() % image.mCols, 0) << id;
             EXPECT_EQ(pixels->GetHeight() % image.mRows, 0) << id;
             if (image.mRows * image.mCols > 1)
+            {
                 EXPECT_NE(image.mAnimInfo.mAnimType, 0) << id << " has cels but no animation";
+            }
         }
         for (const auto& [id, record] : m.mSoundMap)
         {
@@ -312,10 +314,10 @@ TEST_F(GameData, EveryDeclaredPictureLoadsWithWholeCelsAndEverySoundLoads)
 TEST_F(GameData, EveryPictureOpenedByPathExistsInItsExactCaseAndDecodes)
 {
     std::vector<std::string> paths = kImagePaths;
-    for (const std::string& base : {"images/help/help", "images/help/help_no_button"})
+    for (const std::string base : {"images/help/help", "images/help/help_no_button"})
     {
         paths.push_back(base);
-        for (const std::string& corner : {"_LEFT_UP", "_LEFT_DOWN", "_RIGHT_UP", "_RIGHT_DOWN"})
+        for (const std::string corner : {"_LEFT_UP", "_LEFT_DOWN", "_RIGHT_UP", "_RIGHT_DOWN"})
             paths.push_back(base + corner);
     }
     for (const std::string& path : paths)
@@ -389,7 +391,7 @@ TEST_F(GameData, LevelsReferOnlyToFilesPicturesAndKindsThatExist)
         if (name == "Level")
             levels.push_back(attributes.at("config"));
     ASSERT_GE(levels.size(), 11u) << "the tutorial and at least ten match levels";
-    for (const std::string& race : {"1", "2", "3", "4", "5", "6", "7", "shark"})
+    for (const std::string race : {"1", "2", "3", "4", "5", "6", "7", "shark"})
         levels.push_back("data/configs/competition/" + race + ".xml");
 
     Manifest game;
@@ -424,23 +426,33 @@ TEST_F(GameData, LevelsReferOnlyToFilesPicturesAndKindsThatExist)
                         poolKinds.insert(kind);
                 }
             if (name == "BackgroundObject" && a.count("name"))
+            {
                 EXPECT_TRUE(fs::exists(a.at("name"))) << level << ": " << a.at("name");
+            }
             if (name == "Root_Element")
             {
                 if (a.count("find_image"))
+                {
                     EXPECT_TRUE(fs::exists(a.at("find_image"))) << level;
+                }
                 if (a.count("include_level"))
                     levels.push_back(a.at("include_level"));
                 if (a.count("gold_time") && a.count("silver_time"))
+                {
                     EXPECT_LT(std::stod(a.at("gold_time")), std::stod(a.at("silver_time")))
                         << level;
+                }
             }
             if (name == "Dialog" && a.count("image"))
+            {
                 EXPECT_TRUE(fs::exists(ImageFileOf(a.at("image")))) << level;
+            }
             // A puzzle piece: its picture, and no pool of cells for the level.
             if (a.count("image") && a.count("right_pos"))
+            {
                 EXPECT_TRUE(fs::exists(ImageFileOf(a.at("image"))))
                     << level << ": " << a.at("image");
+            }
             if (name == "PuzzleConfig")
                 puzzle = true;
             if (name == "CellManagerSettings")
@@ -454,7 +466,9 @@ TEST_F(GameData, LevelsReferOnlyToFilesPicturesAndKindsThatExist)
             }
         }
         if (!puzzle)
+        {
             EXPECT_GE(poolKinds.size(), 3u) << level << ": the pool needs several kinds";
+        }
     }
 }
 
@@ -496,8 +510,10 @@ TEST_F(GameData, TheTextTableIsUtf16WithEveryIdTheGameAndItsDataName)
         for (const auto& [name, a] : Elements(file))
             for (const char* key : {"text", "find_image_text_id", "help_text"})
                 if (a.count(key))
+                {
                     EXPECT_TRUE(texts.count(std::stoi(a.at(key))))
                         << file << " names text " << a.at(key);
+                }
     std::ifstream credits("data/credits.txt", std::ios::binary);
     EXPECT_EQ(credits.get(), 0xFF);
     EXPECT_EQ(credits.get(), 0xFE);
@@ -591,7 +607,9 @@ TEST_F(GameData, TheWinCaptionHasFourLettersOrMoreThatLoad)
     EXPECT_GE(letters, 4);
     for (const auto& [name, a] : Elements("data/mainMenu.xml"))
         if (a.count("name"))
+        {
             EXPECT_TRUE(fs::exists(a.at("name"))) << a.at("name");
+        }
 }
 
 // The particle files hold the parameter block and well-formed records up to their end;
@@ -658,9 +676,13 @@ TEST_F(GameData, EveryParticleFileLoadsAndPlaysThroughTheGamesReader)
         EXPECT_EQ(def.mParams.mRate, contents.mParams.mRate) << path;
         const bool trail = path == "particles/trail.psi";
         if (trail)
+        {
             EXPECT_TRUE(def.mAdditive);
+        }
         if (path == "particles/bubble.psi")
+        {
             EXPECT_FALSE(def.mAdditive);
+        }
 
         Dudi::CParticleManager manager(60);
         Dudi::CParticleEmitter* emitter = manager.AddEmitter(def.mParams, nullptr, 512, 384);
@@ -682,7 +704,7 @@ TEST_F(GameData, EveryParticleFileLoadsAndPlaysThroughTheGamesReader)
 
 TEST_F(GameData, TheMusicLoopsDecodeAndLastAMinute)
 {
-    for (const std::string& track :
+    for (const std::string track :
          {"music/menu_music.ogg", "music/level_music.ogg", "music/contests.ogg"})
     {
         auto source = Dudi::OggStreamSource::Open(track);
