@@ -34,7 +34,7 @@ const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans";
 std::vector<FontSpec> FontInventory()
 {
     return {
-        {"FONT_TEXT_MAIN_MENU", "fonts/main_menu.txt", Group::Both, kLiberation + "Bold.ttf", 36,
+        {"FONT_TEXT_MAIN_MENU", "fonts/main_menu.txt", Group::Both, kLiberation + "Bold.ttf", 30,
          3},
         {"FONT_TEXT_MAIN_MENU_SMALL", "fonts/main_menu_small.txt", Group::Both,
          kLiberation + "Bold.ttf", 24, 0, true},
