@@ -63,11 +63,12 @@ protected:
     }
 
     // One window for the whole run: the fade overlay over every board keeps a picture of
-    // the application's display for as long as the program runs.
+    // the application's display for as long as the program runs. Never destroyed: at the
+    // program's exit the desktop's libraries it would shut down are going already.
     static ScreenshotApp& SharedApp()
     {
         static std::vector<std::string> journal;
-        static ScreenshotApp app(journal);
+        static ScreenshotApp& app = *new ScreenshotApp(journal);
         static const bool initialized = (app.Initialize(), true);
         (void)initialized;
         return app;

@@ -166,8 +166,10 @@ Cursors& GetCursors()
 {
     if (gInstalled)
         return *gInstalled;
-    static DesktopCursors desktop;
-    static HeadlessCursors headless;
+    // Never destroyed: an application object that lives until the program's exit lets go
+    // of its cursors after every function-local static has gone.
+    static Cursors& desktop = *new DesktopCursors;
+    static Cursors& headless = *new HeadlessCursors;
     if (IsHeadless())
         return headless;
     return desktop;

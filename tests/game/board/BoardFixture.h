@@ -2,6 +2,7 @@
 // an auto-player that always makes the first move the move search finds.
 #pragma once
 
+#include "PrivateAppDataFolder.h"
 #include "TestBoardContext.h"
 
 #include "game/board/CSimpleBoard.h"
@@ -62,6 +63,7 @@ protected:
 
     testing_support::ScopedWorkingFolder mFolder;
     testing_support::TempFolder mTemp;
+    PrivateAppDataFolder mAppData;
     Dudi::DudiAppBase mApp;
     TestBoardContext mContext;
     std::unique_ptr<OpenBoard> mBoard;

@@ -2,6 +2,7 @@
 // clears each sample level, the rank lands in the profiles file and the board returns
 // to the level map; oxygen running out on a pairs level opens the lose dialog and a new
 // grid follows.
+#include "PrivateAppDataFolder.h"
 #include "TestBoardContext.h"
 
 #include "game/app/UIScale.h"
@@ -25,6 +26,7 @@
 namespace
 {
 
+using board_testing::PrivateAppDataFolder;
 using board_testing::TestBoardContext;
 using Dudi::CPairBoard;
 using Dudi::CPairCell;
@@ -152,6 +154,7 @@ protected:
 
     testing_support::ScopedWorkingFolder mFolder;
     testing_support::TempFolder mTemp;
+    PrivateAppDataFolder mAppData;
     Dudi::DudiAppBase mApp;
     TestBoardContext mContext;
     std::unique_ptr<Dudi::CBaseBoard> mBoard;
