@@ -422,10 +422,7 @@ bool GenerateImageFont(const FontGenOptions& options, std::string& error)
     for (uint32_t c : chars)
     {
         charTexts.push_back(QuoteText(std::wstring(1, wchar_t(c))));
-        // One outline width between glyphs, not two: outlines may touch under the next glyph
-        // (they are drawn beneath all glyphs), and a doubled margin spreads the letters of
-        // an outlined title font visibly apart.
-        widths.push_back(Number(ft.GetGlyph(c).mAdvance + margin));
+        widths.push_back(Number(ft.GetGlyph(c).mAdvance + 2 * margin));
     }
     std::vector<std::wstring> kerningPairs;
     std::vector<std::wstring> kerningOffsets;
