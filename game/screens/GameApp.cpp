@@ -7,6 +7,7 @@
 #include "CLoadScreen.h"
 #include "CMainMenuScreen.h"
 #include "CPlainScreen.h"
+#include "CSelectLevelScreen.h"
 #include "GameBoardContext.h"
 
 #include "game/app/CFadeOverlay.h"

@@ -23,6 +23,7 @@ class GameBoardContext;
 class CLoadScreen;
 class CMainMenuScreen;
 class CPlainScreen;
+class CSelectLevelScreen;
 class CUserManager;
 class DDImage;
 class Font;
@@ -146,7 +147,7 @@ public:
     int GetMusicTrack() const { return mCurrentTrack; }
     CMainMenuScreen* GetMainMenu() const { return mMainMenu; }
     CLoadScreen* GetLoadScreen() const { return mLoadScreen; }
-    CPlainScreen* GetSelectLevelScreen() const { return mSelectLevel; }
+    CSelectLevelScreen* GetSelectLevelScreen() const { return mSelectLevel; }
     CPlainScreen* GetCompetitionScreen() const { return mCompetition; }
     ResourceManager* GetKeptMenuResources() const { return mMenuResourceManager; }
     DDImage* GetOxygenImage() const { return mOxygenImage.get(); }
@@ -167,7 +168,7 @@ protected:
     GameFlowState mFlowState = GameFlowState::None;
     Widget* mBoard = nullptr;
     CMainMenuScreen* mMainMenu = nullptr;
-    CPlainScreen* mSelectLevel = nullptr;
+    CSelectLevelScreen* mSelectLevel = nullptr;
     CPlainScreen* mCompetition = nullptr;
     CLoadScreen* mLoadScreen = nullptr;
     std::unique_ptr<CGameTexts> mTexts;

@@ -8,6 +8,7 @@
 #include "CLoadScreen.h"
 #include "CMainMenuScreen.h"
 #include "CPlainScreen.h"
+#include "CSelectLevelScreen.h"
 
 #include "game/app/UIScale.h"
 
@@ -160,7 +161,7 @@ void GameApp::ShowSelectLevel()
 {
     mMainMenu = nullptr;
     mBoard = nullptr;
-    mSelectLevel = new CPlainScreen(this);
+    mSelectLevel = new CSelectLevelScreen(this);
     PutOnScreen(mSelectLevel);
 }
 

@@ -5,11 +5,14 @@
 #include "GameRun.h"
 
 #include "game/app/CUserManager.h"
+#include "game/app/UIScale.h"
 #include "game/board/CSimpleBoard.h"
 #include "game/boards/CCellManager.h"
+#include "game/screens/CButton.h"
 #include "game/screens/CExitDialog.h"
 #include "game/screens/CLoseDialog.h"
 #include "game/screens/CMainMenuScreen.h"
+#include "game/screens/CSelectLevelScreen.h"
 #include "game/screens/CStatsDialog.h"
 #include "game/screens/GameBoardContext.h"
 
@@ -17,6 +20,7 @@
 #include "platform/window/WinCodes.h"
 #include "widgets/DialogButton.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -49,6 +53,32 @@ protected:
         EXPECT_TRUE(run.AwaitLoader());
         EXPECT_TRUE(run.UpdateUntil([&] { return OnScreen(run.app.GetBoard()); }, 300));
         return dynamic_cast<CSimpleBoard*>(run.app.GetBoard());
+    }
+    // Play on the main menu, clicked until it takes the click once the logos are over;
+    // the level map after its first update, null when it has gone again.
+    CSelectLevelScreen* OpenMap()
+    {
+        const bool left = run.UpdateUntil(
+            [&]
+            {
+                CMainMenuScreen* menu = run.app.GetMainMenu();
+                if (menu)
+                    run.ClickCentre(menu->GetButton(CMainMenuScreen::kPlay));
+                return run.app.GetMainMenu() == nullptr;
+            },
+            1500);
+        EXPECT_TRUE(left);
+        run.Updates(1);
+        return run.app.GetSelectLevelScreen();
+    }
+    // Points at the level's icon, lets the map see it under the pointer and clicks it.
+    void ClickLevel(const LevelMapEntry& level)
+    {
+        const int x = int(level.x * gUIScale);
+        const int y = int(level.y * gUIScale);
+        run.app.mWidgetManager->MouseMove(x, y);
+        run.Draw();
+        run.Click(x, y);
     }
     bool OnScreen(Widget* widget)
     {
@@ -90,10 +120,73 @@ protected:
     GameRun run;
 };
 
+TEST_F(GameLevel, AFreshProfileGoesFromTheMapStraightIntoTheTutorial)
+{
+    CSelectLevelScreen* map = OpenMap();
+    EXPECT_EQ(map, nullptr);
+    EXPECT_EQ(run.app.GetFlowState(), GameFlowState::Level);
+    EXPECT_EQ(run.app.GetLevelFile(), "data\\configs\\level_0.xml");
+    EXPECT_EQ(run.app.GetUserManager()->GetFlag("tutorial"), 1);
+    ASSERT_TRUE(run.AwaitLoader());
+    ASSERT_TRUE(run.UpdateUntil([&] { return OnScreen(run.app.GetBoard()); }, 300));
+    // The next visit shows the map.
+    run.Key(platform::VirtualKey::Escape);
+    auto* exit = dynamic_cast<CExitDialog*>(run.app.FindDialog(DialogId::ExitLevel));
+    ASSERT_NE(exit, nullptr);
+    run.Updates(60);
+    run.ClickCentre(exit->GetOkButton());
+    ASSERT_TRUE(run.UpdateUntil([&] { return run.app.GetSelectLevelScreen() != nullptr; }, 60));
+    run.Updates(1);
+    EXPECT_NE(run.app.GetSelectLevelScreen(), nullptr);
+}
+
+TEST_F(GameLevel, TheMapShowsRanksLocksLaterLevelsAndStartsTheCurrentOne)
+{
+    CUserManager* users = run.app.GetUserManager();
+    users->SetFlag("tutorial", 1);
+    users->SetLevelRank("data/configs/level_1.xml", L"silver");
+    CSelectLevelScreen* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    run.Draw();
+    const std::vector<LevelMapEntry>& levels = map->GetLevels();
+    ASSERT_GE(levels.size(), 10u);
+    EXPECT_EQ(map->GetCurrentLevel(), levels[1].levelFile);
+    EXPECT_FALSE(map->GetNextButton()->mDisabled);
+    // A locked level is never hovered.
+    run.app.mWidgetManager->MouseMove(int(levels[3].x * gUIScale), int(levels[3].y * gUIScale));
+    run.Draw();
+    EXPECT_EQ(map->GetHoveredLevel(), "");
+    // The current level pulses between 1.0 and 1.15.
+    float smallest = 2;
+    float largest = 0;
+    run.app.mWidgetManager->MouseMove(0, 0);
+    for (int i = 0; i < 200; ++i)
+    {
+        run.Updates(1);
+        smallest = std::min(smallest, map->GetLevels()[1].scale);
+        largest = std::max(largest, map->GetLevels()[1].scale);
+    }
+    EXPECT_NEAR(smallest, 1.0f, 0.01f);
+    EXPECT_NEAR(largest, 1.15f, 0.01f);
+    // Next starts the current level.
+    run.ClickCentre(map->GetNextButton());
+    EXPECT_EQ(run.app.GetSelectLevelScreen(), nullptr);
+    EXPECT_EQ(run.app.GetLevelFile(), levels[1].levelFile);
+    ASSERT_TRUE(run.AwaitLoader());
+}
+
 TEST_F(GameLevel, AWonLevelShowsItsResultsAndRecordsTheRankOnTheWayBackToTheMap)
 {
-    const std::string level = "data/configs/level_1.xml";
-    CSimpleBoard* board = Open(level);
+    run.app.GetUserManager()->SetFlag("tutorial", 1);
+    CSelectLevelScreen* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    const std::string level = map->GetLevels().front().levelFile;
+    ASSERT_EQ(level, "data/configs/level_1.xml");
+    ClickLevel(map->GetLevels().front());
+    ASSERT_EQ(run.app.GetSelectLevelScreen(), nullptr);
+    ASSERT_TRUE(run.AwaitLoader());
+    ASSERT_TRUE(run.UpdateUntil([&] { return OnScreen(run.app.GetBoard()); }, 300));
+    auto* board = dynamic_cast<CSimpleBoard*>(run.app.GetBoard());
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(run.app.GetResourceGroup(), "Game");
     EXPECT_EQ(run.app.GetMusicTrack(), MusicTrack::Level);
@@ -117,6 +210,9 @@ TEST_F(GameLevel, AWonLevelShowsItsResultsAndRecordsTheRankOnTheWayBackToTheMap)
     EXPECT_EQ(run.app.GetBoard(), nullptr);
     EXPECT_EQ(run.app.GetResourceGroup(), "Menu");
     run.Updates(2);
+    run.Draw();
+    // The map has moved on to the next level.
+    EXPECT_EQ(run.app.GetSelectLevelScreen()->GetCurrentLevel(), "data/configs/level_2.xml");
 
     CUserManager reread(&run.app);
     reread.Load();
