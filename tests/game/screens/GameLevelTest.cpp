@@ -108,8 +108,7 @@ protected:
     {
         for (int i = 0; i < maxUpdates && board->GetState() == MatchBoardState::Playing; ++i)
         {
-            if (auto* noTurns =
-                    dynamic_cast<CNoTurnsDialog*>(run.app.FindDialog(DialogId::NoTurns)))
+            if (run.app.FindDialog(DialogId::NoTurns))
                 run.Key(platform::VirtualKey::Space);
             Move(board);
             run.Updates(1);
