@@ -25,8 +25,9 @@ class Image;
 class Widget;
 struct ParticleDef;
 
-// The game's dialog ids.
-enum DialogId
+// The game's dialog ids, as the board names them; the application registers its dialogs
+// under the same numbers.
+enum : int
 {
     DIALOG_HELP = 0,
     DIALOG_EXIT_LEVEL = 1,

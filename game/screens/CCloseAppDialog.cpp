@@ -3,13 +3,11 @@
 
 #include "GameApp.h"
 
-#include "game/app/CSoundPlayer.h"
 #include "game/app/UIScale.h"
 
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
-#include "platform/window/WinCodes.h"
 #include "widgets/DialogButton.h"
 
 namespace Dudi
@@ -22,10 +20,7 @@ CCloseAppDialog::CCloseAppDialog(GameApp* app, Image* component)
 
 void CCloseAppDialog::KeyDown(int key)
 {
-    if (key != platform::VirtualKey::Space || mClosing)
-        return;
-    CSoundPlayer::GetInstance()->Play("SOUND_BUTTON_CLICK", 0);
-    StartClose(kCancelId);
+    CancelOnSpace(key);
 }
 
 void CCloseAppDialog::OnClosed()

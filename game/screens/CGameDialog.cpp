@@ -13,6 +13,7 @@
 #include "graphics/DDImage.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
+#include "platform/window/WinCodes.h"
 #include "widgets/DialogButton.h"
 #include "widgets/WidgetManager.h"
 
@@ -157,6 +158,24 @@ void CGameDialog::StartClose(int id)
         return;
     mClosing = true;
     mTimer = 0;
+}
+
+void CGameDialog::CancelOnSpace(int key)
+{
+    if (key != platform::VirtualKey::Space || mClosing)
+        return;
+    CSoundPlayer::GetInstance()->Play("SOUND_BUTTON_CLICK", 0);
+    StartClose(kCancelId);
+}
+
+void CGameDialog::PlaceOkAtBottom(int x, int y, int width)
+{
+    const float s = gUIScale;
+    if (!mOk || !mOk->mButtonImage)
+        return;
+    const int buttonWidth = int(mOk->mButtonImage->GetWidth() * s);
+    mOk->Resize(x + width / 2 - buttonWidth / 2, int(y + mHeight - 70 * s), buttonWidth,
+                int(mOk->mButtonImage->GetHeight() * s));
 }
 
 void CGameDialog::OnButtonEnter(int /*id*/)

@@ -81,6 +81,10 @@ protected:
     virtual bool TipRises(DialogButton* button);
     // Starts the close after a click on OK or Cancel; the rest of the id's meaning waits.
     void StartClose(int id);
+    // Space chooses Cancel, with the click's sound, unless the dialog is closing already.
+    void CancelOnSpace(int key);
+    // The one-button dialogs' OK: centred, 70 logical pixels above the dialog's bottom.
+    void PlaceOkAtBottom(int x, int y, int width);
     void UpdateHoverAlphas();
     // Draws the widget into the render context at (x, y) of the dialog, or at its place.
     void RenderWidgetAt(Widget* widget, int x, int y);

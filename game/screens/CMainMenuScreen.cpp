@@ -76,10 +76,9 @@ std::vector<double> ReadNumbers(const std::string& text)
 
 } // namespace
 
-std::vector<BackgroundObject> ReadMenuBackground(GameApp* app, const std::string& path,
-                                                 Color* textColor)
+std::vector<MenuPicture> ReadMenuBackground(GameApp* app, const std::string& path, Color* textColor)
 {
-    std::vector<BackgroundObject> objects;
+    std::vector<MenuPicture> objects;
     const std::unique_ptr<CXmlNode> root = LoadXmlFile(path);
     if (!root)
         return objects;
@@ -99,7 +98,7 @@ std::vector<BackgroundObject> ReadMenuBackground(GameApp* app, const std::string
     for (unsigned i = 0; i < list->GetChildCount(); ++i)
     {
         const CXmlNode* child = list->GetChild(int(i));
-        BackgroundObject object;
+        MenuPicture object;
         if (const CXmlAttribute* name = child->FindAttribute("name"))
         {
             MemoryImage* image = app->GetImage(name->mValue);
@@ -426,7 +425,7 @@ void CMainMenuScreen::OnButtonClick(int id)
 void CMainMenuScreen::DrawBackground(Graphics* g, bool afterFish)
 {
     const float s = gUIScale;
-    for (const BackgroundObject& object : mBackground)
+    for (const MenuPicture& object : mBackground)
     {
         if (object.mAfterFish != afterFish || !object.mImage)
             continue;

@@ -27,7 +27,7 @@ class Image;
 
 // A picture of a background: drawn behind the swimmers, or in front of them with
 // afterFish; x and y are its top-left corner in logical pixels.
-struct BackgroundObject
+struct MenuPicture
 {
     Image* mImage = nullptr;
     bool mAfterFish = false;
@@ -38,8 +38,8 @@ struct BackgroundObject
 // Reads the "BackgroundObjects" of the menu file; with textColor, the root's
 // "text_color" ("r g b", exactly three values) replaces its red, green and blue. A
 // missing or broken file reads nothing.
-std::vector<BackgroundObject> ReadMenuBackground(GameApp* app, const std::string& path,
-                                                 Color* textColor);
+std::vector<MenuPicture> ReadMenuBackground(GameApp* app, const std::string& path,
+                                            Color* textColor);
 
 // The logos play once per run; the menu text's colour comes from the menu file.
 extern bool gShowLogos;
@@ -80,7 +80,7 @@ public:
     float GetOverlayAlpha() const { return mOverlayAlpha; }
     bool IsProfilesHovered() const { return mProfilesHover; }
     size_t GetSwimmerCount() const { return mSwimmers.size(); }
-    const std::vector<BackgroundObject>& GetBackground() const { return mBackground; }
+    const std::vector<MenuPicture>& GetBackground() const { return mBackground; }
     CParticleManager* GetParticles() const { return mParticles.get(); }
 
 private:
@@ -100,7 +100,7 @@ private:
     Image* mPanel;
     CButton* mButtons[4] = {};
     std::vector<std::unique_ptr<CSwimmer>> mSwimmers;
-    std::vector<BackgroundObject> mBackground;
+    std::vector<MenuPicture> mBackground;
     float mOverlayAlpha = 255;
     float mLogoHoldTime = 0;
     int mLogoPhase = 0;

@@ -7,6 +7,8 @@
 #include "CLoadScreen.h"
 #include "CMainMenuScreen.h"
 #include "CPlainScreen.h"
+#include "CSelectLevelScreen.h"
+#include "GameBoardContext.h"
 
 #include "game/app/CFadeOverlay.h"
 #include "game/app/CGameTexts.h"
@@ -108,6 +110,7 @@ GameApp::GameApp()
     mTest3D = true;
     mWindowed = false;
     mTexts = std::make_unique<CGameTexts>();
+    mBoardContext = std::make_unique<GameBoardContext>(*this);
     SWTri_InitTable();
 }
 
@@ -131,6 +134,7 @@ GameApp::~GameApp()
     drop(mLoadScreen);
     drop(mCompetition);
     drop(mSelectLevel);
+    mBoardContext.reset();
     mImageCache.clear();
     mAdoptedImages.clear();
     mOxygenImage.reset();
@@ -274,9 +278,9 @@ bool GameApp::PreloadImage(const std::string& path)
     return mImageCache.count(path) || LoadIntoCache(path, true);
 }
 
-void GameApp::AddImageToCache(MemoryImage* image, const std::string& path)
+bool GameApp::AddImageToCache(MemoryImage* image, const std::string& path)
 {
-    mImageCache.try_emplace(path, image);
+    return mImageCache.try_emplace(path, image).second;
 }
 
 void GameApp::AdoptImage(MemoryImage* image)

@@ -19,9 +19,11 @@ namespace Dudi
 {
 
 class CGameTexts;
+class GameBoardContext;
 class CLoadScreen;
 class CMainMenuScreen;
 class CPlainScreen;
+class CSelectLevelScreen;
 class CUserManager;
 class DDImage;
 class Font;
@@ -50,6 +52,10 @@ extern std::vector<WinImage> gWinImages;
 // too, the match board.
 int GetLevelBoardKind(const std::string& levelFile);
 
+// The level file numbered one below the number after the file name's last "_" (0 when
+// it has none), whether or not that file exists.
+std::string PreviousLevelFile(const std::string& levelFile);
+
 // The logical screen for a desktop of that size: 1024 x 768, or the first of 800 x 600,
 // 640 x 480 and 320 x 240 that fits (320 x 240 at the least). A desktop of unknown size
 // (0) keeps 1024 x 768.
@@ -77,8 +83,9 @@ public:
     MemoryImage* GetImage(const std::string& path);
     // Reads the image with its pixels committed at once; false when it does not read.
     bool PreloadImage(const std::string& path);
-    // Takes an image made elsewhere under the path; a path already cached keeps its image.
-    void AddImageToCache(MemoryImage* image, const std::string& path);
+    // Takes an image made elsewhere under the path; a path already cached keeps its image
+    // and the caller keeps the one offered (false).
+    bool AddImageToCache(MemoryImage* image, const std::string& path);
     // The image is deleted with the application.
     void AdoptImage(MemoryImage* image);
     // Draws every image of the current group and of the cache once, just off screen, so
@@ -92,6 +99,25 @@ public:
     const ParticleDef& GetParticleDef(const std::string& path);
     void PreloadParticles();
     ParticleDefCache& GetParticleDefCache() { return mParticleDefs; }
+
+    // Levels (GameAppLevel.cpp). A level picked on the level map, or the tutorial level
+    // (fromLevelMap false), loads the "Game" group behind the loading screen and then
+    // shows its board.
+    void StartLevel(const std::string& levelFile, bool fromLevelMap);
+    // Goes on to a level that a board names, or back to the level that included it.
+    void StartLevelWithParent(const std::string& levelFile, bool fromLevelMap,
+                              const std::string& parent);
+    // Kept for the next board built.
+    void SetCarriedResult(float playTime, float score, const std::wstring& rank);
+    // The board of the level file: a match, pairs or puzzle board.
+    void CreateBoard();
+    void ShowBoard(const std::string& levelFile, bool fromLevelMap);
+    // Takes the board off the screen and deletes it after the update.
+    void RemoveBoard(Widget* board);
+    // The level file numbered one below the current one; empty when there is none.
+    std::string GetPreviousLevelPath();
+    const std::string& GetLevelFile() const { return mLevelFile; }
+    GameBoardContext& GetBoardContext() { return *mBoardContext; }
 
     // Requests of the screens (GameAppFlow.cpp).
     void GoMainMenu();
@@ -121,7 +147,7 @@ public:
     int GetMusicTrack() const { return mCurrentTrack; }
     CMainMenuScreen* GetMainMenu() const { return mMainMenu; }
     CLoadScreen* GetLoadScreen() const { return mLoadScreen; }
-    CPlainScreen* GetSelectLevelScreen() const { return mSelectLevel; }
+    CSelectLevelScreen* GetSelectLevelScreen() const { return mSelectLevel; }
     CPlainScreen* GetCompetitionScreen() const { return mCompetition; }
     ResourceManager* GetKeptMenuResources() const { return mMenuResourceManager; }
     DDImage* GetOxygenImage() const { return mOxygenImage.get(); }
@@ -142,7 +168,7 @@ protected:
     GameFlowState mFlowState = GameFlowState::None;
     Widget* mBoard = nullptr;
     CMainMenuScreen* mMainMenu = nullptr;
-    CPlainScreen* mSelectLevel = nullptr;
+    CSelectLevelScreen* mSelectLevel = nullptr;
     CPlainScreen* mCompetition = nullptr;
     CLoadScreen* mLoadScreen = nullptr;
     std::unique_ptr<CGameTexts> mTexts;
@@ -155,6 +181,13 @@ protected:
     ResourceManager* mMenuResourceManager = nullptr;
     ParticleDefCache mParticleDefs;
     bool mCloseRequested = false;
+    std::unique_ptr<GameBoardContext> mBoardContext;
+    std::string mLevelFile;
+    std::string mParentLevel;
+    bool mFromLevelMap = false;
+    float mCarriedTime = 0;
+    float mCarriedScore = 0;
+    std::wstring mCarriedRank;
     // The first showing of the main menu says in the debug output how long the start took.
     bool mMainMenuReached = false;
 };

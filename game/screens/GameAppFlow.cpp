@@ -8,6 +8,7 @@
 #include "CLoadScreen.h"
 #include "CMainMenuScreen.h"
 #include "CPlainScreen.h"
+#include "CSelectLevelScreen.h"
 
 #include "game/app/UIScale.h"
 
@@ -79,6 +80,8 @@ void GameApp::ChangeResourceGroup(const std::string& group)
         return;
     }
     // Nothing is loading here, so no loading screen is held.
+    if (mFlowState == GameFlowState::Level)
+        PlayMusic(MusicTrack::Level);
     ShowScreenForState();
 }
 
@@ -94,6 +97,9 @@ void GameApp::LoadingThreadCompleted()
     // A failed load has its error shown by the framework, which then quits.
     if (mLoadingFailed)
         return;
+    // The board is built now, a second before it is shown, and starts its music.
+    if (mCurrentGroup == "Game" && mFlowState == GameFlowState::Level)
+        CreateBoard();
     if (mLoadScreen)
         mLoadScreen->SetFinished();
 }
@@ -113,6 +119,10 @@ void GameApp::ShowScreenForState()
     case GameFlowState::Competition:
         PlayMusic(MusicTrack::Menu);
         ShowCompetition();
+        break;
+    case GameFlowState::Level:
+        // The board chose its music when it was built.
+        ShowBoard(mLevelFile, mFromLevelMap);
         break;
     default:
         break;
@@ -151,7 +161,7 @@ void GameApp::ShowSelectLevel()
 {
     mMainMenu = nullptr;
     mBoard = nullptr;
-    mSelectLevel = new CPlainScreen(this);
+    mSelectLevel = new CSelectLevelScreen(this);
     PutOnScreen(mSelectLevel);
 }
 

@@ -208,8 +208,7 @@ TEST_F(GameAppCache, TheMenuFileGivesPicturesPlacesAndTheTextColour)
                                    "<C name=\"images/back.png\" pos=\"5\" afterFish=\"0\"/>"
                                    "</BackgroundObjects></Menu>");
     Color colour(255, 0, 0);
-    const std::vector<BackgroundObject> objects =
-        ReadMenuBackground(&app, "data/mainMenu.xml", &colour);
+    const std::vector<MenuPicture> objects = ReadMenuBackground(&app, "data/mainMenu.xml", &colour);
     EXPECT_EQ(colour, Color(1, 2, 3));
     ASSERT_EQ(objects.size(), 3u);
     EXPECT_EQ(objects[0].mImage, app.GetImage("images/faint.png"));

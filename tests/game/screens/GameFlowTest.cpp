@@ -13,6 +13,7 @@
 #include "game/screens/CLoadScreen.h"
 #include "game/screens/CMainMenuScreen.h"
 #include "game/screens/CPlainScreen.h"
+#include "game/screens/CSelectLevelScreen.h"
 #include "game/screens/CUserManagerDialog.h"
 
 #include "core/AppDataFolder.h"
@@ -236,6 +237,8 @@ TEST_F(GameFlow, IdleButtonsFadeOutAndTakeNoClicksUntilTheyAreBack)
     gShowLogos = false;
     StartToMainMenu();
     CreateFirstProfile(L"Ann");
+    // The map of a profile that has had its tutorial stays on the screen.
+    run.app.GetUserManager()->SetFlag("tutorial", 1);
     CMainMenuScreen* menu = run.app.GetMainMenu();
     CButton* play = menu->GetButton(CMainMenuScreen::kPlay);
     run.Updates(499);
@@ -278,10 +281,11 @@ TEST_F(GameFlow, MenuScreensFollowEachOtherWithoutLoading)
 {
     StartToMainMenu();
     CreateFirstProfile(L"Ann");
+    run.app.GetUserManager()->SetFlag("tutorial", 1);
     run.Updates(100);
     run.ClickCentre(run.app.GetMainMenu()->GetButton(CMainMenuScreen::kPlay));
     run.Updates(1);
-    CPlainScreen* map = run.app.GetSelectLevelScreen();
+    CSelectLevelScreen* map = run.app.GetSelectLevelScreen();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(run.app.GetMainMenu(), nullptr);
     EXPECT_EQ(run.app.GetLoadScreen(), nullptr);
