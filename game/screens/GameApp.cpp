@@ -4,6 +4,7 @@
 #include "GameApp.h"
 
 #include "CCloseAppDialog.h"
+#include "CCompetitionScreen.h"
 #include "CLoadScreen.h"
 #include "CMainMenuScreen.h"
 #include "CPlainScreen.h"

@@ -19,6 +19,7 @@ namespace Dudi
 {
 
 class CGameTexts;
+class CCompetitionScreen;
 class CLoadScreen;
 class CMainMenuScreen;
 class CPlainScreen;
@@ -64,6 +65,9 @@ public:
     void Initialize() override;
     void FrameUpdate() override;
     bool CanCloseNow() override;
+    using DudiAppBase::ChangeScreenMode;
+    // The options dialog, when open, shows the new mode (GameAppScreenMode.cpp).
+    void ChangeScreenMode(bool windowed, bool is3D, bool force) override;
 
     std::wstring GetText(int id) const;
     CUserManager* GetUserManager() const { return mUserManager.get(); }
@@ -122,7 +126,7 @@ public:
     CMainMenuScreen* GetMainMenu() const { return mMainMenu; }
     CLoadScreen* GetLoadScreen() const { return mLoadScreen; }
     CPlainScreen* GetSelectLevelScreen() const { return mSelectLevel; }
-    CPlainScreen* GetCompetitionScreen() const { return mCompetition; }
+    CCompetitionScreen* GetCompetitionScreen() const { return mCompetition; }
     ResourceManager* GetKeptMenuResources() const { return mMenuResourceManager; }
     DDImage* GetOxygenImage() const { return mOxygenImage.get(); }
 
@@ -143,7 +147,7 @@ protected:
     Widget* mBoard = nullptr;
     CMainMenuScreen* mMainMenu = nullptr;
     CPlainScreen* mSelectLevel = nullptr;
-    CPlainScreen* mCompetition = nullptr;
+    CCompetitionScreen* mCompetition = nullptr;
     CLoadScreen* mLoadScreen = nullptr;
     std::unique_ptr<CGameTexts> mTexts;
     std::string mCurrentGroup;

@@ -3,6 +3,7 @@
 // dialogs that the menus open.
 #include "GameApp.h"
 
+#include "CCompetitionScreen.h"
 #include "CCreateUserDialog.h"
 #include "CDeleteUserDialog.h"
 #include "CLoadScreen.h"
@@ -159,7 +160,7 @@ void GameApp::ShowCompetition()
 {
     mMainMenu = nullptr;
     mBoard = nullptr;
-    mCompetition = new CPlainScreen(this);
+    mCompetition = new CCompetitionScreen(this);
     PutOnScreen(mCompetition);
 }
 
