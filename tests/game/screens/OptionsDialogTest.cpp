@@ -170,6 +170,20 @@ TEST_F(OptionsDialog, TheSoundSliderClicksAboutAFifteenthOfASecondAfterItsFirstC
     EXPECT_DOUBLE_EQ(run.app.GetEffectsLevel(), 0.99);
 }
 
+TEST_F(OptionsDialog, TheOkTipRisesUnderThePointerAndFallsWhileOkIsDisabled)
+{
+    COptionsDialog* options = Open();
+    ASSERT_NE(options, nullptr);
+    DialogButton* ok = options->GetOkButton();
+    run.app.mWidgetManager->MouseMove(ok->mX + ok->mWidth / 2, ok->mY + ok->mHeight / 2);
+    run.Updates(20);
+    const float risen = options->GetHoverAlpha(0);
+    EXPECT_GT(risen, 0);
+    ok->SetDisabled(true);
+    run.Updates(5);
+    EXPECT_LT(options->GetHoverAlpha(0), risen);
+}
+
 TEST_F(OptionsDialog, AForcedFullScreenHidesTheBoxAndClosingKeepsIt)
 {
     run.app.mForceFullScreen = true;
