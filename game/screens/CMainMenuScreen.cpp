@@ -3,6 +3,7 @@
 #include "CMainMenuScreen.h"
 
 #include "CButton.h"
+#include "COptionsDialog.h"
 #include "CUserManagerDialog.h"
 #include "GameApp.h"
 
@@ -31,6 +32,7 @@ namespace Dudi
 
 bool gShowLogos = true;
 Color gMenuTextColor(255, 0, 0);
+const Color gButtonLabelColor(0, 0, 0);
 const Color gButtonLabelHiliteColor(0, 50, 255);
 
 namespace
@@ -58,10 +60,8 @@ constexpr ButtonPlace kButtonPlaces[4] = {
     {CMainMenuScreen::kOptions, 1004, 755, 223},
 };
 
-// Where the last mouse move was, for the whole run, in logical pixels.
-bool gBubbleMouseKnown = false;
-int gBubbleMouseX = 0;
-int gBubbleMouseY = 0;
+// Where the last mouse move over the main menu was, for the whole run.
+BubbleTrail gBubbleTrail;
 
 // The numbers of a blank-separated list; empty when any piece is not a number.
 std::vector<double> ReadNumbers(const std::string& text)
@@ -72,6 +72,19 @@ std::vector<double> ReadNumbers(const std::string& text)
     while (in >> piece)
         numbers.push_back(std::strtod(piece.c_str(), nullptr));
     return numbers;
+}
+
+void DrawBackground(Graphics* g, const std::vector<MenuPicture>& objects, bool afterFish)
+{
+    const float s = gUIScale;
+    for (const MenuPicture& object : objects)
+    {
+        if (object.mAfterFish != afterFish || !object.mImage)
+            continue;
+        g->DrawImageStretched(object.mImage, int(object.mX * s), int(object.mY * s),
+                              int(object.mImage->GetWidth() * s),
+                              int(object.mImage->GetHeight() * s));
+    }
 }
 
 } // namespace
@@ -123,6 +136,75 @@ std::vector<MenuPicture> ReadMenuBackground(GameApp* app, const std::string& pat
     return objects;
 }
 
+std::vector<std::unique_ptr<CSwimmer>> MakeMenuSwimmers(GameApp* app)
+{
+    std::vector<std::unique_ptr<CSwimmer>> swimmers;
+    CUser* user = app->GetUserManager()->GetActiveUser();
+    const size_t count = user ? user->mCompletedLevels.size() / 5 + 1 : 1;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const unsigned pick = Rand(100u);
+        const char* id = pick < 30   ? "IMAGE_CELL_RAK"
+                         : pick < 60 ? "IMAGE_CELL_YELLOW_TANG"
+                                     : "IMAGE_CELL_YELLOW";
+        swimmers.push_back(std::make_unique<CSwimmer>(app, app->GetResImage(id)));
+    }
+    return swimmers;
+}
+
+void DrawMenuSea(Graphics* g, const std::vector<MenuPicture>& background,
+                 const std::vector<std::unique_ptr<CSwimmer>>& swimmers,
+                 CParticleManager* particles)
+{
+    DrawBackground(g, background, false);
+    for (const auto& swimmer : swimmers)
+        swimmer->Draw(g);
+    DrawBackground(g, background, true);
+    particles->Draw(g);
+}
+
+void FollowMouseWithBubbles(GameApp* app, CParticleManager* particles, BubbleTrail& trail, int x,
+                            int y)
+{
+    x = int(x / gUIScale);
+    y = int(y / gUIScale);
+    if (!trail.mKnown)
+    {
+        trail.mKnown = true;
+        trail.mX = x;
+        trail.mY = y;
+    }
+    if (std::abs(x - trail.mX) + std::abs(y - trail.mY) > 15)
+    {
+        const ParticleDef& bubble = app->GetParticleDef("particles/bubble.psi");
+        if (CParticleEmitter* emitter = particles->AddEmitter(
+                bubble.mParams, app->GetResImage("IMAGE_BUBBLE"), float(x), float(y)))
+            emitter->mAdditive = bubble.mAdditive;
+    }
+    trail.mX = x;
+    trail.mY = y;
+}
+
+void RemoveScreenButtons(WidgetManager* manager, CButton* const* buttons, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (buttons[i])
+            manager->RemoveWidget(buttons[i]);
+    }
+}
+
+void LeaveScreen(GameApp* app, Widget* screen, CButton** buttons, size_t count)
+{
+    screen->mWidgetManager->RemoveWidget(screen);
+    app->DeferDelete(screen);
+    for (size_t i = 0; i < count; ++i)
+    {
+        app->DeferDelete(buttons[i]);
+        buttons[i] = nullptr;
+    }
+}
+
 CMainMenuScreen::CMainMenuScreen(GameApp* app)
     : mParticles(std::make_unique<CParticleManager>(60)), mApp(app)
 {
@@ -140,16 +222,7 @@ CMainMenuScreen::CMainMenuScreen(GameApp* app)
     mProfilesImages[1] = app->GetImage("images/menu/profiles_button_over");
     mProfilesImages[2] = app->GetImage("images/menu/profiles_button_clicked");
 
-    CUser* user = app->GetUserManager()->GetActiveUser();
-    const size_t swimmers = user ? user->mCompletedLevels.size() / 5 + 1 : 1;
-    for (size_t i = 0; i < swimmers; ++i)
-    {
-        const unsigned pick = Rand(100u);
-        const char* id = pick < 30   ? "IMAGE_CELL_RAK"
-                         : pick < 60 ? "IMAGE_CELL_YELLOW_TANG"
-                                     : "IMAGE_CELL_YELLOW";
-        mSwimmers.push_back(std::make_unique<CSwimmer>(app, app->GetResImage(id)));
-    }
+    mSwimmers = MakeMenuSwimmers(app);
     mBackground = ReadMenuBackground(app, "data/mainMenu.xml", &gMenuTextColor);
     app->SelectCursor(0);
 }
@@ -200,22 +273,12 @@ void CMainMenuScreen::AddedToManager(WidgetManager* manager)
 void CMainMenuScreen::RemovedFromManager(WidgetManager* manager)
 {
     Widget::RemovedFromManager(manager);
-    for (CButton* button : mButtons)
-    {
-        if (button)
-            manager->RemoveWidget(button);
-    }
+    RemoveScreenButtons(manager, mButtons, 4);
 }
 
 void CMainMenuScreen::RemoveButtons()
 {
-    mWidgetManager->RemoveWidget(this);
-    mApp->DeferDelete(this);
-    for (CButton*& button : mButtons)
-    {
-        mApp->DeferDelete(button);
-        button = nullptr;
-    }
+    LeaveScreen(mApp, this, mButtons, 4);
 }
 
 void CMainMenuScreen::SetButtonsVisible(bool visible)
@@ -353,24 +416,8 @@ bool CMainMenuScreen::NextLogo()
 
 void CMainMenuScreen::MouseMove(int x, int y)
 {
-    x = int(x / gUIScale);
-    y = int(y / gUIScale);
     mIdleTime = 0;
-    if (!gBubbleMouseKnown)
-    {
-        gBubbleMouseKnown = true;
-        gBubbleMouseX = x;
-        gBubbleMouseY = y;
-    }
-    if (std::abs(x - gBubbleMouseX) + std::abs(y - gBubbleMouseY) > 15)
-    {
-        const ParticleDef& bubble = mApp->GetParticleDef("particles/bubble.psi");
-        if (CParticleEmitter* emitter = mParticles->AddEmitter(
-                bubble.mParams, mApp->GetResImage("IMAGE_BUBBLE"), float(x), float(y)))
-            emitter->mAdditive = bubble.mAdditive;
-    }
-    gBubbleMouseX = x;
-    gBubbleMouseY = y;
+    FollowMouseWithBubbles(mApp, mParticles.get(), gBubbleTrail, x, y);
 }
 
 void CMainMenuScreen::MouseDown(int /*x*/, int /*y*/, int /*clickCode*/)
@@ -417,33 +464,30 @@ void CMainMenuScreen::OnButtonClick(int id)
         RemoveButtons();
         mApp->ShowCompetition();
         break;
+    case kOptions:
+        OpenOptions();
+        break;
     default:
         break;
     }
 }
 
-void CMainMenuScreen::DrawBackground(Graphics* g, bool afterFish)
+void CMainMenuScreen::OpenOptions()
 {
-    const float s = gUIScale;
-    for (const MenuPicture& object : mBackground)
-    {
-        if (object.mAfterFish != afterFish || !object.mImage)
-            continue;
-        g->DrawImageStretched(object.mImage, int(object.mX * s), int(object.mY * s),
-                              int(object.mImage->GetWidth() * s),
-                              int(object.mImage->GetHeight() * s));
-    }
+    Image* background = mApp->GetResImage("IMAGE_SETTINGS_BACK");
+    auto* options = new COptionsDialog(mApp, background);
+    const int width = background ? int(background->GetWidth() * gUIScale) : 0;
+    const int height = background ? int(background->GetHeight() * gUIScale) : 0;
+    options->Resize(mApp->mWidth / 2 - width / 2, mApp->mHeight / 2 - height / 2, width, height);
+    mApp->RegisterDialog(DialogId::Options, options);
+    mApp->mWidgetManager->SetFocus(options);
 }
 
 void CMainMenuScreen::Draw(Graphics* g)
 {
     const float s = gUIScale;
     DeferOverlay(0);
-    DrawBackground(g, false);
-    for (const auto& swimmer : mSwimmers)
-        swimmer->Draw(g);
-    DrawBackground(g, true);
-    mParticles->Draw(g);
+    DrawMenuSea(g, mBackground, mSwimmers, mParticles.get());
 
     const int alpha = int(mButtonAlpha);
     g->SetColorizeImages(true);
@@ -502,6 +546,8 @@ void CMainMenuScreen::DrawOverlay(Graphics* g)
     }
     if (mOverlayAlpha > 0)
         g->DrawImageStretched(mOverlay.get(), 0, 0, mWidth, mHeight);
+    if (auto* options = dynamic_cast<COptionsDialog*>(mApp->FindDialog(DialogId::Options)))
+        options->DrawZoom(g);
     if (auto* profiles = dynamic_cast<CUserManagerDialog*>(mApp->FindDialog(DialogId::UserManager)))
         profiles->DrawZoom(g);
 }

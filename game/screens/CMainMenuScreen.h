@@ -23,6 +23,7 @@ class CSwimmer;
 class DDImage;
 class Font;
 class GameApp;
+class Graphics;
 class Image;
 
 // A picture of a background: drawn behind the swimmers, or in front of them with
@@ -41,9 +42,37 @@ struct MenuPicture
 std::vector<MenuPicture> ReadMenuBackground(GameApp* app, const std::string& path,
                                             Color* textColor);
 
+// The sea creatures of a menu screen: one, and one more for every five levels the active
+// profile has completed.
+std::vector<std::unique_ptr<CSwimmer>> MakeMenuSwimmers(GameApp* app);
+// The sea of a menu screen: the background pictures behind the swimmers, the swimmers, the
+// pictures in front of them (afterFish) and the bubbles.
+void DrawMenuSea(Graphics* g, const std::vector<MenuPicture>& background,
+                 const std::vector<std::unique_ptr<CSwimmer>>& swimmers,
+                 CParticleManager* particles);
+
+// Takes a screen's buttons (null ones skipped) out of the manager.
+void RemoveScreenButtons(WidgetManager* manager, CButton* const* buttons, size_t count);
+// Takes the screen out of the manager and hands it and its buttons to the application's
+// deferred deletion; the button pointers are cleared.
+void LeaveScreen(GameApp* app, Widget* screen, CButton** buttons, size_t count);
+
+// Where a menu screen last saw the mouse, in logical pixels.
+struct BubbleTrail
+{
+    bool mKnown = false;
+    int mX = 0;
+    int mY = 0;
+};
+// A burst of bubbles where the mouse is, when it has moved more than 15 logical pixels
+// (across plus down) since the last move; x and y are screen pixels.
+void FollowMouseWithBubbles(GameApp* app, CParticleManager* particles, BubbleTrail& trail, int x,
+                            int y);
+
 // The logos play once per run; the menu text's colour comes from the menu file.
 extern bool gShowLogos;
 extern Color gMenuTextColor;
+extern const Color gButtonLabelColor;
 extern const Color gButtonLabelHiliteColor;
 
 class CMainMenuScreen : public Widget, public ButtonListener
@@ -91,7 +120,7 @@ private:
     void SetButtonsVisible(bool visible);
     void UpdateProfilesHover();
     void OpenProfileManager();
-    void DrawBackground(Graphics* g, bool afterFish);
+    void OpenOptions();
 
     std::unique_ptr<CParticleManager> mParticles;
     GameApp* mApp;

@@ -4,9 +4,9 @@
 #include "GameApp.h"
 
 #include "CCloseAppDialog.h"
+#include "CCompetitionScreen.h"
 #include "CLoadScreen.h"
 #include "CMainMenuScreen.h"
-#include "CPlainScreen.h"
 #include "CSelectLevelScreen.h"
 #include "GameBoardContext.h"
 

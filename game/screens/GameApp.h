@@ -19,10 +19,10 @@ namespace Dudi
 {
 
 class CGameTexts;
+class CCompetitionScreen;
 class GameBoardContext;
 class CLoadScreen;
 class CMainMenuScreen;
-class CPlainScreen;
 class CSelectLevelScreen;
 class CUserManager;
 class DDImage;
@@ -70,6 +70,9 @@ public:
     void Initialize() override;
     void FrameUpdate() override;
     bool CanCloseNow() override;
+    using DudiAppBase::ChangeScreenMode;
+    // The options dialog, when open, shows the new mode (GameAppScreenMode.cpp).
+    void ChangeScreenMode(bool windowed, bool is3D, bool force) override;
 
     std::wstring GetText(int id) const;
     CUserManager* GetUserManager() const { return mUserManager.get(); }
@@ -148,7 +151,7 @@ public:
     CMainMenuScreen* GetMainMenu() const { return mMainMenu; }
     CLoadScreen* GetLoadScreen() const { return mLoadScreen; }
     CSelectLevelScreen* GetSelectLevelScreen() const { return mSelectLevel; }
-    CPlainScreen* GetCompetitionScreen() const { return mCompetition; }
+    CCompetitionScreen* GetCompetitionScreen() const { return mCompetition; }
     ResourceManager* GetKeptMenuResources() const { return mMenuResourceManager; }
     DDImage* GetOxygenImage() const { return mOxygenImage.get(); }
 
@@ -169,7 +172,7 @@ protected:
     Widget* mBoard = nullptr;
     CMainMenuScreen* mMainMenu = nullptr;
     CSelectLevelScreen* mSelectLevel = nullptr;
-    CPlainScreen* mCompetition = nullptr;
+    CCompetitionScreen* mCompetition = nullptr;
     CLoadScreen* mLoadScreen = nullptr;
     std::unique_ptr<CGameTexts> mTexts;
     std::string mCurrentGroup;

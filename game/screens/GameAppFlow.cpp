@@ -3,11 +3,11 @@
 // dialogs that the menus open.
 #include "GameApp.h"
 
+#include "CCompetitionScreen.h"
 #include "CCreateUserDialog.h"
 #include "CDeleteUserDialog.h"
 #include "CLoadScreen.h"
 #include "CMainMenuScreen.h"
-#include "CPlainScreen.h"
 #include "CSelectLevelScreen.h"
 
 #include "game/app/UIScale.h"
@@ -169,7 +169,7 @@ void GameApp::ShowCompetition()
 {
     mMainMenu = nullptr;
     mBoard = nullptr;
-    mCompetition = new CPlainScreen(this);
+    mCompetition = new CCompetitionScreen(this);
     PutOnScreen(mCompetition);
 }
 

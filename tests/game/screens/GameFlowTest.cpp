@@ -12,7 +12,6 @@
 #include "game/screens/CDeleteUserDialog.h"
 #include "game/screens/CLoadScreen.h"
 #include "game/screens/CMainMenuScreen.h"
-#include "game/screens/CPlainScreen.h"
 #include "game/screens/CSelectLevelScreen.h"
 #include "game/screens/CUserManagerDialog.h"
 

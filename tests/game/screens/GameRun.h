@@ -3,7 +3,10 @@
 // widget manager as the window would hand it.
 #pragma once
 
+#include "game/screens/CMainMenuScreen.h"
 #include "game/screens/GameApp.h"
+
+#include "platform/window/WinCodes.h"
 
 #include "support/ScopedWorkingFolder.h"
 #include "widgets/Widget.h"
@@ -13,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace game_testing
 {
@@ -29,6 +33,22 @@ public:
     bool HandleChangeDir(const std::string&) override { return true; }
     void PutBoard(Dudi::Widget* board) { mBoard = board; }
     using Dudi::GameApp::LoadWinImages;
+    using Dudi::GameApp::PlayEffect;
+    // Every sound effect played, by its number, in order.
+    void PlayEffect(int soundId) override
+    {
+        mEffectsPlayed.push_back(soundId);
+        Dudi::GameApp::PlayEffect(soundId);
+    }
+    std::vector<int> mEffectsPlayed;
+    using Dudi::GameApp::ChangeScreenMode;
+    // The last mode asked for: windowed, 3-D and force.
+    void ChangeScreenMode(bool windowed, bool is3D, bool force) override
+    {
+        mModeAsked = {windowed, is3D, force};
+        Dudi::GameApp::ChangeScreenMode(windowed, is3D, force);
+    }
+    std::vector<bool> mModeAsked;
 };
 
 class GameRun
@@ -71,6 +91,20 @@ public:
             Updates(1);
         }
         return condition();
+    }
+    // Starts the game without its logos, runs it to the main menu and makes the first
+    // profile through the create dialog; false when a step does not come.
+    bool StartWithFirstProfile(const std::wstring& name)
+    {
+        Dudi::gShowLogos = false;
+        app.Initialize();
+        if (!AwaitLoader() || !UpdateUntil([&] { return app.GetMainMenu() != nullptr; }, 200) ||
+            !UpdateUntil([&] { return app.FindDialog(Dudi::DialogId::CreateUser); }))
+            return false;
+        Updates(60);
+        Type(name);
+        Key(platform::VirtualKey::Return);
+        return UpdateUntil([&] { return !app.FindDialog(Dudi::DialogId::CreateUser); });
     }
     void Click(int x, int y)
     {

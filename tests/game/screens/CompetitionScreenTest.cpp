@@ -1,0 +1,139 @@
+// The competition screen reached from the main menu: the locks that the profile's won
+// levels lift, decided each time the screen is shown; the way back by button or Esc, also
+// after the buttons have faded; and locked competitions that take no click.
+#include "GameRun.h"
+
+#include "game/app/CUserManager.h"
+#include "game/screens/CButton.h"
+#include "game/screens/CCompetitionScreen.h"
+#include "game/screens/CMainMenuScreen.h"
+
+#include "core/AppDataFolder.h"
+#include "platform/window/WinCodes.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace Dudi;
+using game_testing::GameRun;
+
+class CompetitionScreen : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::remove(GetAppDataFolder() + "data.dat");
+        ASSERT_TRUE(run.StartWithFirstProfile(L"Ann"));
+        users = run.app.GetUserManager();
+    }
+    CCompetitionScreen* Open()
+    {
+        run.Updates(10);
+        run.ClickCentre(run.app.GetMainMenu()->GetButton(CMainMenuScreen::kCompetition));
+        run.Updates(1);
+        return run.app.GetCompetitionScreen();
+    }
+    // Which competitions are open, as a row of digits, the locked ones as '-'.
+    static std::string Unlocked(CCompetitionScreen* screen)
+    {
+        std::string row;
+        for (int id = 1; id <= CCompetitionScreen::kCompetitionCount; ++id)
+        {
+            CButton* button = screen->GetButton(id);
+            row += button && !button->mDisabled ? char('0' + id) : '-';
+        }
+        return row;
+    }
+
+    GameRun run;
+    CUserManager* users = nullptr;
+};
+
+TEST_F(CompetitionScreen, WinningMapLevelsOpensTheCompetitionsTheyUnlock)
+{
+    CCompetitionScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Unlocked(screen), "--------");
+    for (int id = 1; id <= CCompetitionScreen::kCompetitionCount; ++id)
+    {
+        CButton* button = screen->GetButton(id);
+        ASSERT_NE(button, nullptr);
+        // A locked competition shows its inactive picture over the locked plate.
+        EXPECT_NE(button->mDisabledImage, nullptr) << id;
+        EXPECT_EQ(screen->PlateOf(id), run.app.GetResImage("IMAGE_COMPETITION_BUTTON_LOCKED"));
+    }
+
+    // The locks are read when the screen is shown, not while it is up.
+    users->SetLevelRank("data/configs/level_6.xml", L"gold");
+    EXPECT_EQ(Unlocked(screen), "--------");
+    run.Key(platform::VirtualKey::Escape);
+    run.Updates(1);
+    ASSERT_NE(run.app.GetMainMenu(), nullptr);
+    screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Unlocked(screen), "12------");
+    EXPECT_EQ(screen->PlateOf(1), run.app.GetResImage("IMAGE_COMPETITION_BUTTON"));
+
+    for (const char* level :
+         {"data/configs/level_12.xml", "data/configs/level_18.xml", "data/configs/level_20.xml",
+          "data/configs/level_22.xml", "data/configs/level_24.xml", "data/configs/level_28.xml"})
+        users->SetLevelRank(level, L"bronze");
+    run.ClickCentre(screen->GetButton(CCompetitionScreen::kBackId));
+    run.Updates(1);
+    screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Unlocked(screen), "12345678");
+}
+
+TEST_F(CompetitionScreen, ALockedCompetitionTakesNoClickAndTheHoveredPlateLightsUp)
+{
+    users->SetLevelRank("data/configs/level_6.xml", L"gold");
+    CCompetitionScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    run.ClickCentre(screen->GetButton(8));
+    run.Updates(1);
+    EXPECT_EQ(run.app.GetCompetitionScreen(), screen);
+    EXPECT_NE(screen->GetButton(8), nullptr);
+
+    CButton* first = screen->GetButton(1);
+    run.app.mWidgetManager->MouseMove(first->mX + 5, first->mY + 5);
+    EXPECT_EQ(screen->PlateOf(1), run.app.GetResImage("IMAGE_COMPETITION_BUTTON_OVER"));
+    EXPECT_EQ(screen->PlateOf(2), run.app.GetResImage("IMAGE_COMPETITION_BUTTON"));
+}
+
+TEST_F(CompetitionScreen, FadedButtonsStillTakeTheClickBack)
+{
+    CCompetitionScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    run.Updates(450);
+    EXPECT_FLOAT_EQ(screen->GetButtonAlpha(), 255);
+    run.Updates(250);
+    EXPECT_FLOAT_EQ(screen->GetButtonAlpha(), 0);
+    EXPECT_FLOAT_EQ(screen->GetButton(CCompetitionScreen::kBackId)->mAlpha, 0);
+    // Pressing is not moving: the buttons stay faded and the click still counts.
+    CButton* back = screen->GetButton(CCompetitionScreen::kBackId);
+    run.app.mWidgetManager->MouseDown(back->mX + 2, back->mY + 2, 1);
+    run.app.mWidgetManager->MouseUp(back->mX + 2, back->mY + 2, 1);
+    run.Updates(1);
+    EXPECT_NE(run.app.GetMainMenu(), nullptr);
+    EXPECT_EQ(run.app.GetCompetitionScreen(), nullptr);
+}
+
+TEST(CompetitionLevels, EachCompetitionHasItsUnlockingLevelAndItsLevelFile)
+{
+    EXPECT_EQ(CCompetitionScreen::UnlockingLevel(1), CCompetitionScreen::UnlockingLevel(2));
+    EXPECT_EQ(CCompetitionScreen::UnlockingLevel(8), "data/configs/level_28.xml");
+    EXPECT_EQ(CCompetitionScreen::CompetitionLevel(8), "data\\configs\\competition\\shark.xml");
+    for (int id = 1; id <= CCompetitionScreen::kCompetitionCount; ++id)
+        EXPECT_NE(CCompetitionScreen::CompetitionLevel(id).find("competition"), std::string::npos);
+    for (int id : {0, 9, -1})
+    {
+        EXPECT_EQ(CCompetitionScreen::UnlockingLevel(id), "") << id;
+        EXPECT_EQ(CCompetitionScreen::CompetitionLevel(id), "") << id;
+    }
+}
+
+} // namespace
