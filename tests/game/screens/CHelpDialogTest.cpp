@@ -1,7 +1,12 @@
 #include "GameRun.h"
 
+#include "../boards/FakeBoardHost.h"
+
 #include "game/app/CUserManager.h"
 #include "game/app/UIScale.h"
+#include "game/boards/CCell.h"
+#include "game/boards/CCellManager.h"
+#include "game/boards/NullPresentation.h"
 #include "game/screens/CHelpDialog.h"
 #include "game/screens/GameFlow.h"
 #include "game/screens/HelpBoard.h"
@@ -9,6 +14,7 @@
 #include "core/AppDataFolder.h"
 #include "graphics/Image.h"
 #include "graphics/MemoryImage.h"
+#include "platform/system/Clock.h"
 #include "platform/window/WinCodes.h"
 #include "widgets/Checkbox.h"
 #include "widgets/DialogButton.h"
@@ -156,6 +162,49 @@ TEST_F(HelpDialog, TipsFadeInUnderThePointerEvenWhileOpeningAndOutWhenClosing)
     // A second key while closing starts nothing new.
     run.Key(platform::VirtualKey::Space);
     EXPECT_GT(help->GetTimer(), 0.05f);
+}
+
+TEST_F(HelpDialog, WithoutItsButtonTheBubbleClosesOnlyOnAClickOnItsCell)
+{
+    board_testing::FakeBoardHost host;
+    Dudi::NullPresentation presentation;
+    platform::FakeClock clock;
+    Dudi::CellManagerSettings settings;
+    settings.rows = 3;
+    settings.cols = 3;
+    for (const char* kind : {"blue", "crab", "rak"})
+        settings.pool.push_back({std::string("data/cells/") + kind + ".xml", 1.0f});
+    Dudi::CCellManager grid(host, presentation, clock, settings, "help test");
+    host.manager = &grid;
+    Dudi::CCell* cell = grid.GetCell(1, 1);
+    ASSERT_NE(cell, nullptr);
+
+    NotingBoard board;
+    run.app.PutBoard(&board);
+    CHelpDialog* help = Open(L"Click this fish.");
+    help->SetImageName("images/help/help_no_button");
+    help->SetLinkTo("sample_move_step_2");
+    help->SetTargetCell(cell);
+    help->AnchorToCell();
+    help->HideOkButton();
+    EXPECT_EQ(help->mComponentImage, help->LoadCornerImage(cell->GetCenter().x * gUIScale,
+                                                           cell->GetCenter().y * gUIScale));
+    run.Updates(60);
+    EXPECT_FALSE(help->GetOkButton()->mVisible);
+    EXPECT_FLOAT_EQ(help->GetMarkerAlpha(), 255);
+
+    run.Key(platform::VirtualKey::Space);
+    run.Key(platform::VirtualKey::Escape);
+    const Dudi::Vector2 centre = cell->GetCenter() * gUIScale;
+    const float size = float(cell->GetSize()) * gUIScale;
+    run.Click(int(centre.x + size), int(centre.y));
+    run.Updates(60);
+    ASSERT_TRUE(run.app.FindDialog(DialogId::Help))
+        << "keys and a click beside the cell do nothing";
+
+    run.Click(int(centre.x), int(centre.y));
+    ASSERT_TRUE(run.UpdateUntil([&] { return !run.app.FindDialog(DialogId::Help); }, 60));
+    EXPECT_EQ(board.calls, (std::vector<std::string>{"resume", "step sample_move_step_2"}));
 }
 
 TEST_F(HelpDialog, ADrawnBubbleShowsItsPictureAndItsTextOnceOpen)
