@@ -118,14 +118,18 @@ void CGameDialog::Update()
 
 bool CGameDialog::TipRises(DialogButton* button)
 {
+    return PointerOver(button, button->mButtonImage);
+}
+
+bool CGameDialog::PointerOver(const Widget* widget, Image* image) const
+{
     const float s = gUIScale;
-    Image* image = button->mButtonImage;
     if (!image)
         return false;
     const int mx = mWidgetManager->mLastMouseX;
     const int my = mWidgetManager->mLastMouseY;
-    return button->mX <= mx && mx <= button->mX + int(image->GetWidth() * s) && button->mY <= my &&
-           my <= button->mY + int(image->GetHeight() * s);
+    return widget->mX <= mx && mx <= widget->mX + int(image->GetWidth() * s) && widget->mY <= my &&
+           my <= widget->mY + int(image->GetHeight() * s);
 }
 
 void CGameDialog::UpdateHoverAlphas()
@@ -215,26 +219,30 @@ void CGameDialog::Draw(Graphics* g)
 
 void CGameDialog::DrawOverlay(Graphics* g)
 {
-    const float s = gUIScale;
     DialogButton* buttons[2] = {mOk, mCancel};
     for (int i = 0; i < 2; ++i)
     {
-        DialogButton* button = buttons[i];
-        if (!button || mHoverAlpha[i] <= 0)
-            continue;
-        const Tip tip = TipOf(button);
-        const std::wstring text = mApp->GetText(tip.textId);
-        const int boxWidth = (mHintFont ? mHintFont->StringWidth(text) : 0) + tip.padding;
-        const int alpha = int(mHoverAlpha[i]);
-        g->SetColorizeImages(true);
-        g->SetColor(Color(255, 255, 255, alpha));
-        DrawTipBox(g, mApp, boxWidth, float(int((button->mX - mX) / s + tip.dx)),
-                   float(int((button->mY - mY) / s)));
-        g->SetColorizeImages(false);
-        g->SetColor(Color(0, 0, 0, alpha));
-        g->SetFont(mHintFont);
-        g->DrawString(text, int(button->mX + tip.tx * s - mX), int(button->mY + 15 * s - mY));
+        if (buttons[i])
+            DrawTip(g, buttons[i], TipOf(buttons[i]), mHoverAlpha[i]);
     }
+}
+
+void CGameDialog::DrawTip(Graphics* g, Widget* beside, const Tip& tip, float hoverAlpha)
+{
+    if (hoverAlpha <= 0)
+        return;
+    const float s = gUIScale;
+    const std::wstring text = mApp->GetText(tip.textId);
+    const int boxWidth = (mHintFont ? mHintFont->StringWidth(text) : 0) + tip.padding;
+    const int alpha = int(hoverAlpha);
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, alpha));
+    DrawTipBox(g, mApp, boxWidth, float(int((beside->mX - mX) / s + tip.dx)),
+               float(int((beside->mY - mY) / s)));
+    g->SetColorizeImages(false);
+    g->SetColor(Color(0, 0, 0, alpha));
+    g->SetFont(mHintFont);
+    g->DrawString(text, int(beside->mX + tip.tx * s - mX), int(beside->mY + 15 * s - mY));
 }
 
 void CGameDialog::RenderWidget(Widget* widget)

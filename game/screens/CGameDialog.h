@@ -79,6 +79,8 @@ protected:
     // Whether a button's tip fades in; a disabled one's only fades out where a dialog
     // says so.
     virtual bool TipRises(DialogButton* button);
+    // Whether the pointer's last place lies on the widget's picture, edges included.
+    bool PointerOver(const Widget* widget, Image* image) const;
     // Starts the close after a click on OK or Cancel; the rest of the id's meaning waits.
     void StartClose(int id);
     // Space chooses Cancel, with the click's sound, unless the dialog is closing already.
@@ -86,6 +88,8 @@ protected:
     // The one-button dialogs' OK: centred, 70 logical pixels above the dialog's bottom.
     void PlaceOkAtBottom(int x, int y, int width);
     void UpdateHoverAlphas();
+    // The tip beside a widget at the opacity, in the dialog's own coordinates.
+    void DrawTip(Graphics* g, Widget* beside, const Tip& tip, float hoverAlpha);
     // Draws the widget into the render context at (x, y) of the dialog, or at its place.
     void RenderWidgetAt(Widget* widget, int x, int y);
     void RenderWidget(Widget* widget);

@@ -1,0 +1,169 @@
+// Reading a comic page, fading its panels in one by one and chaining to the next page.
+#include "CComicsPages.h"
+
+#include "ComicsHost.h"
+#include "ComicsText.h"
+
+#include "game/app/CXmlNode.h"
+#include "game/app/FloatHelpers.h"
+#include "game/app/TextPieces.h"
+#include "game/app/UIScale.h"
+
+#include "graphics/Color.h"
+#include "graphics/Graphics.h"
+
+#include <cstdlib>
+
+namespace Dudi
+{
+
+namespace
+{
+
+// The numbers of an attribute, empty unless there are exactly as many as wanted.
+std::vector<int> Numbers(const CXmlNode& node, const char* name, size_t wanted)
+{
+    const CXmlAttribute* attribute = node.FindAttribute(name);
+    if (!attribute)
+        return {};
+    const std::vector<std::string> parts = SplitBySpaces(attribute->mValue);
+    if (parts.size() != wanted)
+        return {};
+    std::vector<int> numbers;
+    for (const std::string& part : parts)
+        numbers.push_back(int(std::strtol(part.c_str(), nullptr, 10)));
+    return numbers;
+}
+
+} // namespace
+
+CComicsPages::CComicsPages(ComicsHost& host, const std::string& pageFile)
+    : mFont(ScaledFont(host, "FONT_TEXT_START_COMICS")), mHost(host), mPageFile(pageFile)
+{
+    Load();
+}
+
+void CComicsPages::Load()
+{
+    std::unique_ptr<CXmlNode> root = LoadXmlFile(mPageFile);
+    if (!root)
+        return;
+    if (const CXmlAttribute* next = root->FindAttribute("next"))
+        mNextPage = next->mValue;
+    for (unsigned i = 0; i < root->GetChildCount(); ++i)
+    {
+        const CXmlNode& panel = *root->GetChild(int(i));
+        if (panel.GetName() != "image")
+            continue;
+        ComicsPageItem item;
+        if (const CXmlAttribute* image = panel.FindAttribute("image"))
+            item.image = mHost.GetImage(image->mValue);
+        const std::vector<int> rect = Numbers(panel, "image_rect", 4);
+        if (!rect.empty())
+            item.source = Rect(rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]);
+        const std::vector<int> pos = Numbers(panel, "pos", 2);
+        if (!pos.empty())
+        {
+            item.x = float(pos[0]);
+            item.y = float(pos[1]);
+        }
+        for (unsigned j = 0; j < panel.GetChildCount(); ++j)
+        {
+            const CXmlNode& caption = *panel.GetChild(int(j));
+            if (caption.GetName() != "text")
+                continue;
+            ComicsPageText text;
+            if (const CXmlAttribute* id = caption.FindAttribute("text"))
+                text.text = mHost.GetText(int(std::strtol(id->mValue.c_str(), nullptr, 10)));
+            const std::vector<int> at = Numbers(caption, "pos", 2);
+            if (!at.empty())
+            {
+                text.x = float(at[0]);
+                text.y = float(at[1]);
+            }
+            item.texts.push_back(std::move(text));
+        }
+        mItems.push_back(std::move(item));
+    }
+}
+
+bool CComicsPages::StepItem(ComicsPageItem& item)
+{
+    if (item.alpha != 255)
+    {
+        item.alpha = Clamp(item.alpha + 1, 0, 255);
+        return false;
+    }
+    item.wait += 0.01f;
+    return item.wait > kPageTime;
+}
+
+bool CComicsPages::Update()
+{
+    if (!mHost.IsActive())
+        return false;
+    if (mFinished)
+        return true;
+    for (ComicsPageItem& item : mItems)
+    {
+        if (!StepItem(item))
+            return false;
+    }
+    mPageTimer += 0.01f;
+    if (mNextPage.empty())
+        return mPageTimer >= kPageTime;
+    if (mPageTimer < kPageTime)
+        return false;
+    mPageTimer = 0;
+    mPageFile = mNextPage;
+    mNextPage.clear();
+    mItems.clear();
+    Load();
+    return false;
+}
+
+void CComicsPages::Advance()
+{
+    for (ComicsPageItem& item : mItems)
+    {
+        if (item.wait < kPageTime)
+        {
+            item.wait = kPageTime;
+            item.alpha = 255;
+            return;
+        }
+    }
+    mPageTimer = kPageTime;
+}
+
+void CComicsPages::Draw(Graphics* g)
+{
+    g->SetColor(Color(0, 0, 0, 255));
+    g->FillRect(0, 0, 1024, 768);
+    for (const ComicsPageItem& item : mItems)
+        DrawItem(g, item);
+}
+
+void CComicsPages::DrawItem(Graphics* g, const ComicsPageItem& item)
+{
+    const float s = gUIScale;
+    const int alpha = int(item.alpha);
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, alpha));
+    if (item.image)
+        g->DrawImagePartStretched(item.image,
+                                  Rect(int(item.x * s), int(item.y * s),
+                                       int(float(item.source.mWidth) * s),
+                                       int(float(item.source.mHeight) * s)),
+                                  item.source);
+    if (mFont)
+    {
+        g->SetFont(mFont);
+        g->SetColor(Color(0, 0, 0, alpha));
+        for (const ComicsPageText& text : item.texts)
+            g->DrawString(text.text, int(text.x * s), int(text.y * s));
+    }
+    g->SetColorizeImages(false);
+}
+
+} // namespace Dudi
