@@ -289,6 +289,21 @@ TEST_F(MatchBoardRules, ToolButtonsArmAndDisarmAndARightClickDisarms)
     EXPECT_EQ(board.GetCellManager()->GetState(), Dudi::CellManagerState::Waiting);
 }
 
+TEST_F(MatchBoardRules, TheOpponentsCursorIsCutIntoThirtySixFramesOnce)
+{
+    Open("data/configs/competition/1.xml");
+    Dudi::Image* sheet = mContext.GetImage("images/cursors/ai_turn.png");
+    ASSERT_NE(sheet, nullptr);
+    Dudi::Image* first = mContext.GetImage("image_ai_cursor_0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->mWidth, sheet->mWidth / 6);
+    EXPECT_EQ(first->mHeight, sheet->mHeight / 6);
+    EXPECT_NE(mContext.GetImage("image_ai_cursor_35"), nullptr);
+    EXPECT_EQ(mContext.GetImage("image_ai_cursor_36"), nullptr);
+    Open("data/configs/competition/1.xml");
+    EXPECT_EQ(mContext.GetImage("image_ai_cursor_0"), first);
+}
+
 TEST_F(MatchBoardRules, EscapeOpensTheExitDialogUnlessPaused)
 {
     OpenBoard& board = Open("data/configs/competition/1.xml");
