@@ -148,7 +148,7 @@ void CSimpleBoard::UpdateCursor()
 {
     if (mArmedTool == 0)
     {
-        mContext.ShowArrowCursor();
+        mContext.SelectArrowCursor();
         return;
     }
     if (mArmedTool >= 1 && mArmedTool <= 4)

@@ -411,6 +411,22 @@ TEST_F(MatchBoardRules, ToolButtonsAppearByTheCapAndWakeByTheCharge)
     EXPECT_TRUE(board.IsPictureView());
 }
 
+// A level without shots offers no tool at any time, not only once the board has drawn:
+// with no charge to reach, every tool would count as charged.
+TEST_F(MatchBoardRules, ALevelWithoutShotsOffersNoToolEvenBeforeADraw)
+{
+    OpenBoard& board = Open(WriteLevel("", "<LevelGoals><Collect><Cell name=\"rak\" count=\"90\"/>"
+                                           "</Collect></LevelGoals>"));
+    SlideIn();
+    board.Update();
+    for (int tool = 1; tool <= 4; ++tool)
+    {
+        ASSERT_NE(board.GetToolButton(tool), nullptr);
+        EXPECT_FALSE(board.GetToolButton(tool)->mVisible) << "tool " << tool;
+        EXPECT_TRUE(board.GetToolButton(tool)->mDisabled) << "tool " << tool;
+    }
+}
+
 // The tool buttons and the way back move with the slide; the real picture button
 // shows only with the board in place.
 TEST_F(MatchBoardRules, ButtonsFollowTheSlide)
