@@ -113,12 +113,16 @@ protected:
     bool opponentMoved = false;
 };
 
-// Won or lost, the end comes back to the competition screen; only a win is kept, as gold
-// whatever the time. On this seed the scripted player wins (on seed 1 it loses); the
-// board's own tests hold each ending on levels made for it.
-TEST_F(CompetitionPlay, AButtonStartsItsCompetitionWhichPlaysToItsEndAndLeadsBack)
+class CompetitionEnd : public CompetitionPlay, public testing::WithParamInterface<unsigned>
 {
-    CSimpleBoard* board = Start(1, 2);
+};
+
+// Won or lost, the end comes back to the competition screen; only a win is kept, as gold
+// whatever the time. The scripted player wins on seed 2 and loses on seed 1; the board's
+// own tests hold each ending on levels made for it.
+TEST_P(CompetitionEnd, ComesBackToTheCompetitionScreen)
+{
+    CSimpleBoard* board = Start(1, GetParam());
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(board->GetCellManager()->HasAi());
     EXPECT_TRUE(board->IsCompetition());
@@ -141,6 +145,7 @@ TEST_F(CompetitionPlay, AButtonStartsItsCompetitionWhichPlaysToItsEndAndLeadsBac
         ASSERT_EQ(board->GetState(), MatchBoardState::Lost);
         auto* lose = dynamic_cast<CLoseDialog*>(run.app.FindDialog(DialogId::Lose));
         ASSERT_NE(lose, nullptr);
+        EXPECT_EQ(lose->GetMessage(), run.app.GetText(board->AiCollectedAll() ? 1032 : 1031));
         run.Updates(60);
         run.ClickCentre(lose->GetOkButton());
     }
@@ -157,6 +162,10 @@ TEST_F(CompetitionPlay, AButtonStartsItsCompetitionWhichPlaysToItsEndAndLeadsBac
     EXPECT_FALSE(screen->GetButton(1)->mDisabled);
     EXPECT_TRUE(screen->GetButton(3)->mDisabled);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CompetitionEnd, testing::Values(2u, 1u),
+                         [](const testing::TestParamInfo<unsigned>& info)
+                         { return "Seed" + std::to_string(info.param); });
 
 TEST_F(CompetitionPlay, EscapeLeavesACompetitionForTheCompetitionScreen)
 {
