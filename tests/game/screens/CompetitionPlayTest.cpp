@@ -1,7 +1,8 @@
 // A competition played in the game started in this process on the generated data: its
 // button on the competition screen loads and shows the level against the computer
 // opponent, a scripted player races it to the end, and the end, won or lost, or left by
-// Escape, comes back to the competition screen; a win is kept in the profiles file.
+// Escape, comes back to the competition screen; a win is kept in the profiles file. The
+// level map says once per profile that the competitions have opened.
 #include "GameRun.h"
 
 #include "../board/CompetitionPlayer.h"
@@ -13,6 +14,7 @@
 #include "game/screens/CButton.h"
 #include "game/screens/CCompetitionScreen.h"
 #include "game/screens/CExitDialog.h"
+#include "game/screens/CHelpDialog.h"
 #include "game/screens/CLoseDialog.h"
 #include "game/screens/CSelectLevelScreen.h"
 
@@ -204,3 +206,73 @@ TEST(CompetitionData, TheMapOpensCompetitionsAgainstTheOpponent)
     }
     EXPECT_GE(opened, 1);
 }
+
+class CompetitionHelp : public testing::Test, public testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::remove(GetAppDataFolder() + "data.dat");
+        ASSERT_TRUE(run.StartWithFirstProfile(L"Ann"));
+        users = run.app.GetUserManager();
+        users->SetFlag("tutorial", 1);
+    }
+    // Play on the main menu, clicked once the menu takes it; the map after its first
+    // update.
+    CSelectLevelScreen* OpenMap()
+    {
+        EXPECT_TRUE(run.UpdateUntil(
+            [&]
+            {
+                if (CMainMenuScreen* menu = run.app.GetMainMenu())
+                    run.ClickCentre(menu->GetButton(CMainMenuScreen::kPlay));
+                return run.app.GetMainMenu() == nullptr;
+            },
+            1500));
+        run.Updates(1);
+        return run.app.GetSelectLevelScreen();
+    }
+
+    GameRun run;
+    CUserManager* users = nullptr;
+};
+
+// After the level that opens the competitions has been won, the next visit of the map
+// tells of them once, centred, unless tips are off; either way it is not told again.
+TEST_P(CompetitionHelp, TheMapTellsOnceThatTheCompetitionsAreOpen)
+{
+    const bool tipsOff = GetParam();
+    users->SetFlag("disable_tips", tipsOff ? 1 : 0);
+    ASSERT_NE(OpenMap(), nullptr);
+    EXPECT_EQ(run.app.FindDialog(DialogId::Help), nullptr) << "not before the level is won";
+    run.Key(platform::VirtualKey::Escape);
+    run.Updates(1);
+
+    users->SetLevelRank("data/configs/level_6.xml", L"gold");
+    ASSERT_NE(OpenMap(), nullptr);
+    auto* help = dynamic_cast<CHelpDialog*>(run.app.FindDialog(DialogId::Help));
+    EXPECT_EQ(users->GetFlag("competition_open_help"), 1);
+    if (tipsOff)
+    {
+        EXPECT_EQ(help, nullptr);
+    }
+    else
+    {
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->mX + help->mWidth / 2, run.app.mWidth / 2);
+        // The map waits under the bubble.
+        run.Updates(600);
+        EXPECT_FLOAT_EQ(run.app.GetSelectLevelScreen()->GetButtonAlpha(), 255);
+        run.ClickCentre(help->GetOkButton());
+        ASSERT_TRUE(run.UpdateUntil([&] { return !run.app.FindDialog(DialogId::Help); }, 200));
+    }
+    run.Key(platform::VirtualKey::Escape);
+    run.Updates(1);
+    ASSERT_NE(OpenMap(), nullptr);
+    run.Updates(5);
+    EXPECT_EQ(run.app.FindDialog(DialogId::Help), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tips, CompetitionHelp, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info)
+                         { return info.param ? "Off" : "On"; });
