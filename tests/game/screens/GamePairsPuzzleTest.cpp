@@ -134,6 +134,34 @@ protected:
         }
     }
 
+    // Carries every piece of level 15 to its place with the mouse. The pieces keep their
+    // order while loose ones are dropped, so each is taken to where the level file puts
+    // its place.
+    void SolveLevel15(CPuzzleBoard* board)
+    {
+        const float s = gUIScale;
+        const int rights[6][2] = {{238, 166}, {238, 346}, {398, 166},
+                                  {398, 346}, {558, 166}, {558, 346}};
+        std::vector<const CPuzzlePiece*> pieces;
+        for (const auto& piece : board->GetPuzzle().GetPieces())
+            pieces.push_back(piece.get());
+        ASSERT_EQ(pieces.size(), 6u);
+        for (size_t index = 0; index < pieces.size(); ++index)
+        {
+            const CPuzzlePiece* piece = pieces[index];
+            const int grabX = piece->GetImage()->GetWidth() / 2;
+            const int grabY = piece->GetImage()->GetHeight() / 2;
+            run.Click(int((piece->GetX() + float(grabX)) * s),
+                      int((piece->GetY() + float(grabY)) * s));
+            run.Updates(1);
+            EXPECT_EQ(board->GetPuzzle().GetHeld(), piece);
+            run.Click(int(float(rights[index][0] + grabX + 3) * s),
+                      int(float(rights[index][1] + grabY - 2) * s));
+            run.Updates(1);
+            EXPECT_TRUE(piece->IsPlaced()) << "piece " << index;
+        }
+    }
+
     GameRun run;
 };
 
@@ -167,27 +195,7 @@ TEST_F(GameBoardKinds, APuzzleLevelFromTheMapIsSolvedAndEndsInTheCredits)
     UnlockUpTo(15);
     auto* board = dynamic_cast<CPuzzleBoard*>(OpenFromMap(level));
     ASSERT_NE(board, nullptr);
-    const float s = gUIScale;
-    // The pieces keep their order while loose ones are dropped, so they are solved by
-    // where each one belongs, read from the level file.
-    const int rights[6][2] = {{238, 166}, {238, 346}, {398, 166},
-                              {398, 346}, {558, 166}, {558, 346}};
-    std::vector<std::pair<const CPuzzlePiece*, int>> pieces;
-    for (size_t i = 0; i < board->GetPuzzle().GetPieces().size(); ++i)
-        pieces.emplace_back(board->GetPuzzle().GetPieces()[i].get(), int(i));
-    ASSERT_EQ(pieces.size(), 6u);
-    for (const auto& [piece, index] : pieces)
-    {
-        const int grabX = piece->GetImage()->GetWidth() / 2;
-        const int grabY = piece->GetImage()->GetHeight() / 2;
-        run.Click(int((piece->GetX() + float(grabX)) * s), int((piece->GetY() + float(grabY)) * s));
-        run.Updates(1);
-        EXPECT_EQ(board->GetPuzzle().GetHeld(), piece);
-        run.Click(int(float(rights[index][0] + grabX + 3) * s),
-                  int(float(rights[index][1] + grabY - 2) * s));
-        run.Updates(1);
-        EXPECT_TRUE(piece->IsPlaced()) << "piece " << index;
-    }
+    SolveLevel15(board);
     ASSERT_EQ(board->GetState(), PuzzleBoardState::Won);
     EXPECT_EQ(SavedRank(level), L"gold");
 
@@ -202,6 +210,40 @@ TEST_F(GameBoardKinds, APuzzleLevelFromTheMapIsSolvedAndEndsInTheCredits)
     run.Updates(2);
     run.Draw();
     EXPECT_EQ(run.app.GetSelectLevelScreen()->GetCurrentLevel(), "data/configs/level_16.xml");
+}
+
+// A pairs level that leads on to a puzzle: the chain's rank is the one the pairs level
+// earned, recorded under the pairs level's name when the puzzle is done.
+TEST_F(GameBoardKinds, APuzzleAfterAPairsLevelRecordsThePairsRankForTheChain)
+{
+    testing_support::TempFolder folder;
+    const std::string pairs =
+        folder.Write("before_the_puzzle.xml",
+                     "<Root_Element gold_time=\"0\" silver_time=\"500\" "
+                     "include_level=\"data/configs/level_15.xml\"><PairsConfig/>"
+                     "<CellManagerSettings x_cells_count=\"2\" y_cells_count=\"2\"><CellsConfigs>"
+                     "<Cell config=\"data/cells/blue.xml\"/></CellsConfigs></CellManagerSettings>"
+                     "</Root_Element>");
+    run.app.GetMainMenu()->RemoveButtons();
+    run.app.StartLevel(pairs, true);
+    ASSERT_TRUE(run.AwaitLoader());
+    ASSERT_TRUE(run.UpdateUntil([&] { return OnScreen(run.app.GetBoard()); }, 300));
+    auto* first = dynamic_cast<CPairBoard*>(run.app.GetBoard());
+    ASSERT_NE(first, nullptr);
+    SolvePairs(first, 2000);
+    ASSERT_EQ(first->GetState(), PairBoardState::Won);
+    EXPECT_EQ(SavedRank(pairs), L"") << "the chain records its rank at its end";
+
+    run.Updates(30);
+    run.Click(500, 700);
+    ASSERT_TRUE(run.UpdateUntil(
+        [&] { return dynamic_cast<CPuzzleBoard*>(run.app.GetBoard()) != nullptr; }, 300));
+    auto* puzzle = static_cast<CPuzzleBoard*>(run.app.GetBoard());
+    ASSERT_TRUE(run.UpdateUntil([&] { return OnScreen(puzzle); }, 300));
+    SolveLevel15(puzzle);
+    ASSERT_EQ(puzzle->GetState(), PuzzleBoardState::Won);
+    EXPECT_EQ(SavedRank(pairs), L"silver");
+    EXPECT_EQ(SavedRank("data/configs/level_15.xml"), L"");
 }
 
 TEST_F(GameBoardKinds, PairsOxygenRunningOutOpensTheLoseDialogAndANewGridFollows)
