@@ -12,7 +12,9 @@
 
 #include "app/DudiAppBase.h"
 #include "core/MersenneTwister.h"
+#include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "graphics/MemoryImage.h"
 #include "support/ScopedWorkingFolder.h"
 #include "support/TempFolder.h"
 #include "widgets/ButtonWidget.h"
@@ -298,6 +300,55 @@ INSTANTIATE_TEST_SUITE_P(Times, PairsMedal,
                                          MedalCase{"None", 95, L"none"}),
                          [](const testing::TestParamInfo<MedalCase>& info)
                          { return std::string(info.param.name); });
+
+// A won level whose background has a picture to change into slides out, fades the new
+// picture in and leaves five seconds after it is fully shown, or at a click once it is.
+TEST_F(PlayedBoard, WonPairsLevelShowsItsSceneChangeBeforeTheMap)
+{
+    const std::string level = mTemp.Write(
+        "change.xml",
+        "<Root_Element><PairsConfig/>"
+        "<CellManagerSettings x_cells_count=\"2\" y_cells_count=\"1\"><CellsConfigs>"
+        "<Cell config=\"data/cells/blue.xml\"/></CellsConfigs></CellManagerSettings>"
+        "<BackgroundObjects><BackgroundObject name=\"images/puzzle/reef_0_0\" pos=\"10 20\" "
+        "blur=\"2\" name_change=\"images/puzzle/reef_0_1\"/></BackgroundObjects>"
+        "</Root_Element>");
+    auto& board = Open<OpenPairBoard>(level);
+    ASSERT_EQ(1u, board.GetPictures().size());
+    ASSERT_NE(nullptr, board.GetPictures()[0].changed);
+    SlideIn();
+    SolvePairs(board, 500);
+    ASSERT_EQ(PairBoardState::Won, board.GetState());
+    board.MouseDown(1, 1, 1);
+    ASSERT_EQ(PairBoardState::SceneChange, board.GetState());
+    EXPECT_TRUE(board.IsPictureChanging());
+
+    Dudi::MemoryImage screen(nullptr);
+    screen.Create(1024, 768);
+    Dudi::Graphics g(&screen);
+    auto frame = [&]
+    {
+        board.Update();
+        board.Draw(&g);
+    };
+    for (int i = 0; i < 205; ++i)
+        frame();
+    ASSERT_EQ(1024, board.GetSlideOffsetValue());
+    // A click before the new picture is fully shown does nothing.
+    board.MouseDown(1, 1, 1);
+    EXPECT_FALSE(Left());
+    int shown = 0;
+    for (; shown < 400 && board.GetPictureChangeTime() == 0; ++shown)
+        frame();
+    EXPECT_NEAR(255, shown, 2) << "the new picture fades in by one step a frame";
+    EXPECT_FLOAT_EQ(255, board.GetPictures()[0].changedAlpha);
+    int waited = 0;
+    for (; waited < 700 && !Left(); ++waited)
+        frame();
+    ASSERT_TRUE(Left());
+    EXPECT_NEAR(500, waited, 3);
+    EXPECT_EQ("level map", mContext.events.back());
+}
 
 TEST_F(PlayedBoard, EyeViewStopsPlayAndAClickBringsTheBoardBack)
 {
