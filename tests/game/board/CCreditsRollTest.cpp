@@ -7,6 +7,9 @@
 #include "game/board/CCreditsRoll.h"
 
 #include "app/DudiAppBase.h"
+#include "core/MersenneTwister.h"
+#include "graphics/Graphics.h"
+#include "support/MemoryScreen.h"
 #include "support/ScopedWorkingFolder.h"
 #include "support/TempFolder.h"
 
@@ -129,6 +132,39 @@ TEST_F(CreditsRoll, EmptyCreditsShowOnlyTheSeaForNineSeconds)
     EXPECT_NEAR(900, UpdatesToEnd(*roll), 2);
     EXPECT_LT(roll->GetScrollPosition(), 22);
     EXPECT_GT(roll->GetScrollPosition(), 21.9);
+}
+
+// The text is white and centred on the screen; one line comes to rest at 27 lines down.
+TEST_F(CreditsRoll, TheLastLineRestsCentredAboveTheBottom)
+{
+    // The swimmers start from the same places in every run, clear of the text.
+    Dudi::SRand(3);
+    const std::unique_ptr<CCreditsRoll> roll = RollOf(L"WWWWWWWWWW");
+    for (int i = 0; i < 600; ++i)
+        roll->Update();
+    ASSERT_FLOAT_EQ(27, roll->GetShownPosition());
+    testing_support::MemoryScreen screen(1024, 768);
+    Dudi::Graphics g(screen.Image());
+    roll->Draw(&g);
+    // The letters stand on the baseline at 27 x 25 = 675; white drawn in full comes out
+    // a step below 255 in each channel.
+    const auto white = [&](int x, int y) { return (screen.Pixel(x, y) & 0xF0F0F0) == 0xF0F0F0; };
+    int count = 0;
+    long sum = 0;
+    for (int y = 640; y < 676; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if (white(x, y))
+            {
+                ++count;
+                sum += x;
+            }
+    ASSERT_GT(count, 50);
+    EXPECT_NEAR(512, double(sum) / count, 12);
+    int below = 0;
+    for (int y = 690; y < 768; ++y)
+        for (int x = 300; x < 724; ++x)
+            below += white(x, y) ? 1 : 0;
+    EXPECT_EQ(0, below);
 }
 
 TEST_F(CreditsRoll, SwimsOverTheMenuPicturesAndWithoutThemWhenTheMenuFileIsMissing)
