@@ -6,6 +6,8 @@
 #include "GameRun.h"
 
 #include "game/app/CUserManager.h"
+#include "game/app/CXmlNode.h"
+#include "game/app/TextPieces.h"
 #include "game/app/UIScale.h"
 #include "game/board/CCreditsRoll.h"
 #include "game/board/CPairBoard.h"
@@ -39,12 +41,31 @@ protected:
         // Help bubbles would wait for the player; these tests play the levels alone.
         users->SetFlag("disable_tips", 1);
     }
-    // Every level of the map before this one won, so that the map offers it next.
-    void UnlockUpTo(int level)
+    // The first level of the map played on a board of the kind, with every level before
+    // it won so that the map offers it next; the level after it, empty when it is the
+    // last. Empty when the map has no such level.
+    std::string UnlockFirstOfKind(int kind, std::string& next)
     {
-        for (int i = 1; i < level; ++i)
-            run.app.GetUserManager()->SetLevelRank(
-                "data/configs/level_" + std::to_string(i) + ".xml", L"gold");
+        const std::unique_ptr<CXmlNode> map = LoadXmlFile("data/levels.xml");
+        if (!map)
+            return {};
+        std::vector<std::string> levels;
+        for (unsigned i = 0; i < map->GetChildCount(); ++i)
+        {
+            if (const CXmlAttribute* config = map->GetChild(int(i))->FindAttribute("config"))
+                levels.push_back(config->mValue);
+        }
+        for (size_t i = 0; i < levels.size(); ++i)
+        {
+            if (GetLevelBoardKind(levels[i]) != kind)
+            {
+                run.app.GetUserManager()->SetLevelRank(levels[i], L"gold");
+                continue;
+            }
+            next = i + 1 < levels.size() ? levels[i + 1] : std::string();
+            return levels[i];
+        }
+        return {};
     }
     // Play on the main menu, then a click on the level's icon on the map; the board once
     // it is on the screen, null when it does not come.
@@ -134,20 +155,32 @@ protected:
         }
     }
 
-    // Carries every piece of level 15 to its place with the mouse. The pieces keep their
-    // order while loose ones are dropped, so each is taken to where the level file puts
-    // its place.
-    void SolveLevel15(CPuzzleBoard* board)
+    // Carries every piece with the mouse to the place its level file gives it. A dropped
+    // piece moves to the end of the list, so the pieces are taken in the file's order
+    // from a copy of the list made first.
+    void SolvePuzzle(CPuzzleBoard* board)
     {
-        const float s = gUIScale;
-        const int rights[6][2] = {{238, 166}, {238, 346}, {398, 166},
-                                  {398, 346}, {558, 166}, {558, 346}};
+        const std::unique_ptr<CXmlNode> root = LoadXmlFile(board->GetLevelFile());
+        ASSERT_NE(root, nullptr);
+        const CXmlNode* config = nullptr;
+        for (unsigned i = 0; i < root->GetChildCount() && config == nullptr; ++i)
+        {
+            if (root->GetChild(int(i))->GetName() == "PuzzleConfig")
+                config = root->GetChild(int(i));
+        }
+        ASSERT_NE(config, nullptr);
         std::vector<const CPuzzlePiece*> pieces;
         for (const auto& piece : board->GetPuzzle().GetPieces())
             pieces.push_back(piece.get());
-        ASSERT_EQ(pieces.size(), 6u);
+        ASSERT_EQ(pieces.size(), size_t(config->GetChildCount()));
+        ASSERT_FALSE(pieces.empty());
+        const float s = gUIScale;
         for (size_t index = 0; index < pieces.size(); ++index)
         {
+            const CXmlAttribute* right = config->GetChild(int(index))->FindAttribute("right_pos");
+            ASSERT_NE(right, nullptr);
+            const std::vector<std::string> place = SplitBySpaces(right->mValue);
+            ASSERT_EQ(place.size(), 2u);
             const CPuzzlePiece* piece = pieces[index];
             const int grabX = piece->GetImage()->GetWidth() / 2;
             const int grabY = piece->GetImage()->GetHeight() / 2;
@@ -155,8 +188,8 @@ protected:
                       int((piece->GetY() + float(grabY)) * s));
             run.Updates(1);
             EXPECT_EQ(board->GetPuzzle().GetHeld(), piece);
-            run.Click(int(float(rights[index][0] + grabX + 3) * s),
-                      int(float(rights[index][1] + grabY - 2) * s));
+            run.Click(int(float(std::stoi(place[0]) + grabX + 3) * s),
+                      int(float(std::stoi(place[1]) + grabY - 2) * s));
             run.Updates(1);
             EXPECT_TRUE(piece->IsPlaced()) << "piece " << index;
         }
@@ -167,8 +200,9 @@ protected:
 
 TEST_F(GameBoardKinds, APairsLevelFromTheMapIsClearedAndRecordsItsRank)
 {
-    const std::string level = "data/configs/level_13.xml";
-    UnlockUpTo(13);
+    std::string next;
+    const std::string level = UnlockFirstOfKind(BoardKind::Pairs, next);
+    ASSERT_FALSE(level.empty());
     auto* board = dynamic_cast<CPairBoard*>(OpenFromMap(level));
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(run.app.GetMusicTrack(), MusicTrack::Level);
@@ -186,16 +220,17 @@ TEST_F(GameBoardKinds, APairsLevelFromTheMapIsClearedAndRecordsItsRank)
     EXPECT_EQ(run.app.GetResourceGroup(), "Menu");
     run.Updates(2);
     run.Draw();
-    EXPECT_EQ(run.app.GetSelectLevelScreen()->GetCurrentLevel(), "data/configs/level_14.xml");
+    EXPECT_EQ(run.app.GetSelectLevelScreen()->GetCurrentLevel(), next);
 }
 
 TEST_F(GameBoardKinds, APuzzleLevelFromTheMapIsSolvedAndEndsInTheCredits)
 {
-    const std::string level = "data/configs/level_15.xml";
-    UnlockUpTo(15);
+    std::string next;
+    const std::string level = UnlockFirstOfKind(BoardKind::Puzzle, next);
+    ASSERT_FALSE(level.empty());
     auto* board = dynamic_cast<CPuzzleBoard*>(OpenFromMap(level));
     ASSERT_NE(board, nullptr);
-    SolveLevel15(board);
+    SolvePuzzle(board);
     ASSERT_EQ(board->GetState(), PuzzleBoardState::Won);
     EXPECT_EQ(SavedRank(level), L"gold");
 
@@ -209,21 +244,24 @@ TEST_F(GameBoardKinds, APuzzleLevelFromTheMapIsSolvedAndEndsInTheCredits)
     EXPECT_EQ(run.app.GetBoard(), nullptr);
     run.Updates(2);
     run.Draw();
-    EXPECT_EQ(run.app.GetSelectLevelScreen()->GetCurrentLevel(), "data/configs/level_16.xml");
+    EXPECT_EQ(run.app.GetSelectLevelScreen()->GetCurrentLevel(), next);
 }
 
 // A pairs level that leads on to a puzzle: the chain's rank is the one the pairs level
 // earned, recorded under the pairs level's name when the puzzle is done.
 TEST_F(GameBoardKinds, APuzzleAfterAPairsLevelRecordsThePairsRankForTheChain)
 {
+    std::string next;
+    const std::string puzzleLevel = UnlockFirstOfKind(BoardKind::Puzzle, next);
+    ASSERT_FALSE(puzzleLevel.empty());
     testing_support::TempFolder folder;
-    const std::string pairs =
-        folder.Write("before_the_puzzle.xml",
-                     "<Root_Element gold_time=\"0\" silver_time=\"500\" "
-                     "include_level=\"data/configs/level_15.xml\"><PairsConfig/>"
-                     "<CellManagerSettings x_cells_count=\"2\" y_cells_count=\"2\"><CellsConfigs>"
-                     "<Cell config=\"data/cells/blue.xml\"/></CellsConfigs></CellManagerSettings>"
-                     "</Root_Element>");
+    const std::string pairs = folder.Write(
+        "before_the_puzzle.xml",
+        "<Root_Element gold_time=\"0\" silver_time=\"500\" include_level=\"" + puzzleLevel +
+            "\"><PairsConfig/>"
+            "<CellManagerSettings x_cells_count=\"2\" y_cells_count=\"2\"><CellsConfigs>"
+            "<Cell config=\"data/cells/blue.xml\"/></CellsConfigs></CellManagerSettings>"
+            "</Root_Element>");
     run.app.GetMainMenu()->RemoveButtons();
     run.app.StartLevel(pairs, true);
     ASSERT_TRUE(run.AwaitLoader());
@@ -240,10 +278,10 @@ TEST_F(GameBoardKinds, APuzzleAfterAPairsLevelRecordsThePairsRankForTheChain)
         [&] { return dynamic_cast<CPuzzleBoard*>(run.app.GetBoard()) != nullptr; }, 300));
     auto* puzzle = static_cast<CPuzzleBoard*>(run.app.GetBoard());
     ASSERT_TRUE(run.UpdateUntil([&] { return OnScreen(puzzle); }, 300));
-    SolveLevel15(puzzle);
+    SolvePuzzle(puzzle);
     ASSERT_EQ(puzzle->GetState(), PuzzleBoardState::Won);
     EXPECT_EQ(SavedRank(pairs), L"silver");
-    EXPECT_EQ(SavedRank("data/configs/level_15.xml"), L"");
+    EXPECT_EQ(SavedRank(puzzleLevel), L"");
 }
 
 TEST_F(GameBoardKinds, PairsOxygenRunningOutOpensTheLoseDialogAndANewGridFollows)
