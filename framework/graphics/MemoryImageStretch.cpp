@@ -559,9 +559,9 @@ void MemoryImage::SlowStretchBlt(MemoryImage& dest, Image* image, const Rect& de
     dest.BitsChanged();
 }
 
-bool MemoryImage::SlowStretchRows(Image* image, const Rect& destRect, const Rect& srcRect,
-                                  const Rect& clipRect,
-                                  const std::function<void(int32_t, const uint32_t*)>& row)
+bool MemoryImage::FilteredStretchRows(Image* image, const Rect& destRect, const Rect& srcRect,
+                                      const Rect& clipRect,
+                                      const std::function<void(int32_t, const uint32_t*)>& row)
 {
     image->mDrawn = true;
     auto* source = dynamic_cast<MemoryImage*>(image);
@@ -570,17 +570,25 @@ bool MemoryImage::SlowStretchRows(Image* image, const Rect& destRect, const Rect
     if (!ClipStretchRects(destRect, dest, srcRect, clipRect, srcArea) || !source ||
         !HasSourcePixels(*source))
         return false;
-    // Room for the whole number of fours the pixels come in.
-    std::vector<uint32_t> words(size_t(dest.mWidth) + 3);
-    FilteredRows(*source, dest, srcArea,
-                 [&](int32_t y, const uint32_t* pixels)
-                 {
-                     for (int32_t x = 0; x < dest.mWidth; x += 4)
-                         _mm_storeu_si128(reinterpret_cast<__m128i*>(words.data() + x),
-                                          OverClear(pixels + x));
-                     row(y, words.data());
-                 });
+    FilteredRows(*source, dest, srcArea, row);
     return true;
+}
+
+bool MemoryImage::SlowStretchRows(Image* image, const Rect& destRect, const Rect& srcRect,
+                                  const Rect& clipRect,
+                                  const std::function<void(int32_t, const uint32_t*)>& row)
+{
+    // Room for the whole number of fours the pixels come in.
+    std::vector<uint32_t> words(size_t(std::max(0, clipRect.Intersection(destRect).mWidth)) + 3);
+    return FilteredStretchRows(image, destRect, srcRect, clipRect,
+                               [&](int32_t y, const uint32_t* pixels)
+                               {
+                                   for (size_t x = 0; x + 3 < words.size(); x += 4)
+                                       _mm_storeu_si128(
+                                           reinterpret_cast<__m128i*>(words.data() + x),
+                                           OverClear(pixels + x));
+                                   row(y, words.data());
+                               });
 }
 
 } // namespace Dudi
