@@ -65,6 +65,8 @@ protected:
         mBoard = std::move(board);
         mBoard->Resize(0, 0, 1024, 768);
         mApp.mWidgetManager->AddWidget(mBoard.get());
+        // The level's bubble would pause the solver until a player closed it.
+        mBoard->ClearHelp();
         return result;
     }
 

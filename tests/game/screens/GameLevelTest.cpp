@@ -36,23 +36,11 @@ protected:
     void SetUp() override
     {
         std::filesystem::remove(GetAppDataFolder() + "data.dat");
-        // The profile is made while the logos play, before the first start asks for one.
-        gShowLogos = true;
-        run.app.Initialize();
-        ASSERT_TRUE(run.AwaitLoader());
-        ASSERT_TRUE(run.UpdateUntil([&] { return run.app.GetMainMenu() != nullptr; }, 200));
-        run.app.GetUserManager()->AddUser(L"Ann");
+        ASSERT_TRUE(run.StartWithProfileDuringLogos(L"Ann"));
     }
-    // Starts the level as the level map does and runs until its board is on the screen.
     CSimpleBoard* Open(const std::string& levelFile)
     {
-        // The menu leaves as it does for the level map.
-        run.app.GetMainMenu()->RemoveButtons();
-        run.app.StartLevel(levelFile, true);
-        EXPECT_NE(run.app.GetLoadScreen(), nullptr);
-        EXPECT_TRUE(run.AwaitLoader());
-        EXPECT_TRUE(run.UpdateUntil([&] { return OnScreen(run.app.GetBoard()); }, 300));
-        return dynamic_cast<CSimpleBoard*>(run.app.GetBoard());
+        return dynamic_cast<CSimpleBoard*>(run.OpenLevel(levelFile, true));
     }
     // Play on the main menu, clicked until it takes the click once the logos are over;
     // the level map after its first update, null when it has gone again.
@@ -108,7 +96,8 @@ protected:
     {
         for (int i = 0; i < maxUpdates && board->GetState() == MatchBoardState::Playing; ++i)
         {
-            if (run.app.FindDialog(DialogId::NoTurns))
+            // The player reads a tip and closes it.
+            if (run.app.FindDialog(DialogId::NoTurns) || run.app.FindDialog(DialogId::Help))
                 run.Key(platform::VirtualKey::Space);
             Move(board);
             run.Updates(1);

@@ -3,6 +3,7 @@
 // widget manager as the window would hand it.
 #pragma once
 
+#include "game/app/CUserManager.h"
 #include "game/screens/CMainMenuScreen.h"
 #include "game/screens/GameApp.h"
 
@@ -105,6 +106,37 @@ public:
         Type(name);
         Key(platform::VirtualKey::Return);
         return UpdateUntil([&] { return !app.FindDialog(Dudi::DialogId::CreateUser); });
+    }
+    // Starts the game with its logos and makes the profile while they play, before the
+    // first start asks for one; false when the main menu does not come.
+    bool StartWithProfileDuringLogos(const std::wstring& name)
+    {
+        Dudi::gShowLogos = true;
+        app.Initialize();
+        if (!AwaitLoader() || !UpdateUntil([&] { return app.GetMainMenu() != nullptr; }, 200))
+            return false;
+        app.GetUserManager()->AddUser(name);
+        return true;
+    }
+    // Starts the level as the level map does and runs until its board is on the screen;
+    // the board, null when it does not come (or, when asked for, comes without loading
+    // the level's resources behind the loading screen first).
+    Dudi::Widget* OpenLevel(const std::string& levelFile, bool throughLoadScreen)
+    {
+        // The menu leaves as it does for the level map.
+        if (Dudi::CMainMenuScreen* menu = app.GetMainMenu())
+            menu->RemoveButtons();
+        app.StartLevel(levelFile, true);
+        if (throughLoadScreen && app.GetLoadScreen() == nullptr)
+            return nullptr;
+        const auto onScreen = [&]
+        {
+            Dudi::Widget* board = app.GetBoard();
+            return board != nullptr && app.mWidgetManager->HasWidget(board);
+        };
+        if (!AwaitLoader() || !UpdateUntil(onScreen, 300))
+            return nullptr;
+        return app.GetBoard();
     }
     void Click(int x, int y)
     {
