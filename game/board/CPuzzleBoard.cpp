@@ -265,7 +265,7 @@ void CPuzzleBoard::FinishLevel()
     mWinCaption.reset();
     if (mState == PuzzleBoardState::ChestReveal && !mFindText.empty())
     {
-        mContext.ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFindText);
+        ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFindText);
         mFindText.clear();
         return;
     }
