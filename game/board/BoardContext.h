@@ -21,6 +21,7 @@ class CUserManager;
 class DudiAppBase;
 class Font;
 class Graphics;
+class HelpBubble;
 class Image;
 class Widget;
 struct ParticleDef;
@@ -102,7 +103,9 @@ public:
     virtual void ShowLoseDialog(int messageTextId) = 0;
     virtual void ShowNoTurnsDialog() = 0;
     virtual void ShowStatsDialog(float playTime, int score, const std::wstring& medal) = 0;
-    virtual void ShowHelpDialog(Image* image, const std::wstring& text) = 0;
+    // A help bubble centred on the board with the picture (300 x 130 pixels without
+    // one), replacing the bubble that is open; null when none can be shown.
+    virtual HelpBubble* ShowHelpDialog(Image* image, const std::wstring& text) = 0;
     virtual bool IsDialogOpen(int dialogId) = 0;
     // The open game dialogs zooming over the board, in the board's overlay order.
     virtual void DrawDialogs(Graphics* g) = 0;

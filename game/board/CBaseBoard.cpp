@@ -74,6 +74,15 @@ CBaseBoard::CBaseBoard(BoardContext& context, const std::string& levelFile)
     }
     mParticles = std::make_unique<CParticleManager>(60.0f);
     LoadBackground(mLevel.backgroundObjects);
+
+    // The level's own cell bubbles wait behind the general tips; with tips off the level
+    // opens none of its timed bubbles.
+    const bool tipsDisabled = TipsDisabled();
+    if (!tipsDisabled)
+        LoadCellHelp();
+    mDynamicHelp.insert(mDynamicHelp.end(), mLevel.dynamicHelp.begin(), mLevel.dynamicHelp.end());
+    if (!tipsDisabled)
+        mTimedHelp = mLevel.helpDialogs;
 }
 
 CBaseBoard::~CBaseBoard()
@@ -162,6 +171,7 @@ void CBaseBoard::Update()
     UpdateFlyingCells();
     UpdateEffects();
     mParticles->Update(0.01f);
+    UpdateHelp();
 }
 
 void CBaseBoard::AddPlayerShotCharge(int runLength)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "game/board/BoardContext.h"
+#include "game/board/HelpBoard.h"
 #include "game/boards/BoardHost.h"
 #include "game/boards/LevelSettings.h"
 #include "game/boards/PresentationSink.h"
@@ -32,6 +33,7 @@ class CSwimmer;
 class CWanderMotion;
 class ButtonWidget;
 class Font;
+class HelpBubble;
 class Image;
 class MemoryImage;
 
@@ -96,7 +98,7 @@ struct BoardPicture
     float changedAlpha = 0;
 };
 
-class CBaseBoard : public Widget, public BoardHost, public PresentationSink
+class CBaseBoard : public Widget, public BoardHost, public PresentationSink, public HelpBoard
 {
 public:
     CBaseBoard(BoardContext& context, const std::string& levelFile);
@@ -115,15 +117,30 @@ public:
 
     virtual void RestartLevel();
     virtual void LeaveBoard();
-    virtual void SetPaused(bool paused);
+    void SetPaused(bool paused) override;
     bool IsPaused() const { return mPaused; }
     virtual bool IsLevelWon() = 0;
     virtual bool IsIdle() { return true; }
     virtual CCellManager* GetCellManager() = 0;
+    // The cell a help bubble about the kind points at; null when there is none.
+    virtual CCell* FindCellOfKind(const std::string& /*kind*/) { return nullptr; }
     virtual void ResultsConfirmed() {}
     virtual void ReshuffleCells() {}
     virtual void CountCollected(const std::string& /*kind*/, bool /*opponent*/) {}
     virtual void DrawTimer(Graphics* g, bool withMedals);
+
+    // Pauses the board and opens a help bubble over it with the arrow cursor.
+    HelpBubble* ShowHelpDialog(Image* image, const std::wstring& text,
+                               const std::vector<HelpPicture>& pictures = {});
+    // The tutorial's steps: "start_oxygen_help", "start_sample_move", "sample_move_step_2"
+    // and "sample_move_step_2_end"; any other name does nothing.
+    void RunHelpStep(const std::string& step) override;
+    // Drops every bubble still waiting.
+    void ClearHelp() override;
+    const std::vector<HelpDialogRecord>& GetTimedHelp() const { return mTimedHelp; }
+    const std::vector<DynamicHelpRecord>& GetDynamicHelp() const { return mDynamicHelp; }
+    bool IsMouseInputLocked() const { return mMouseInputLocked; }
+    CCell* GetSampleMoveCell(int index) const { return mSampleMove[index]; }
 
     // The vector by which a picture whose top-left corner is (x, y) moves while the board
     // is slid out: towards the screen edge nearer to it.
@@ -201,6 +218,16 @@ protected:
     Image* BlurredCopy(const std::string& path, Image* image, float radius);
     // The active profile, null when there is none.
     class CUser* ActiveUser();
+    // Whether the active profile has switched tips off.
+    bool TipsDisabled();
+    // The general cell tips that the active profile has not been shown yet.
+    void LoadCellHelp();
+    // Opens the first timed bubble that is due, then the first cell-pointing bubble that
+    // can be shown.
+    void UpdateHelp();
+    bool ShowDynamicHelp(const DynamicHelpRecord& record);
+    // Clicks the cell for the player, as a press at its centre.
+    void ClickSampleCell(CCell* cell);
 
     BoardContext& mContext;
     std::string mLevelFile;
@@ -257,6 +284,8 @@ protected:
     bool mPictureChangeAvailable = false;
     bool mPictureChanging = false;
     float mPictureChangeTime = 0;
+    std::vector<HelpDialogRecord> mTimedHelp;
+    std::vector<DynamicHelpRecord> mDynamicHelp;
     std::map<std::string, std::unique_ptr<MemoryImage>> mMirroredImages;
 };
 

@@ -363,7 +363,7 @@ void CPairBoard::FinishLevel()
     mWinCaption.reset();
     if (mState == PairBoardState::FindImage && !mFindText.empty())
     {
-        mContext.ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFindText);
+        ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFindText);
         mFindText.clear();
         mFindTimer = 3.0f;
         return;

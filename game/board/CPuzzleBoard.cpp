@@ -372,7 +372,7 @@ void CPuzzleBoard::FinishLevel()
     {
         if (!mFindText.empty())
         {
-            mContext.ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFindText);
+            ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFindText);
             mFindText.clear();
             return;
         }

@@ -88,6 +88,11 @@ bool CSimpleBoard::IsIdle()
     return mCells->AllSettled();
 }
 
+CCell* CSimpleBoard::FindCellOfKind(const std::string& kind)
+{
+    return mCells->FindCellOfKind(kind);
+}
+
 void CSimpleBoard::ReshuffleCells()
 {
     mCells->Reshuffle();

@@ -80,6 +80,7 @@ public:
     float GetOpponentOxygen() override { return mAiOxygen; }
     bool IsIdle() override;
     CCellManager* GetCellManager() override { return mCells.get(); }
+    CCell* FindCellOfKind(const std::string& kind) override;
     void ResultsConfirmed() override;
     void ReshuffleCells() override;
     void ShowNoTurnsDialog() override;

@@ -339,7 +339,7 @@ void CSimpleBoard::FinishLevel()
     mWinCaption.reset();
     if (mState == MatchBoardState::FoundObject && !mFoundText.empty())
     {
-        mContext.ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFoundText);
+        ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFoundText);
         mFoundText.clear();
         mFoundTimer = 3.0f;
         return;

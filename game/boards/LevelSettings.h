@@ -42,6 +42,8 @@ struct DynamicHelpRecord
     std::string cellName;
     std::string image;
     std::vector<HelpPicture> pictures;
+    // The help step run when the bubble closes; only the tutorial's own steps set one.
+    std::string linkStep;
 };
 
 // A picture of the board's background, by its image path.

@@ -4,7 +4,7 @@
 
 #include "GameApp.h"
 #include "GameFlow.h"
-#include "HelpBoard.h"
+#include "game/board/HelpBoard.h"
 
 #include "game/app/CSoundPlayer.h"
 #include "game/app/CUserManager.h"
@@ -196,15 +196,15 @@ void CHelpDialog::DrawContents(Graphics* g)
     const float s = gUIScale;
     if (mComponentImage)
         g->DrawImageStretched(mComponentImage, 0, 0, mWidth, mHeight);
-    for (const BackgroundObject& object : mBackgroundObjects)
+    for (const HelpPicture& picture : mPictures)
     {
-        Image* image = mApp->GetImage(object.image);
+        Image* image = mApp->GetResImage(picture.name);
         if (!image)
             continue;
         if (image->mNumRows * image->mNumCols <= 1)
-            g->DrawImage(image, int(object.x), int(object.y));
+            g->DrawImage(image, int(picture.x), int(picture.y));
         else
-            g->DrawImagePart(image, int(object.x), int(object.y),
+            g->DrawImagePart(image, int(picture.x), int(picture.y),
                              Rect(0, 0, image->GetCelWidth(), image->GetCelHeight()));
     }
     if (!mTextFont)

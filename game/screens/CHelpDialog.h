@@ -7,6 +7,7 @@
 
 #include "CGameDialog.h"
 
+#include "game/board/HelpBubble.h"
 #include "game/boards/LevelSettings.h"
 
 #include "widgets/CheckboxListener.h"
@@ -21,7 +22,7 @@ namespace Dudi
 class CCell;
 class Checkbox;
 
-class CHelpDialog : public CGameDialog, public CheckboxListener
+class CHelpDialog : public CGameDialog, public CheckboxListener, public HelpBubble
 {
 public:
     CHelpDialog(GameApp* app, Image* image, const std::wstring& text);
@@ -38,21 +39,20 @@ public:
     void OnButtonClick(int id) override;
     void RenderImage() override;
 
-    void SetImageName(const std::string& base) { mImageName = base; }
+    void SetImageName(const std::string& base) override { mImageName = base; }
     // The help step that runs when the bubble closes.
-    void SetLinkTo(const std::string& step) { mLinkTo = step; }
-    void SetBackgroundObjects(const std::vector<BackgroundObject>& objects)
-    {
-        mBackgroundObjects = objects;
-    }
-    void SetTargetCell(CCell* cell);
+    void SetLinkTo(const std::string& step) override { mLinkTo = step; }
+    // Pictures by resource id, drawn inside the bubble at their places.
+    void SetPictures(const std::vector<HelpPicture>& pictures) override { mPictures = pictures; }
+    void SetTargetCell(CCell* cell) override;
     // Hangs the bubble by the corner of the anchor's screen quarter from (x, y), in
     // layout units; (-1, -1) leaves it where it is.
-    void SetAnchor(float x, float y);
+    void SetAnchor(float x, float y) override;
     // Places the bubble's pointing corner just off the target cell.
-    void AnchorToCell();
+    void AnchorToCell() override;
     // The bubble closes on a click on its target cell instead of on OK.
-    void HideOkButton();
+    void HideOkButton() override;
+    void LayOutAgain() override { Resize(mX, mY, mWidth, mHeight); }
     void SetFont(Font* font) { mTextFont = font; }
     void SetTop(int y) { Resize(mX, y, mWidth, mHeight); }
 
@@ -61,6 +61,9 @@ public:
     Image* LoadCornerImage(float x, float y);
 
     bool IsAnchored() const { return mAnchored; }
+    const std::string& GetLinkTo() const { return mLinkTo; }
+    CCell* GetTargetCell() const { return mTargetCell; }
+    bool WaitsForCellClick() const { return mClickCellMode; }
     bool TipsTicked() const;
     Checkbox* GetTipsBox() const { return mTipsBox.get(); }
     float GetTipsHoverAlpha() const { return mTipsHoverAlpha; }
@@ -91,7 +94,7 @@ private:
     CCell* mTargetCell = nullptr;
     float mAnchorX = -1;
     float mAnchorY = -1;
-    std::vector<BackgroundObject> mBackgroundObjects;
+    std::vector<HelpPicture> mPictures;
     int mTextTop = 0;
     int mLineHeight;
     bool mClickCellMode = false;

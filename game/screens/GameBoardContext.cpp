@@ -2,6 +2,7 @@
 #include "GameBoardContext.h"
 
 #include "CExitDialog.h"
+#include "CHelpDialog.h"
 #include "CLoseDialog.h"
 #include "CStatsDialog.h"
 #include "GameApp.h"
@@ -220,10 +221,11 @@ void GameBoardContext::ShowStatsDialog(float playTime, int score, const std::wst
     OpenDialog(DialogId::Stats, dialog, component);
 }
 
-void GameBoardContext::ShowHelpDialog(Image* /*image*/, const std::wstring& /*text*/)
+HelpBubble* GameBoardContext::ShowHelpDialog(Image* image, const std::wstring& text)
 {
-    // The help dialog is not part of the game yet: the board goes on as if it had been
-    // read and closed.
+    auto* dialog = new CHelpDialog(&mApp, image, text);
+    OpenDialog(DialogId::Help, dialog, image);
+    return dialog;
 }
 
 bool GameBoardContext::IsDialogOpen(int dialogId)

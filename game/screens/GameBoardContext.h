@@ -45,7 +45,7 @@ public:
     void ShowLoseDialog(int messageTextId) override;
     void ShowNoTurnsDialog() override;
     void ShowStatsDialog(float playTime, int score, const std::wstring& medal) override;
-    void ShowHelpDialog(Image* image, const std::wstring& text) override;
+    HelpBubble* ShowHelpDialog(Image* image, const std::wstring& text) override;
     bool IsDialogOpen(int dialogId) override;
     void DrawDialogs(Graphics* g) override;
 

@@ -598,6 +598,89 @@ TEST_F(GameData, TheMapsIconsStandApartAndClearOfItsButtons)
     }
 }
 
+// The levels the game can start: the tutorial, the map's, the competitions and the
+// follow-up levels they name.
+std::vector<std::string> PlayableLevels()
+{
+    std::vector<std::string> levels = {"data/configs/level_0.xml"};
+    for (const auto& [name, attributes] : Elements("data/levels.xml"))
+        if (name == "Level")
+            levels.push_back(attributes.at("config"));
+    for (const std::string race : {"1", "2", "3", "4", "5", "6", "7", "shark"})
+        levels.push_back("data/configs/competition/" + race + ".xml");
+    for (size_t i = 0; i < levels.size(); ++i)
+        for (const auto& [name, a] : Elements(levels[i]))
+            if (name == "Root_Element" && a.count("include_level"))
+                levels.push_back(a.at("include_level"));
+    return levels;
+}
+
+// The name a cell tip gives the cell file's kind when the kind has a rule of its own;
+// empty for a plain kind that only matches.
+std::string TipNameOf(const std::string& cellFile)
+{
+    const auto cell = Elements(cellFile);
+    const auto root = cell.find("Root_Element");
+    if (root == cell.end())
+        return "";
+    const auto& a = root->second;
+    const auto set = [&](const char* key) { return a.count(key) && a.at(key) != "0"; };
+    if (set("locked"))
+        return "locked";
+    if (cell.count("birth_coins"))
+        return "birth_coin";
+    if (set("collectPart") || set("bonus") || cell.count("stone") || cell.count("explosion") ||
+        cell.count("oxigen"))
+        return a.at("name");
+    return "";
+}
+
+TEST_F(GameData, EveryKindWithARuleOfItsOwnHasACellTipAndTheTutorialItsScript)
+{
+    std::set<std::string> tips;
+    for (const auto& [name, a] : Elements("data/cellHelp.xml"))
+    {
+        if (name != "DynamicHelp")
+            continue;
+        tips.insert(a.at("cellName"));
+        const std::string base = a.at("image");
+        for (const std::string corner : {"", "_LEFT_UP", "_LEFT_DOWN", "_RIGHT_UP", "_RIGHT_DOWN"})
+        {
+            EXPECT_TRUE(fs::exists(ImageFileOf(base + corner))) << base + corner;
+        }
+    }
+    for (const std::string& level : PlayableLevels())
+        for (const auto& [name, a] : Elements(level))
+            if (name == "Cell" && a.count("config"))
+            {
+                const std::string tip = TipNameOf(a.at("config"));
+                EXPECT_TRUE(tip.empty() || tips.count(tip))
+                    << level << ": " << a.at("config") << " has no tip for " << tip;
+            }
+
+    // The tutorial locks the grid, opens with a bubble that starts the scripted steps and
+    // has oxygen in its pool for the first of them to point at.
+    bool scripted = false;
+    bool oxygen = false;
+    for (const auto& [name, a] : Elements("data/configs/level_0.xml"))
+    {
+        if (name == "Root_Element")
+        {
+            EXPECT_EQ(a.count("loc_mouse_input") ? a.at("loc_mouse_input") : "", "1");
+        }
+        if (name == "Dialog" && a.count("special_marker"))
+        {
+            EXPECT_EQ(a.at("special_marker"), "start_oxygen_help");
+            EXPECT_TRUE(a.count("start_time") && a.count("text"));
+            scripted = true;
+        }
+        if (name == "Cell" && a.count("config") && a.count("prob"))
+            oxygen = oxygen || a.at("config") == "data/cells/oxygen.xml";
+    }
+    EXPECT_TRUE(scripted);
+    EXPECT_TRUE(oxygen);
+}
+
 std::map<int, std::string> TextIds()
 {
     std::ifstream file("data/gametexts.txt", std::ios::binary);

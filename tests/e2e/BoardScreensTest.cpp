@@ -83,6 +83,8 @@ protected:
     void Show(Dudi::CBaseBoard* board)
     {
         mBoard.reset(board);
+        // A level's bubble would pause the play the pictures show.
+        mBoard->ClearHelp();
         mBoard->Resize(0, 0, 1024, 768);
         mApp.mWidgetManager->AddWidget(mBoard.get());
         mApp.ShowMainWindow();

@@ -37,6 +37,9 @@ OpenBoard& BoardFixture::Open(const std::string& levelFile, unsigned seed)
     mBoard = std::make_unique<OpenBoard>(mContext, levelFile);
     mBoard->Resize(0, 0, 1024, 768);
     mApp.mWidgetManager->AddWidget(mBoard.get());
+    // A bubble would pause the play until a player closed it.
+    if (!mKeepHelp)
+        mBoard->ClearHelp();
     return *mBoard;
 }
 

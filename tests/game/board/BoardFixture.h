@@ -67,6 +67,8 @@ protected:
     Dudi::DudiAppBase mApp;
     TestBoardContext mContext;
     std::unique_ptr<OpenBoard> mBoard;
+    // Boards keep their help bubbles; otherwise they open without any.
+    bool mKeepHelp = false;
 };
 
 } // namespace board_testing

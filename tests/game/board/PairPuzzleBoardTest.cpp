@@ -69,6 +69,8 @@ protected:
         mBoard = std::move(board);
         mBoard->Resize(0, 0, 1024, 768);
         mApp.mWidgetManager->AddWidget(mBoard.get());
+        // The level's bubble would pause the solver until a player closed it.
+        mBoard->ClearHelp();
         return result;
     }
 
@@ -93,10 +95,15 @@ protected:
     }
 
     // Updates until the board has left, at most the given number of times.
+    // The player closes the found object's bubble, which paused the board, as it opens.
     void UpdateUntilLeft(int maxUpdates)
     {
         for (int i = 0; i < maxUpdates && !Left(); ++i)
+        {
+            if (mBoard->IsPaused() && !mContext.events.empty() && mContext.events.back() == "help")
+                mBoard->SetPaused(false);
             mBoard->Update();
+        }
     }
 
     // Clicks two cells of one kind whenever nothing is turned over, until no pair is left.

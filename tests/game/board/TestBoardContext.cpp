@@ -54,6 +54,16 @@ TestBoardContext::TestBoardContext(Dudi::DudiAppBase& app) : users(&app), mApp(a
 
 TestBoardContext::~TestBoardContext() = default;
 
+Dudi::HelpBubble* TestBoardContext::ShowHelpDialog(Dudi::Image* image, const std::wstring& text)
+{
+    events.push_back("help");
+    auto bubble = std::make_unique<RecordingBubble>();
+    bubble->image = image;
+    bubble->text = text;
+    bubbles.push_back(std::move(bubble));
+    return bubbles.back().get();
+}
+
 Dudi::Image* TestBoardContext::GetResourceImage(const std::string& id)
 {
     const auto loaded = mImages.find("resource:" + id);

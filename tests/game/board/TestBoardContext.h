@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/board/BoardContext.h"
+#include "game/board/HelpBubble.h"
 
 #include "game/app/CGameTexts.h"
 #include "game/app/CUserManager.h"
@@ -24,6 +25,35 @@ class ImageFont;
 
 namespace board_testing
 {
+
+// A help bubble as the board placed it.
+struct RecordingBubble : Dudi::HelpBubble
+{
+    void SetImageName(const std::string& base) override { imageName = base; }
+    void SetAnchor(float x, float y) override
+    {
+        anchorX = x;
+        anchorY = y;
+    }
+    void SetTargetCell(Dudi::CCell* cell) override { target = cell; }
+    void AnchorToCell() override { anchoredToCell = target != nullptr; }
+    void SetLinkTo(const std::string& step) override { linkTo = step; }
+    void HideOkButton() override { okHidden = true; }
+    void SetPictures(const std::vector<Dudi::HelpPicture>& list) override { pictures = list; }
+    void LayOutAgain() override { laidOut = true; }
+
+    Dudi::Image* image = nullptr;
+    std::wstring text;
+    std::string imageName;
+    float anchorX = -1;
+    float anchorY = -1;
+    Dudi::CCell* target = nullptr;
+    bool anchoredToCell = false;
+    std::string linkTo;
+    bool okHidden = false;
+    std::vector<Dudi::HelpPicture> pictures;
+    bool laidOut = false;
+};
 
 class TestBoardContext : public Dudi::BoardContext
 {
@@ -61,7 +91,7 @@ public:
         openDialogs[Dudi::DIALOG_NO_TURNS] = true;
     }
     void ShowStatsDialog(float playTime, int score, const std::wstring& medal) override;
-    void ShowHelpDialog(Dudi::Image*, const std::wstring&) override { events.push_back("help"); }
+    Dudi::HelpBubble* ShowHelpDialog(Dudi::Image* image, const std::wstring& text) override;
     bool IsDialogOpen(int dialogId) override { return openDialogs.count(dialogId) != 0; }
     void DrawDialogs(Dudi::Graphics*) override {}
     void RemoveBoard(Dudi::Widget*) override { events.push_back("board removed"); }
@@ -81,6 +111,8 @@ public:
     std::wstring medal;
     std::wstring carriedRank;
     std::string music;
+    // Every bubble opened, the last one the open one.
+    std::vector<std::unique_ptr<RecordingBubble>> bubbles;
 
 private:
     struct ImageEntry

@@ -4,12 +4,12 @@
 
 #include "game/app/CUserManager.h"
 #include "game/app/UIScale.h"
+#include "game/board/HelpBoard.h"
 #include "game/boards/CCell.h"
 #include "game/boards/CCellManager.h"
 #include "game/boards/NullPresentation.h"
 #include "game/screens/CHelpDialog.h"
 #include "game/screens/GameFlow.h"
-#include "game/screens/HelpBoard.h"
 
 #include "core/AppDataFolder.h"
 #include "graphics/Image.h"

@@ -32,16 +32,9 @@ class GameLevel : public testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(run.StartWithProfileDuringLogos(L"Ann")); }
-    // Starts the level as the level map does and runs until its board is on the screen.
     CSimpleBoard* Open(const std::string& levelFile)
     {
-        // The menu leaves as it does for the level map.
-        run.app.GetMainMenu()->RemoveButtons();
-        run.app.StartLevel(levelFile, true);
-        EXPECT_NE(run.app.GetLoadScreen(), nullptr);
-        EXPECT_TRUE(run.AwaitLoader());
-        EXPECT_TRUE(run.UpdateUntil([&] { return OnScreen(run.app.GetBoard()); }, 300));
-        return dynamic_cast<CSimpleBoard*>(run.app.GetBoard());
+        return dynamic_cast<CSimpleBoard*>(run.OpenLevel(levelFile, true));
     }
     // Play on the main menu, clicked until it takes the click once the logos are over;
     // the level map after its first update, null when it has gone again.
@@ -97,7 +90,8 @@ protected:
     {
         for (int i = 0; i < maxUpdates && board->GetState() == MatchBoardState::Playing; ++i)
         {
-            if (run.app.FindDialog(DialogId::NoTurns))
+            // The player reads a tip and closes it.
+            if (run.app.FindDialog(DialogId::NoTurns) || run.app.FindDialog(DialogId::Help))
                 run.Key(platform::VirtualKey::Space);
             Move(board);
             run.Updates(1);

@@ -122,6 +122,26 @@ public:
         app.GetUserManager()->AddUser(name);
         return true;
     }
+    // Starts the level as the level map does and runs until its board is on the screen;
+    // the board, null when it does not come (or, when asked for, comes without loading
+    // the level's resources behind the loading screen first).
+    Dudi::Widget* OpenLevel(const std::string& levelFile, bool throughLoadScreen)
+    {
+        // The menu leaves as it does for the level map.
+        if (Dudi::CMainMenuScreen* menu = app.GetMainMenu())
+            menu->RemoveButtons();
+        app.StartLevel(levelFile, true);
+        if (throughLoadScreen && app.GetLoadScreen() == nullptr)
+            return nullptr;
+        const auto onScreen = [&]
+        {
+            Dudi::Widget* board = app.GetBoard();
+            return board != nullptr && app.mWidgetManager->HasWidget(board);
+        };
+        if (!AwaitLoader() || !UpdateUntil(onScreen, 300))
+            return nullptr;
+        return app.GetBoard();
+    }
     void Click(int x, int y)
     {
         Dudi::WidgetManager* manager = app.mWidgetManager;
