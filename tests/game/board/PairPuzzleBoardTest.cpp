@@ -46,6 +46,15 @@ public:
     using CPairBoard::mPlayTime;
 };
 
+// A found-object bubble holds the board until the player closes it, which gives the board
+// its play back.
+void CloseBubbleAndUpdate(CPuzzleBoard& board)
+{
+    if (board.IsPaused())
+        board.SetPaused(false);
+    board.Update();
+}
+
 class PlayedBoard : public testing::Test
 {
 protected:
@@ -481,7 +490,7 @@ TEST_P(PuzzleSampleLevel, SolverPlacesEveryPieceAndTheChestsLeadBackToTheMap)
               std::find(mContext.sounds.begin(), mContext.sounds.end(), "SOUND_SALUTE"));
     // The find text follows the salute, and the credits the find text.
     for (int i = 0; i < 500 && board.GetCredits() == nullptr; ++i)
-        board.Update();
+        CloseBubbleAndUpdate(board);
     ASSERT_NE(nullptr, board.GetCredits());
     EXPECT_NE(mContext.events.end(),
               std::find(mContext.events.begin(), mContext.events.end(), "help"));
@@ -540,7 +549,7 @@ TEST_F(PlayedBoard, PuzzleEndShowsTheFindTextThePagesAndTheCreditsInTurn)
     ASSERT_EQ(PuzzleBoardState::Won, board.GetState());
     board.MouseDown(1, 1, 1);
     for (int i = 0; i < 2000 && board.GetPages() == nullptr; ++i)
-        board.Update();
+        CloseBubbleAndUpdate(board);
     ASSERT_NE(nullptr, board.GetPages());
     EXPECT_EQ(1, std::count(mContext.events.begin(), mContext.events.end(), "help"));
     EXPECT_EQ(page, board.GetPages()->GetPageFile());

@@ -77,7 +77,7 @@ protected:
     {
         for (int i = 0; i < maxUpdates && board->GetState() == MatchBoardState::Playing; ++i)
         {
-            if (run.app.FindDialog(DialogId::NoTurns))
+            if (run.app.FindDialog(DialogId::NoTurns) || run.app.FindDialog(DialogId::Help))
                 run.Key(platform::VirtualKey::Space);
             opponentMoved = opponentMoved || !board->GetCellManager()->IsPlayerTurn();
             board_testing::PlannedMove plan;
