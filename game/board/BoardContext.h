@@ -96,6 +96,10 @@ public:
     virtual void ShowNoTurnsDialog() = 0;
     virtual void ShowStatsDialog(float playTime, int score, const std::wstring& medal) = 0;
     virtual void ShowHelpDialog(Image* image, const std::wstring& text) = 0;
+    // The bubble at the end of a comic strip: centred, or with its top at the y given
+    // (-1 keeps it centred), in the main menu's font when asked.
+    virtual void ShowComicsHelpDialog(Image* image, const std::wstring& text, int top,
+                                      bool menuFont) = 0;
     virtual bool IsDialogOpen(int dialogId) = 0;
     // The open game dialogs zooming over the board, in the board's overlay order.
     virtual void DrawDialogs(Graphics* g) = 0;

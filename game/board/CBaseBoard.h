@@ -24,8 +24,10 @@
 namespace Dudi
 {
 
+class BoardComicsHost;
 class CCell;
 class CCellManager;
+class CComicsPlayer;
 class CParticleEmitter;
 class CParticleManager;
 class CSwimmer;
@@ -109,6 +111,12 @@ public:
     void SetIncluded() { mIncluded = true; }
     void SetCarriedResult(float playTime, int score, const std::wstring& rank);
     CParticleManager* GetParticleManager() { return mParticles.get(); }
+    // The comic strip playing over the board; null when none plays.
+    CComicsPlayer* GetComic() const { return mComic.get(); }
+    // A comic's burst where a gift lands, among the board's particles.
+    void AddComicsBurst(const std::string& particleFile, Image* image, float x, float y);
+    // The bubble that ends a strip; the board stands still until it has closed.
+    void ShowComicsHelp(Image* image, const std::wstring& text, int top, bool menuFont);
 
     virtual void RestartLevel();
     virtual void LeaveBoard();
@@ -195,6 +203,13 @@ protected:
     Image* BlurredCopy(const std::string& path, Image* image, float radius);
     // The active profile, null when there is none.
     class CUser* ActiveUser();
+    // The strip of the level file's section becomes the board's comic; false, with no
+    // comic held, when the section has no phrases.
+    bool StartComic(const std::wstring& section);
+    // Before a level: the strip for a player coming from a lost competition when the
+    // previous level records one, else the usual one.
+    std::wstring StartComicSection();
+    void ResumeAfterComicsHelp();
 
     BoardContext& mContext;
     std::string mLevelFile;
@@ -246,6 +261,9 @@ protected:
     int mHint3Direction = 1;
     float mDynamicHelpWait = 5.0f;
     std::map<std::string, std::unique_ptr<MemoryImage>> mMirroredImages;
+    std::unique_ptr<BoardComicsHost> mComicsHost;
+    std::unique_ptr<CComicsPlayer> mComic;
+    bool mWaitingForComicsHelp = false;
 };
 
 } // namespace Dudi

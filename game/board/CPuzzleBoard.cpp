@@ -8,6 +8,7 @@
 #include "game/app/TextPieces.h"
 #include "game/app/UIScale.h"
 #include "game/board/TintedImage.h"
+#include "game/comics/CComicsPlayer.h"
 
 #include "core/StringHelpers.h"
 #include "graphics/Color.h"
@@ -166,6 +167,11 @@ void CPuzzleBoard::MouseDrag(int x, int y)
 
 void CPuzzleBoard::MouseDown(int x, int y, int clickCode)
 {
+    if (mComic)
+    {
+        mComic->EndWait();
+        return;
+    }
     const float s = gUIScale;
     if (mState == PuzzleBoardState::Playing)
         mPuzzle->Click(int(float(x) / s), int(float(y) / s), clickCode);
@@ -179,6 +185,15 @@ void CPuzzleBoard::Update()
     CBaseBoard::Update();
     if (!mContext.IsActive() || mPaused || mContext.IsDialogOpen(DIALOG_CLOSE_APP))
         return;
+    if (mComic)
+    {
+        if (mComic->Update())
+        {
+            mComic.reset();
+            CFadeOverlay::GetInstance()->Restart();
+        }
+        return;
+    }
     mHint1Alpha = Clamp(mHint1Alpha - 4.5f, 0, 255);
     if (mWinCaption)
         mWinCaption->Update();
@@ -281,6 +296,11 @@ void CPuzzleBoard::FinishLevel()
 void CPuzzleBoard::Draw(Graphics* g)
 {
     DeferOverlay(0);
+    if (mComic)
+    {
+        mComic->Draw(g);
+        return;
+    }
     CBaseBoard::Draw(g);
     mPuzzle->Draw(g);
     if (mState == PuzzleBoardState::ChestReveal)

@@ -2,6 +2,7 @@
 #include "GameBoardContext.h"
 
 #include "CExitDialog.h"
+#include "CHelpDialog.h"
 #include "CLoseDialog.h"
 #include "CStatsDialog.h"
 #include "GameApp.h"
@@ -209,6 +210,17 @@ void GameBoardContext::ShowHelpDialog(Image* /*image*/, const std::wstring& /*te
 {
     // The help dialog is not part of the game yet: the board goes on as if it had been
     // read and closed.
+}
+
+void GameBoardContext::ShowComicsHelpDialog(Image* image, const std::wstring& text, int top,
+                                            bool menuFont)
+{
+    auto* dialog = new CHelpDialog(&mApp, image, text);
+    OpenDialog(DialogId::Help, dialog, image);
+    if (top != -1)
+        dialog->SetTop(top);
+    if (menuFont)
+        dialog->SetFont(mApp.GetScaledFont("FONT_TEXT_MAIN_MENU"));
 }
 
 bool GameBoardContext::IsDialogOpen(int dialogId)

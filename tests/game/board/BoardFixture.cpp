@@ -2,6 +2,7 @@
 
 #include "game/app/UIScale.h"
 #include "game/boards/CCellManager.h"
+#include "game/comics/CComicsPlayer.h"
 
 #include "core/MersenneTwister.h"
 #include "widgets/WidgetManager.h"
@@ -56,6 +57,9 @@ std::string BoardFixture::WriteLevel(const std::string& rootAttributes, const st
 
 void BoardFixture::SlideIn()
 {
+    // A comic before the level holds the board out of the screen until it is skipped.
+    if (Dudi::CComicsPlayer* comic = mBoard->GetComic())
+        comic->Skip();
     for (int i = 0; i < 2000 && mBoard->GetSlideOffsetValue() != 0; ++i)
         mBoard->Update();
     ASSERT_EQ(mBoard->GetSlideOffsetValue(), 0);

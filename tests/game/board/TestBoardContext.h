@@ -44,7 +44,7 @@ public:
     Dudi::CUserManager* GetUserManager() override { return &users; }
     Dudi::ComboThresholds GetComboThresholds() override { return {}; }
     std::vector<Dudi::WinLetter> GetWinLetters() override { return winLetters; }
-    std::string GetPreviousLevelPath() override { return std::string(); }
+    std::string GetPreviousLevelPath() override { return previousLevel; }
     void PlaySound(const std::string& id, float) override { sounds.push_back(id); }
     void SetLoopingSound(const std::string&, bool) override {}
     void PlayLevelMusic(bool contest) override { music = contest ? "contest" : "level"; }
@@ -59,6 +59,14 @@ public:
     }
     void ShowStatsDialog(float playTime, int score, const std::wstring& medal) override;
     void ShowHelpDialog(Dudi::Image*, const std::wstring&) override { events.push_back("help"); }
+    // The comic's bubble stays open until the test closes it.
+    void ShowComicsHelpDialog(Dudi::Image*, const std::wstring& text, int top,
+                              bool menuFont) override
+    {
+        events.push_back("comics help");
+        comicsHelp = {text, top, menuFont};
+        openDialogs[Dudi::DIALOG_HELP] = true;
+    }
     bool IsDialogOpen(int dialogId) override { return openDialogs.count(dialogId) != 0; }
     void DrawDialogs(Dudi::Graphics*) override {}
     void RemoveBoard(Dudi::Widget*) override { events.push_back("board removed"); }
@@ -77,6 +85,13 @@ public:
     int loseMessage = -1;
     std::wstring medal;
     std::wstring carriedRank;
+    struct ComicsHelp
+    {
+        std::wstring text;
+        int top = -1;
+        bool menuFont = false;
+    } comicsHelp;
+    std::string previousLevel;
     std::string music;
     int arrowCursors = 0;
     Dudi::Image* toolCursor = nullptr;
