@@ -473,6 +473,15 @@ void Objects(Builder& b)
           [](cairo_t* cr, int w, int h) { PaintTitle(cr, w, h, "Azure Shoal", "Bazaar"); });
 }
 
+// The actors of the comic strips, each one still picture: the comics move them whole.
+void Comics(Builder& b)
+{
+    for (const char* kind : {"grouper", "yellow_tang", "crab", "rak", "shell"})
+        b.Add("", std::string("images/comics/") + kind, Group::None, 160, 160, Sheet::Cells,
+              [kind = std::string(kind)](cairo_t* cr, int w, int)
+              { PaintCreature(cr, kind, w, 0); });
+}
+
 // The pieces of the puzzle levels' pictures, "images/puzzle/<scene>_<col>_<row>".
 void Puzzles(Builder& b)
 {
@@ -505,6 +514,7 @@ std::vector<ImageSpec> ImageInventory(const std::string& sourceFolder)
     Cursors(b);
     Help(b);
     Objects(b);
+    Comics(b);
     Puzzles(b);
     return b.Take();
 }
