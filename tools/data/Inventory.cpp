@@ -153,7 +153,9 @@ void Dialogs(Builder& b)
           dialog(true));
     b.Add("IMAGE_LOSE_DIALOG", "images/dialogs/lose", Group::Game, 440, 300, Sheet::Interface,
           dialog(true));
-    b.Add("IMAGE_STATSSCREEN", "images/dialogs/stats", Group::Game, 480, 360, Sheet::Interface,
+    // Wide enough for the results' values at x 450 and tall enough to keep the medal
+    // (centred at y 284) clear of the OK button.
+    b.Add("IMAGE_STATSSCREEN", "images/dialogs/stats", Group::Game, 600, 460, Sheet::Interface,
           dialog(true));
     b.Add("IMAGE_CREATE_USER", "images/dialogs/create_user", Group::Menu, 440, 300,
           Sheet::Interface, dialog(true));
