@@ -49,6 +49,13 @@ public:
         Dudi::GameApp::ChangeScreenMode(windowed, is3D, force);
     }
     std::vector<bool> mModeAsked;
+    // Input passes until the window's events are handled (a window on a real X server).
+    void Settle()
+    {
+        while (InputPass())
+        {
+        }
+    }
 };
 
 class GameRun
