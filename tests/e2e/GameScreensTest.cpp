@@ -103,20 +103,12 @@ protected:
 TEST_F(GameScreens, TheFirstLevelsComicAndTheResultsSheet)
 {
     ASSERT_TRUE(mScreen.IsOpen()) << "no X server: run under xvfb-run";
-    Dudi::gShowLogos = false;
     Dudi::GameApp& app = mRun.app;
-    app.Initialize();
-    ASSERT_TRUE(mRun.AwaitLoader());
-    ASSERT_TRUE(mRun.UpdateUntil([&] { return app.GetMainMenu() != nullptr; }, 200));
-    app.GetUserManager()->AddUser(L"Ann");
-    app.GetUserManager()->SetActiveUser(L"Ann", false);
+    ASSERT_TRUE(mRun.StartWithProfile(L"Ann"));
     app.ShowMainWindow();
     ASSERT_TRUE(WindowShown());
 
-    app.GetMainMenu()->RemoveButtons();
-    app.StartLevel("data/configs/level_1.xml", true);
-    ASSERT_TRUE(mRun.AwaitLoader());
-    ASSERT_TRUE(mRun.UpdateUntil([&] { return app.GetBoard() != nullptr; }, 300));
+    ASSERT_NE(mRun.OpenLevel("data/configs/level_1.xml"), nullptr);
     auto* board = dynamic_cast<Dudi::CSimpleBoard*>(app.GetBoard());
     ASSERT_NE(board, nullptr);
     ASSERT_NE(board->GetComic(), nullptr);

@@ -48,18 +48,9 @@ class DialogFrames : public testing::TestWithParam<DialogCase>
 protected:
     void SetUp() override
     {
-        std::filesystem::remove(GetAppDataFolder() + "data.dat");
-        gShowLogos = false;
-        run.app.Initialize();
-        ASSERT_TRUE(run.AwaitLoader());
-        ASSERT_TRUE(run.UpdateUntil([&] { return run.app.GetMainMenu() != nullptr; }, 200));
-        run.app.GetUserManager()->AddUser(L"Ann");
-        run.app.GetUserManager()->SetActiveUser(L"Ann", false);
+        ASSERT_TRUE(run.StartWithProfile(L"Ann"));
         // The dialogs' pictures and fonts come with the level's resources.
-        run.app.GetMainMenu()->RemoveButtons();
-        run.app.StartLevel("data/configs/level_3.xml", true);
-        ASSERT_TRUE(run.AwaitLoader());
-        ASSERT_TRUE(run.UpdateUntil([&] { return OnScreen(run.app.GetBoard()); }, 300));
+        ASSERT_NE(run.OpenLevel("data/configs/level_3.xml"), nullptr);
         mBoard = run.app.GetBoard();
         run.app.mWidgetManager->RemoveWidget(mBoard);
         mBackdrop.Resize(0, 0, run.app.mWidth, run.app.mHeight);
@@ -75,10 +66,6 @@ protected:
         run.app.mWidgetManager->RemoveWidget(&mBackdrop);
         if (mBoard)
             run.app.mWidgetManager->AddWidget(mBoard);
-    }
-    bool OnScreen(Widget* widget)
-    {
-        return widget != nullptr && run.app.mWidgetManager->HasWidget(widget);
     }
 
     game_testing::GameRun run;

@@ -22,29 +22,10 @@ using namespace Dudi;
 class GameComics : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::filesystem::remove(GetAppDataFolder() + "data.dat");
-        gShowLogos = false;
-        run.app.Initialize();
-        ASSERT_TRUE(run.AwaitLoader());
-        ASSERT_TRUE(run.UpdateUntil([&] { return run.app.GetMainMenu() != nullptr; }, 200));
-        run.app.GetUserManager()->AddUser(L"Ann");
-        run.app.GetUserManager()->SetActiveUser(L"Ann", false);
-    }
+    void SetUp() override { ASSERT_TRUE(run.StartWithProfile(L"Ann")); }
     CSimpleBoard* Open(const std::string& levelFile)
     {
-        run.app.GetMainMenu()->RemoveButtons();
-        run.app.StartLevel(levelFile, true);
-        EXPECT_TRUE(run.AwaitLoader());
-        EXPECT_TRUE(run.UpdateUntil(
-            [&]
-            {
-                Widget* board = run.app.GetBoard();
-                return board != nullptr && run.app.mWidgetManager->HasWidget(board);
-            },
-            300));
-        return dynamic_cast<CSimpleBoard*>(run.app.GetBoard());
+        return dynamic_cast<CSimpleBoard*>(run.OpenLevel(levelFile));
     }
 
     game_testing::GameRun run;

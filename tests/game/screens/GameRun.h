@@ -3,9 +3,11 @@
 // widget manager as the window would hand it.
 #pragma once
 
+#include "game/app/CUserManager.h"
 #include "game/screens/CMainMenuScreen.h"
 #include "game/screens/GameApp.h"
 
+#include "core/AppDataFolder.h"
 #include "platform/window/WinCodes.h"
 
 #include "support/ScopedWorkingFolder.h"
@@ -13,6 +15,7 @@
 #include "widgets/WidgetManager.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -112,6 +115,35 @@ public:
         Type(name);
         Key(platform::VirtualKey::Return);
         return UpdateUntil([&] { return !app.FindDialog(Dudi::DialogId::CreateUser); });
+    }
+    // Starts the game without its logos or stored profiles, runs it to the main menu and
+    // makes a new profile of the name the active one; false when the menu does not come.
+    bool StartWithProfile(const std::wstring& name)
+    {
+        std::filesystem::remove(Dudi::GetAppDataFolder() + "data.dat");
+        Dudi::gShowLogos = false;
+        app.Initialize();
+        if (!AwaitLoader() || !UpdateUntil([&] { return app.GetMainMenu() != nullptr; }, 200))
+            return false;
+        app.GetUserManager()->AddUser(name);
+        app.GetUserManager()->SetActiveUser(name, false);
+        return true;
+    }
+    // Leaves the menu for the level as the level map does; its board once it is on the
+    // screen, null when it does not come.
+    Dudi::Widget* OpenLevel(const std::string& levelFile)
+    {
+        app.GetMainMenu()->RemoveButtons();
+        app.StartLevel(levelFile, true);
+        const bool shown = AwaitLoader() && UpdateUntil(
+                                                [&]
+                                                {
+                                                    Dudi::Widget* board = app.GetBoard();
+                                                    return board != nullptr &&
+                                                           app.mWidgetManager->HasWidget(board);
+                                                },
+                                                300);
+        return shown ? app.GetBoard() : nullptr;
     }
     void Click(int x, int y)
     {
