@@ -3,15 +3,20 @@
 // when an end strip is over.
 #include "BoardFixture.h"
 
+#include "game/board/CPairBoard.h"
 #include "game/boards/CCellManager.h"
 #include "game/comics/CComicsPages.h"
 #include "game/comics/CComicsPlayer.h"
 
+#include "core/MersenneTwister.h"
 #include "core/StringHelpers.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace board_testing
 {
@@ -236,6 +241,42 @@ TEST_F(BoardComics, StripsAndPagesStandStillWhileTheGameIsInactive)
     for (int i = 0; i < 1000; ++i)
         pages.Update();
     EXPECT_EQ(pages.GetPages()->GetItems()[0].alpha, 0);
+}
+
+// The pairs level of the data set with a strip of one phrase before it.
+TEST_F(BoardComics, APairsLevelWaitsForItsStripBeforeItSlidesIn)
+{
+    std::ifstream file("data/configs/level_13.xml");
+    std::string level((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t end = level.rfind("</Root_Element>");
+    ASSERT_NE(end, std::string::npos);
+    level.insert(end, "<StartComics><Phrase text=\"2001\" draw_pos=\"310 110 400\" "
+                      "afterPhraseWait=\"1\"/></StartComics>");
+    const std::string path = mTemp.Write("pairs_with_strip.xml", level);
+
+    Dudi::SRand(5);
+    Dudi::CPairBoard board(mContext, path);
+    board.Resize(0, 0, 1024, 768);
+    mApp.mWidgetManager->AddWidget(&board);
+    ASSERT_NE(board.GetComic(), nullptr);
+    EXPECT_FALSE(board.GetBackButton()->mVisible);
+    const float offset = board.GetSlideOffsetValue();
+    board.MouseDown(400, 300, 1);
+    int updates = 0;
+    while (board.GetComic() != nullptr && updates < 2000)
+    {
+        ASSERT_EQ(board.GetSlideOffsetValue(), offset);
+        board.Update();
+        ++updates;
+    }
+    EXPECT_EQ(board.GetComic(), nullptr);
+    // The click ended the typing; then the phrase's one second.
+    EXPECT_NEAR(updates, 100, 3);
+    EXPECT_TRUE(board.GetBackButton()->mVisible);
+    for (int i = 0; i < 300; ++i)
+        board.Update();
+    EXPECT_EQ(board.GetSlideOffsetValue(), 0);
+    mApp.mWidgetManager->RemoveWidget(&board);
 }
 
 } // namespace
