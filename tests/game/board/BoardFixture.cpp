@@ -33,6 +33,9 @@ OpenBoard& BoardFixture::Open(const std::string& levelFile, unsigned seed)
 {
     Close();
     Dudi::SRand(seed);
+    // The motion shared by the boards of a run starts again too, so that a board plays
+    // alike whatever ran before it.
+    Dudi::CBaseBoard::ResetSharedMotion();
     mBoard = std::make_unique<OpenBoard>(mContext, levelFile);
     mBoard->Resize(0, 0, 1024, 768);
     mApp.mWidgetManager->AddWidget(mBoard.get());
