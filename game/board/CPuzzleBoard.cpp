@@ -7,7 +7,9 @@
 #include "game/app/FloatHelpers.h"
 #include "game/app/TextPieces.h"
 #include "game/app/UIScale.h"
+#include "game/board/BoardComicsHost.h"
 #include "game/board/TintedImage.h"
+#include "game/comics/CComicsPages.h"
 #include "game/comics/CComicsPlayer.h"
 
 #include "core/StringHelpers.h"
@@ -27,6 +29,7 @@ namespace
 enum ButtonId
 {
     kBack = 1,
+    kSkip = 7,
 };
 
 constexpr int kKeyEscape = 27;
@@ -38,6 +41,15 @@ const char* const kChestImages[3] = {"images/predmet/sunduk_01", "images/predmet
 // is never started again.
 bool gSalutePlayed = false;
 float gSaluteTimer = 0;
+
+// The pointer over the button's picture at its own size, edges included.
+bool PointerOnButton(const ButtonWidget* button, int x, int y)
+{
+    if (button == nullptr || button->mButtonImage == nullptr)
+        return false;
+    return x >= button->mX && x <= button->mX + button->mButtonImage->mWidth && y >= button->mY &&
+           y <= button->mY + button->mButtonImage->mHeight;
+}
 
 } // namespace
 
@@ -52,6 +64,8 @@ CPuzzleBoard::CPuzzleBoard(BoardContext& context, const std::string& levelFile)
 {
     if (const std::unique_ptr<CXmlNode> root = LoadXmlFile(levelFile))
     {
+        if (const CXmlAttribute* pages = root->FindAttribute("game_comics_end"))
+            mEndPages = pages->mValue;
         if (const CXmlAttribute* textId = root->FindAttribute("find_image_text_id"))
             mFindText = mContext.GetText(LeadingInt(StringToWString(textId->mValue)));
     }
@@ -72,7 +86,9 @@ CPuzzleBoard::CPuzzleBoard(BoardContext& context, const std::string& levelFile)
 
 CPuzzleBoard::~CPuzzleBoard()
 {
+    mCredits.reset();
     mWinCaption.reset();
+    mPages.reset();
     mPuzzle.reset();
 }
 
@@ -90,13 +106,23 @@ void CPuzzleBoard::AddedToManager(WidgetManager* manager)
     if (const Image* image = mBackButton->mButtonImage)
         mBackButton->Resize(1024 - image->mWidth, 0, image->mWidth, image->mHeight);
     manager->AddWidget(mBackButton.get());
+
+    mSkipButton = std::make_unique<ButtonWidget>(kSkip, this);
+    mSkipButton->mButtonImage = mContext.GetResourceImage("IMAGE_SKIP_DIALOG_BUTTON");
+    mSkipButton->mOverImage = mContext.GetResourceImage("IMAGE_SKIP_DIALOG_BUTTON_OVER");
+    mSkipButton->mDownImage = mContext.GetResourceImage("IMAGE_SKIP_DIALOG_BUTTON_CLICKED");
+    if (const Image* image = mSkipButton->mButtonImage)
+        mSkipButton->Resize(940, 10, image->mWidth, image->mHeight);
+    manager->AddWidget(mSkipButton.get());
+    mSkipButton->SetVisible(false);
 }
 
 void CPuzzleBoard::RemovedFromManager(WidgetManager* manager)
 {
     CBaseBoard::RemovedFromManager(manager);
-    if (mBackButton)
-        manager->RemoveWidget(mBackButton.get());
+    for (ButtonWidget* button : {mBackButton.get(), mSkipButton.get()})
+        if (button != nullptr)
+            manager->RemoveWidget(button);
 }
 
 void CPuzzleBoard::LeaveBoard()
@@ -128,6 +154,10 @@ void CPuzzleBoard::OnButtonClick(int id)
     {
         mPuzzle->Release();
         ShowExitDialog();
+    }
+    else if (id == kSkip && mPages)
+    {
+        mPages->Finish();
     }
 }
 
@@ -173,7 +203,9 @@ void CPuzzleBoard::MouseDown(int x, int y, int clickCode)
         return;
     }
     const float s = gUIScale;
-    if (mState == PuzzleBoardState::Playing)
+    if (mPages)
+        mPages->Advance();
+    else if (mState == PuzzleBoardState::Playing)
         mPuzzle->Click(int(float(x) / s), int(float(y) / s), clickCode);
     else if (mState == PuzzleBoardState::Won ||
              (mState == PuzzleBoardState::ChestReveal && mChestsDone))
@@ -194,6 +226,12 @@ void CPuzzleBoard::Update()
         }
         return;
     }
+    // The pages fill the screen until they end, and nothing else moves meanwhile.
+    if (mPages)
+    {
+        UpdatePages();
+        return;
+    }
     mHint1Alpha = Clamp(mHint1Alpha - 4.5f, 0, 255);
     if (mWinCaption)
         mWinCaption->Update();
@@ -203,6 +241,38 @@ void CPuzzleBoard::Update()
         mPuzzle->Update();
         CheckWin();
     }
+    if (mCredits)
+    {
+        if (mCredits->Update())
+            FinishLevel();
+        return;
+    }
+    UpdateEnd();
+}
+
+void CPuzzleBoard::UpdatePages()
+{
+    int mouseX = 0;
+    int mouseY = 0;
+    CBaseBoard::GetMousePosition(mouseX, mouseY);
+    const bool onSkip =
+        mSkipButton && mSkipButton->mVisible && PointerOnButton(mSkipButton.get(), mouseX, mouseY);
+    mHint1Alpha = Clamp(mHint1Alpha + (onSkip ? 4.5f : -4.5f), 0, 255);
+    if (mBackButton)
+        mBackButton->SetVisible(false);
+    if (!mPages->Update())
+        return;
+    if (mBackButton)
+        mBackButton->SetVisible(true);
+    if (mSkipButton)
+        mSkipButton->SetVisible(false);
+    CFadeOverlay::GetInstance()->Restart();
+    mPages.reset();
+    FinishLevel();
+}
+
+void CPuzzleBoard::UpdateEnd()
+{
     if (mState == PuzzleBoardState::ChestReveal)
     {
         UpdateChests();
@@ -278,15 +348,31 @@ void CPuzzleBoard::FinishLevel()
 {
     mParticles->Clear();
     mWinCaption.reset();
-    if (mState == PuzzleBoardState::ChestReveal && !mFindText.empty())
+    if (mState == PuzzleBoardState::ChestReveal)
     {
-        mContext.ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFindText);
-        mFindText.clear();
-        return;
+        if (!mFindText.empty())
+        {
+            mContext.ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFindText);
+            mFindText.clear();
+            return;
+        }
+        if (!mEndPages.empty())
+        {
+            if (mSkipButton)
+                mSkipButton->SetVisible(true);
+            mPages = std::make_unique<CComicsPages>(*mComicsHost, mEndPages);
+            mEndPages.clear();
+            return;
+        }
     }
-    if (mState == PuzzleBoardState::Won && !mChestsDone)
+    if (mState == PuzzleBoardState::Won && !mChests.empty() && !mChestsDone)
     {
         mState = PuzzleBoardState::ChestReveal;
+        return;
+    }
+    if (!mCredits)
+    {
+        mCredits = std::make_unique<CCreditsRoll>(mContext);
         return;
     }
     mContext.GoSelectLevel();
@@ -301,12 +387,21 @@ void CPuzzleBoard::Draw(Graphics* g)
         mComic->Draw(g);
         return;
     }
-    CBaseBoard::Draw(g);
-    mPuzzle->Draw(g);
-    if (mState == PuzzleBoardState::ChestReveal)
-        DrawChests(g);
+    if (mPages)
+    {
+        mPages->Draw(g);
+    }
+    else
+    {
+        CBaseBoard::Draw(g);
+        mPuzzle->Draw(g);
+        if (mState == PuzzleBoardState::ChestReveal)
+            DrawChests(g);
+    }
     if (mWinCaption)
         mWinCaption->Draw(g);
+    if (mCredits)
+        mCredits->Draw(g);
 }
 
 void CPuzzleBoard::DrawChests(Graphics* g)

@@ -117,6 +117,9 @@ public:
 
 private:
     void NewCellManager();
+    // The 36 frames of the cursor shown while the opponent thinks, cut from one sheet
+    // into the game's image cache.
+    void MakeOpponentCursorFrames();
     void UpdateSlide();
     void UpdatePlay();
     // The comic strip is over: the play's buttons come back, and a won level goes on.

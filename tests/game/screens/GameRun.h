@@ -116,17 +116,30 @@ public:
         Key(platform::VirtualKey::Return);
         return UpdateUntil([&] { return !app.FindDialog(Dudi::DialogId::CreateUser); });
     }
+    // Starts the game from no profiles file with its logos, and makes the profile while
+    // they play, before the first start asks for one; false when the main menu does not
+    // come.
+    bool StartWithProfileDuringLogos(const std::wstring& name)
+    {
+        return StartAndAddProfile(name, true);
+    }
     // Starts the game without its logos or stored profiles, runs it to the main menu and
     // makes a new profile of the name the active one; false when the menu does not come.
     bool StartWithProfile(const std::wstring& name)
     {
+        if (!StartAndAddProfile(name, false))
+            return false;
+        app.GetUserManager()->SetActiveUser(name, false);
+        return true;
+    }
+    bool StartAndAddProfile(const std::wstring& name, bool logos)
+    {
         std::filesystem::remove(Dudi::GetAppDataFolder() + "data.dat");
-        Dudi::gShowLogos = false;
+        Dudi::gShowLogos = logos;
         app.Initialize();
         if (!AwaitLoader() || !UpdateUntil([&] { return app.GetMainMenu() != nullptr; }, 200))
             return false;
         app.GetUserManager()->AddUser(name);
-        app.GetUserManager()->SetActiveUser(name, false);
         return true;
     }
     // Leaves the menu for the level as the level map does; its board once it is on the
