@@ -106,6 +106,10 @@ public:
     // A help bubble centred on the board with the picture (300 x 130 pixels without
     // one), replacing the bubble that is open; null when none can be shown.
     virtual HelpBubble* ShowHelpDialog(Image* image, const std::wstring& text) = 0;
+    // The bubble at the end of a comic strip: centred, or with its top at the y given
+    // (-1 keeps it centred), in the main menu's font when asked.
+    virtual void ShowComicsHelpDialog(Image* image, const std::wstring& text, int top,
+                                      bool menuFont) = 0;
     virtual bool IsDialogOpen(int dialogId) = 0;
     // The open game dialogs zooming over the board, in the board's overlay order.
     virtual void DrawDialogs(Graphics* g) = 0;

@@ -1,6 +1,7 @@
 // The board base: construction from the level file, the per-update order of what every
 // board shows around the play, the shot charges and what the cell manager asks of it.
 #include "game/board/CBaseBoard.h"
+#include "game/board/BoardComicsHost.h"
 
 #include "game/app/CFadeOverlay.h"
 #include "game/app/CParticleEmitter.h"
@@ -14,6 +15,7 @@
 #include "game/app/UIScale.h"
 #include "game/boards/CCell.h"
 #include "game/boards/CCellManager.h"
+#include "game/comics/CComicsPlayer.h"
 
 #include "app/DudiAppBase.h"
 #include "core/MersenneTwister.h"
@@ -83,10 +85,13 @@ CBaseBoard::CBaseBoard(BoardContext& context, const std::string& levelFile)
     mDynamicHelp.insert(mDynamicHelp.end(), mLevel.dynamicHelp.begin(), mLevel.dynamicHelp.end());
     if (!tipsDisabled)
         mTimedHelp = mLevel.helpDialogs;
+    mComicsHost = std::make_unique<BoardComicsHost>(*this);
+    StartComic(StartComicSection());
 }
 
 CBaseBoard::~CBaseBoard()
 {
+    mComic.reset();
     // Trails die with the particle manager; the flights must not hear of it afterwards.
     ClearFlights();
     mParticles.reset();
@@ -124,7 +129,7 @@ void CBaseBoard::RestartLevel()
 
 void CBaseBoard::PulseSceneHint()
 {
-    if (mSlideOffset == 1024)
+    if (mSlideOffset == 1024 && !mComic)
     {
         mHint3Alpha += float(mHint3Direction);
         if (mHint3Alpha >= 455 && mHint3Direction == 1)
@@ -156,6 +161,7 @@ void CBaseBoard::Update()
         return;
     Widget::Update();
     MarkDirty();
+    ResumeAfterComicsHelp();
     UpdateOxygenBubbles();
     if (mSwimmersMoving)
     {

@@ -25,8 +25,10 @@
 namespace Dudi
 {
 
+class BoardComicsHost;
 class CCell;
 class CCellManager;
+class CComicsPlayer;
 class CParticleEmitter;
 class CParticleManager;
 class CSwimmer;
@@ -114,6 +116,12 @@ public:
     void SetIncluded() { mIncluded = true; }
     void SetCarriedResult(float playTime, int score, const std::wstring& rank);
     CParticleManager* GetParticleManager() { return mParticles.get(); }
+    // The comic strip playing over the board; null when none plays.
+    CComicsPlayer* GetComic() const { return mComic.get(); }
+    // A comic's burst where a gift lands, among the board's particles.
+    void AddComicsBurst(const std::string& particleFile, Image* image, float x, float y);
+    // The bubble that ends a strip; the board stands still until it has closed.
+    void ShowComicsHelp(Image* image, const std::wstring& text, int top, bool menuFont);
 
     virtual void RestartLevel();
     virtual void LeaveBoard();
@@ -228,6 +236,13 @@ protected:
     bool ShowDynamicHelp(const DynamicHelpRecord& record);
     // Clicks the cell for the player, as a press at its centre.
     void ClickSampleCell(CCell* cell);
+    // The strip of the level file's section becomes the board's comic; false, with no
+    // comic held, when the section has no phrases.
+    bool StartComic(const std::wstring& section);
+    // Before a level: the strip for a player coming from a lost competition when the
+    // previous level records one, else the usual one.
+    std::wstring StartComicSection();
+    void ResumeAfterComicsHelp();
 
     BoardContext& mContext;
     std::string mLevelFile;
@@ -287,6 +302,9 @@ protected:
     std::vector<HelpDialogRecord> mTimedHelp;
     std::vector<DynamicHelpRecord> mDynamicHelp;
     std::map<std::string, std::unique_ptr<MemoryImage>> mMirroredImages;
+    std::unique_ptr<BoardComicsHost> mComicsHost;
+    std::unique_ptr<CComicsPlayer> mComic;
+    bool mWaitingForComicsHelp = false;
 };
 
 } // namespace Dudi

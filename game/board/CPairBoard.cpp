@@ -8,6 +8,7 @@
 #include "game/app/UIScale.h"
 #include "game/board/DrawHelpers.h"
 #include "game/board/TintedImage.h"
+#include "game/comics/CComicsPlayer.h"
 
 #include "graphics/Color.h"
 #include "graphics/Font.h"
@@ -117,6 +118,8 @@ void CPairBoard::AddedToManager(WidgetManager* manager)
     mBackButton->SetColor(ButtonColor::Label, Color(0, 0, 0));
     mBackButton->SetColor(ButtonColor::LabelHilite, Color(0, 50, 255));
     manager->AddWidget(mBackButton.get());
+    if (mComic)
+        mBackButton->SetVisible(false);
     UpdateSlide();
 }
 
@@ -165,6 +168,11 @@ void CPairBoard::KeyDown(int key)
 
 void CPairBoard::MouseDown(int x, int y, int clickCode)
 {
+    if (mComic)
+    {
+        mComic->EndWait();
+        return;
+    }
     const float s = gUIScale;
     switch (mState)
     {
@@ -202,10 +210,15 @@ void CPairBoard::ShowExitDialog()
 
 void CPairBoard::UpdateSlide()
 {
-    const bool away = mState == PairBoardState::SceneView || mState == PairBoardState::SceneChange;
-    mSlideOffset += away ? 5.0f : -5.0f;
-    mSlideDirection = away ? 1 : -1;
-    mSlideOffset = Clamp(mSlideOffset, 0, 1024);
+    // A comic holds the board where it is.
+    if (!mComic)
+    {
+        const bool away =
+            mState == PairBoardState::SceneView || mState == PairBoardState::SceneChange;
+        mSlideOffset += away ? 5.0f : -5.0f;
+        mSlideDirection = away ? 1 : -1;
+        mSlideOffset = Clamp(mSlideOffset, 0, 1024);
+    }
     const float s = gUIScale;
     if (mBackButton && mBackButton->mButtonImage != nullptr)
     {
@@ -258,6 +271,24 @@ void CPairBoard::Update()
     }
     if (mPaused || mState == PairBoardState::SceneView)
         return;
+    if (mComic)
+    {
+        if (mEyeButton)
+            mEyeButton->SetVisible(false);
+        if (mComic->Update())
+        {
+            CFadeOverlay::GetInstance()->Restart();
+            for (ButtonWidget* button : {mEyeButton.get(), mBackButton.get()})
+            {
+                if (button)
+                    button->SetVisible(true);
+            }
+            mComic.reset();
+            if (mState == PairBoardState::EndComic)
+                FinishLevel();
+        }
+        return;
+    }
     mCells->Update();
     CheckWinLose();
     if (mState == PairBoardState::Playing)
@@ -368,6 +399,14 @@ void CPairBoard::FinishLevel()
         mFindTimer = 3.0f;
         return;
     }
+    if (mState == PairBoardState::Won && StartComic(L"EndComics"))
+    {
+        CFadeOverlay::GetInstance()->Restart();
+        if (mEyeButton)
+            mEyeButton->SetVisible(false);
+        mState = PairBoardState::EndComic;
+        return;
+    }
     if (mState == PairBoardState::Won && mFindImage != nullptr)
     {
         mState = PairBoardState::FindImage;
@@ -408,6 +447,13 @@ void CPairBoard::RestartLevel()
 void CPairBoard::Draw(Graphics* g)
 {
     DeferOverlay(0);
+    if (mComic)
+    {
+        mComic->Draw(g);
+        if (mWinCaption)
+            mWinCaption->Draw(g);
+        return;
+    }
     CBaseBoard::Draw(g);
     DrawEffects(g);
     mCells->Draw(g);

@@ -7,9 +7,10 @@
 #include "game/app/FloatHelpers.h"
 #include "game/app/TextPieces.h"
 #include "game/app/UIScale.h"
+#include "game/board/BoardComicsHost.h"
 #include "game/board/TintedImage.h"
 #include "game/comics/CComicsPages.h"
-#include "game/comics/ComicsHost.h"
+#include "game/comics/CComicsPlayer.h"
 
 #include "core/StringHelpers.h"
 #include "graphics/Color.h"
@@ -52,41 +53,6 @@ bool PointerOnButton(const ButtonWidget* button, int x, int y)
 
 } // namespace
 
-class CPuzzleBoard::PagesHost : public ComicsHost
-{
-public:
-    explicit PagesHost(CPuzzleBoard& board) : mBoard(board) {}
-
-    bool IsActive() override { return mBoard.mContext.IsActive(); }
-    Font* GetResourceFont(const std::string& id) override
-    {
-        return mBoard.mContext.GetResourceFont(id);
-    }
-    Image* GetImage(const std::string& path) override { return mBoard.mContext.GetImage(path); }
-    std::wstring GetText(int id) override { return mBoard.mContext.GetText(id); }
-    bool TipsDisabled() override
-    {
-        CUserManager* users = mBoard.mContext.GetUserManager();
-        return users != nullptr && users->GetFlag("disable_tips") == 1;
-    }
-    void AddEmitter(const std::string& particleFile, Image* image, float x, float y) override
-    {
-        mBoard.AddEmitter(particleFile, image, x, y);
-    }
-    void PlaySound(const std::string& id, float cooldown) override
-    {
-        mBoard.mContext.PlaySound(id, cooldown);
-    }
-    void ShowHelpBubble(Image* image, const std::wstring& text, int /*top*/,
-                        bool /*menuFont*/) override
-    {
-        mBoard.mContext.ShowHelpDialog(image, text);
-    }
-
-private:
-    CPuzzleBoard& mBoard;
-};
-
 void CPuzzleBoard::ResetSalute()
 {
     gSalutePlayed = false;
@@ -94,7 +60,7 @@ void CPuzzleBoard::ResetSalute()
 }
 
 CPuzzleBoard::CPuzzleBoard(BoardContext& context, const std::string& levelFile)
-    : CGridlessBoard(context, levelFile), mPagesHost(std::make_unique<PagesHost>(*this))
+    : CGridlessBoard(context, levelFile)
 {
     if (const std::unique_ptr<CXmlNode> root = LoadXmlFile(levelFile))
     {
@@ -231,6 +197,11 @@ void CPuzzleBoard::MouseDrag(int x, int y)
 
 void CPuzzleBoard::MouseDown(int x, int y, int clickCode)
 {
+    if (mComic)
+    {
+        mComic->EndWait();
+        return;
+    }
     const float s = gUIScale;
     if (mPages)
         mPages->Advance();
@@ -246,6 +217,15 @@ void CPuzzleBoard::Update()
     CBaseBoard::Update();
     if (!mContext.IsActive() || mPaused || mContext.IsDialogOpen(DIALOG_CLOSE_APP))
         return;
+    if (mComic)
+    {
+        if (mComic->Update())
+        {
+            mComic.reset();
+            CFadeOverlay::GetInstance()->Restart();
+        }
+        return;
+    }
     // The pages fill the screen until they end, and nothing else moves meanwhile.
     if (mPages)
     {
@@ -380,7 +360,7 @@ void CPuzzleBoard::FinishLevel()
         {
             if (mSkipButton)
                 mSkipButton->SetVisible(true);
-            mPages = std::make_unique<CComicsPages>(*mPagesHost, mEndPages);
+            mPages = std::make_unique<CComicsPages>(*mComicsHost, mEndPages);
             mEndPages.clear();
             return;
         }
@@ -402,6 +382,11 @@ void CPuzzleBoard::FinishLevel()
 void CPuzzleBoard::Draw(Graphics* g)
 {
     DeferOverlay(0);
+    if (mComic)
+    {
+        mComic->Draw(g);
+        return;
+    }
     if (mPages)
     {
         mPages->Draw(g);

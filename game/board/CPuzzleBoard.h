@@ -101,11 +101,6 @@ protected:
     std::wstring mFindText;
     std::unique_ptr<CWinCaption> mWinCaption;
     std::unique_ptr<CCreditsRoll> mCredits;
-
-private:
-    // What the comic pages ask of the game, answered by the board's context.
-    class PagesHost;
-    std::unique_ptr<PagesHost> mPagesHost;
 };
 
 } // namespace Dudi

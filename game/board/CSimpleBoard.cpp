@@ -1,11 +1,15 @@
 // The match board's construction, input and per-update order: the slide in and out,
 // the hint pulses, the play steps, and the timers of the won and found-object states.
 #include "game/board/CSimpleBoard.h"
+#include "game/board/BoardComicsHost.h"
 
+#include "game/app/CFadeOverlay.h"
 #include "game/app/CUserManager.h"
 #include "game/app/FloatHelpers.h"
 #include "game/app/UIScale.h"
 #include "game/boards/CCellManager.h"
+#include "game/comics/CComicsPages.h"
+#include "game/comics/CComicsPlayer.h"
 
 #include "app/DudiAppBase.h"
 #include "graphics/DDImage.h"
@@ -40,6 +44,8 @@ CSimpleBoard::CSimpleBoard(BoardContext& context, const std::string& levelFile)
         mFoundImage = mContext.GetImage(mLevel.findImage);
     if (mLevel.findImageTextId)
         mFoundText = mContext.GetText(*mLevel.findImageTextId);
+    if (!mLevel.gameComics.empty())
+        mPages = std::make_unique<CComicsPages>(*mComicsHost, mLevel.gameComics);
     mDialogFont = mContext.GetResourceFont("FONT_TEXT_DIALOGS");
     if (auto* imageFont = dynamic_cast<ImageFont*>(mDialogFont))
         imageFont->SetScale(gUIScale);
@@ -75,6 +81,7 @@ CSimpleBoard::~CSimpleBoard()
     // The caption's trails and the manager's last callbacks still reach this board.
     mWinCaption.reset();
     mCells.reset();
+    mPages.reset();
 }
 
 void CSimpleBoard::NewCellManager()
@@ -172,6 +179,16 @@ void CSimpleBoard::KeyDown(int key)
 
 void CSimpleBoard::MouseDown(int x, int y, int clickCode)
 {
+    if (mPages)
+    {
+        mPages->Advance();
+        return;
+    }
+    if (mComic)
+    {
+        mComic->EndWait();
+        return;
+    }
     switch (mState)
     {
     case MatchBoardState::Playing:
@@ -214,18 +231,22 @@ void CSimpleBoard::MouseDrag(int x, int y)
 
 void CSimpleBoard::UpdateSlide()
 {
-    if (mState == MatchBoardState::PictureView)
+    // A comic holds the board where it is.
+    if (!mComic)
     {
-        mSlideDirection = 1;
-        mSlideOffset += mSlideSpeed / 100;
+        if (mState == MatchBoardState::PictureView)
+        {
+            mSlideDirection = 1;
+            mSlideOffset += mSlideSpeed / 100;
+        }
+        else
+        {
+            mSlideDirection = -1;
+            mSlideOffset -= mSlideSpeed / 100;
+        }
+        if (mSlideOffset == 0 && mPictureButton)
+            mPictureButton->SetVisible(true);
     }
-    else
-    {
-        mSlideDirection = -1;
-        mSlideOffset -= mSlideSpeed / 100;
-    }
-    if (mSlideOffset == 0 && mPictureButton)
-        mPictureButton->SetVisible(true);
     mSlideOffset = Clamp(mSlideOffset, 0, 1024);
 
     PulseSceneHint();
@@ -253,7 +274,7 @@ void CSimpleBoard::UpdateSlide()
         if (mPictureButton)
             mPictureButton->SetVisible(false);
     }
-    if (mSlideOffset == 0)
+    if (mSlideOffset == 0 && !mComic)
         UpdateToolButtons();
 
     const bool onSkip =
@@ -274,10 +295,45 @@ void CSimpleBoard::Update()
     UpdateSlide();
     if (mPaused || mState == MatchBoardState::PictureView)
         return;
+    if (mPages)
+    {
+        if (mPages->Update())
+        {
+            CFadeOverlay::GetInstance()->Restart();
+            mPages.reset();
+        }
+        return;
+    }
+    if (mComic)
+    {
+        if (mComic->Update())
+            EndComicShown();
+        return;
+    }
     UpdateBlink();
     if (mSlideOffset != 0)
         return;
     UpdatePlay();
+}
+
+void CSimpleBoard::EndComicShown()
+{
+    for (ButtonWidget* button : {mPictureButton.get(), mBackButton.get()})
+    {
+        if (button)
+            button->SetVisible(true);
+    }
+    if (mSkipButton)
+        mSkipButton->SetVisible(false);
+    CFadeOverlay::GetInstance()->Restart();
+    mComic.reset();
+    for (size_t k = 0; k < 4; ++k)
+    {
+        if (mToolButtons[k] && mPlayerMaxShootSwaps > float(mPlayerShootSwaps) * float(k) / 4)
+            mToolButtons[k]->SetVisible(true);
+    }
+    if (mState == MatchBoardState::EndComic)
+        FinishLevel();
 }
 
 void CSimpleBoard::UpdatePlay()

@@ -34,6 +34,7 @@ enum class MatchBoardState
 };
 
 class ButtonWidget;
+class CComicsPages;
 class MemoryImage;
 
 // The shooting tools' picture ids without their look ("_ACTIVE", "_OVER", ...), and the
@@ -101,11 +102,14 @@ public:
     float GetPendingOxygen() const { return mPendingOxygen; }
     bool IsGaugeShown() const { return mGaugeShown; }
     CWinCaption* GetWinCaption() const { return mWinCaption.get(); }
+    // The full-screen pages before the level; null when none show.
+    CComicsPages* GetPages() const { return mPages.get(); }
 
     // Null until the board is on the screen.
     ButtonWidget* GetToolButton(int tool) const { return mToolButtons[size_t(tool - 1)].get(); }
     ButtonWidget* GetPictureButton() const { return mPictureButton.get(); }
     ButtonWidget* GetBackButton() const { return mBackButton.get(); }
+    ButtonWidget* GetSkipButton() const { return mSkipButton.get(); }
 
     void UpdateOxygen();
     void CheckWinLose();
@@ -119,6 +123,10 @@ private:
     void MakeOpponentCursorFrames();
     void UpdateSlide();
     void UpdatePlay();
+    // The comic strip is over: the play's buttons come back, and a won level goes on.
+    void EndComicShown();
+    // The buttons while the board slides or shows its picture, and the win caption.
+    void DrawStripAndCaption(Graphics* g);
     // Oxygen flows from pending into the gauge at 0.1 per call.
     static void TransferOxygen(float& oxygen, float& pending);
     void OpenLoseDialog(int messageTextId);
@@ -144,6 +152,7 @@ private:
 
 protected:
     std::unique_ptr<CCellManager> mCells;
+    std::unique_ptr<CComicsPages> mPages;
     CellGridPainter mPainter;
     float mPendingOxygen = 0;
     float mAiOxygen = 100;

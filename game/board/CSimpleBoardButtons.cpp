@@ -7,6 +7,8 @@
 #include "game/app/PixelHelpers.h"
 #include "game/app/UIScale.h"
 #include "game/boards/CCellManager.h"
+#include "game/comics/CComicsPages.h"
+#include "game/comics/CComicsPlayer.h"
 
 #include "app/DudiAppBase.h"
 #include "graphics/Color.h"
@@ -81,6 +83,11 @@ void CSimpleBoard::AddedToManager(WidgetManager* manager)
                        "IMAGE_SKIP_DIALOG_BUTTON_CLICKED", "");
     PlaceButton(mSkipButton.get(), 940, 10);
     mSkipButton->SetVisible(false);
+    if (mComic)
+    {
+        mBackButton->SetVisible(false);
+        mSkipButton->SetVisible(true);
+    }
     MakeBlinkFrames();
 }
 
@@ -134,6 +141,13 @@ void CSimpleBoard::OnButtonClick(int id)
         mContext.ShowArrowCursor();
         SetPaused(true);
         mContext.ShowExitDialog(mCompetition);
+        break;
+    case kSkip:
+        mContext.PlaySound("SOUND_BUTTON_CLICK", 0);
+        if (mPages)
+            mPages->Finish();
+        else if (mComic)
+            mComic->Skip();
         break;
     default:
         mContext.PlaySound("SOUND_BUTTON_CLICK", 0);

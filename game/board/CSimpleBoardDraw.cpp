@@ -9,6 +9,8 @@
 #include "game/app/FloatHelpers.h"
 #include "game/app/UIScale.h"
 #include "game/boards/CCellManager.h"
+#include "game/comics/CComicsPages.h"
+#include "game/comics/CComicsPlayer.h"
 
 #include "core/StringHelpers.h"
 #include "graphics/Font.h"
@@ -48,6 +50,17 @@ void CSimpleBoard::Draw(Graphics* g)
 {
     DeferOverlay(0);
     mFirstDraw = false;
+    if (mPages)
+    {
+        mPages->Draw(g);
+        return;
+    }
+    if (mComic)
+    {
+        mComic->Draw(g);
+        DrawStripAndCaption(g);
+        return;
+    }
     const float s = gUIScale;
     CBaseBoard::Draw(g);
     DrawEffects(g);
@@ -84,9 +97,14 @@ void CSimpleBoard::Draw(Graphics* g)
                       int(w * f * s), int(h * f * s));
         g->SetColorizeImages(false);
     }
+    DrawStripAndCaption(g);
+}
+
+void CSimpleBoard::DrawStripAndCaption(Graphics* g)
+{
     if (mSlideOffset == 0 && mState != MatchBoardState::PictureView)
     {
-        if (mPictureButton)
+        if (mPictureButton && !mComic)
             mPictureButton->SetVisible(true);
     }
     else

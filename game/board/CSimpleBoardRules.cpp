@@ -3,6 +3,7 @@
 // follow-up, and the restart after a loss.
 #include "game/board/CSimpleBoard.h"
 
+#include "game/app/CFadeOverlay.h"
 #include "game/app/CParticleManager.h"
 #include "game/app/CUser.h"
 #include "game/app/CUserManager.h"
@@ -344,10 +345,30 @@ void CSimpleBoard::FinishLevel()
         mFoundTimer = 3.0f;
         return;
     }
-    if (mState == MatchBoardState::Won && mFoundImage != nullptr)
+    if (mState == MatchBoardState::Won)
     {
-        mState = MatchBoardState::FoundObject;
-        return;
+        if (mSkipButton)
+            mSkipButton->SetVisible(false);
+        if (StartComic(L"EndComics"))
+        {
+            CFadeOverlay::GetInstance()->Restart();
+            for (ButtonWidget* button :
+                 {mPictureButton.get(), mToolButtons[0].get(), mToolButtons[1].get(),
+                  mToolButtons[2].get(), mToolButtons[3].get(), mBackButton.get()})
+            {
+                if (button)
+                    button->SetVisible(false);
+            }
+            if (mSkipButton)
+                mSkipButton->SetVisible(true);
+            mState = MatchBoardState::EndComic;
+            return;
+        }
+        if (mFoundImage != nullptr)
+        {
+            mState = MatchBoardState::FoundObject;
+            return;
+        }
     }
     if (!mLevel.includeLevel.empty())
     {

@@ -228,6 +228,17 @@ HelpBubble* GameBoardContext::ShowHelpDialog(Image* image, const std::wstring& t
     return dialog;
 }
 
+void GameBoardContext::ShowComicsHelpDialog(Image* image, const std::wstring& text, int top,
+                                            bool menuFont)
+{
+    auto* dialog = new CHelpDialog(&mApp, image, text);
+    OpenDialog(DialogId::Help, dialog, image);
+    if (top != -1)
+        dialog->SetTop(top);
+    if (menuFont)
+        dialog->SetFont(mApp.GetScaledFont("FONT_TEXT_MAIN_MENU"));
+}
+
 bool GameBoardContext::IsDialogOpen(int dialogId)
 {
     return mApp.FindDialog(dialogId) != nullptr;

@@ -46,6 +46,8 @@ public:
     void ShowNoTurnsDialog() override;
     void ShowStatsDialog(float playTime, int score, const std::wstring& medal) override;
     HelpBubble* ShowHelpDialog(Image* image, const std::wstring& text) override;
+    void ShowComicsHelpDialog(Image* image, const std::wstring& text, int top,
+                              bool menuFont) override;
     bool IsDialogOpen(int dialogId) override;
     void DrawDialogs(Graphics* g) override;
 

@@ -384,6 +384,33 @@ std::multimap<std::string, std::map<std::string, std::string>> Elements(const st
     return out;
 }
 
+// Every page of a chain of comic pages, with the pictures of its panels and the texts of
+// its captions; the chain ends.
+void ExpectComicPages(const std::string& level, std::string page)
+{
+    std::set<std::string> seen;
+    while (!page.empty())
+    {
+        ASSERT_TRUE(seen.insert(page).second) << level << ": the pages " << page << " loop";
+        ASSERT_TRUE(fs::exists(page)) << level << ": " << page;
+        std::string next;
+        int panels = 0;
+        for (const auto& [name, a] : Elements(page))
+        {
+            if (a.count("next"))
+                next = a.at("next");
+            if (name == "image")
+            {
+                ++panels;
+                EXPECT_TRUE(fs::exists(ImageFileOf(a.at("image"))))
+                    << page << ": " << a.at("image");
+            }
+        }
+        EXPECT_GT(panels, 0) << page;
+        page = next;
+    }
+}
+
 TEST_F(GameData, LevelsReferOnlyToFilesPicturesAndKindsThatExist)
 {
     std::vector<std::string> levels = {"data/configs/level_0.xml"};
@@ -429,6 +456,19 @@ TEST_F(GameData, LevelsReferOnlyToFilesPicturesAndKindsThatExist)
             {
                 EXPECT_TRUE(fs::exists(a.at("name"))) << level << ": " << a.at("name");
             }
+            // A comic's picture that another turns into, and a gift's burst.
+            if (name == "BackgroundObject" && a.count("name_change"))
+            {
+                EXPECT_TRUE(fs::exists(a.at("name_change")))
+                    << level << ": " << a.at("name_change");
+            }
+            if (name == "Particles" && a.count("name"))
+            {
+                EXPECT_TRUE(fs::exists(a.at("name"))) << level << ": " << a.at("name");
+            }
+            for (const char* key : {"game_comics", "game_comics_end"})
+                if (name == "Root_Element" && a.count(key))
+                    ExpectComicPages(level, a.at(key));
             if (name == "Root_Element")
             {
                 if (a.count("find_image"))

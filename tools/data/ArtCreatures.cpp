@@ -72,6 +72,30 @@ void Smile(cairo_t* cr, double x, double y, double w, Rgb colour)
     cairo_stroke(cr);
 }
 
+// An ellipse centred on (cx, cy) with the radii rx and ry.
+PathFn Ellipse(double cx, double cy, double rx, double ry)
+{
+    return [=](cairo_t* c)
+    {
+        cairo_save(c);
+        cairo_translate(c, cx, cy);
+        cairo_scale(c, rx, ry);
+        cairo_arc(c, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(c);
+    };
+}
+
+// A fin on the back: one curve from (x0, y0) to (x3, y3), closed by a straight edge.
+PathFn Arch(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    return [=](cairo_t* c)
+    {
+        cairo_move_to(c, x0, y0);
+        cairo_curve_to(c, x1, y1, x2, y2, x3, y3);
+        cairo_close_path(c);
+    };
+}
+
 // A round fish facing right with a forked tail that beats with the phase.
 void RoundFish(cairo_t* cr, double phase)
 {
@@ -94,23 +118,8 @@ void RoundFish(cairo_t* cr, double phase)
             cairo_restore(c);
         },
         Hex(0xF5B942));
-    Fin(
-        cr,
-        [](cairo_t* c)
-        {
-            cairo_move_to(c, 22, 18);
-            cairo_curve_to(c, 26, 8, 36, 9, 40, 16);
-            cairo_close_path(c);
-        },
-        Hex(0xF5B942));
-    auto body = [](cairo_t* c)
-    {
-        cairo_save(c);
-        cairo_translate(c, 31, 30);
-        cairo_scale(c, 19, 15.5);
-        cairo_arc(c, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(c);
-    };
+    Fin(cr, Arch(22, 18, 26, 8, 36, 9, 40, 16), Hex(0xF5B942));
+    const PathFn body = Ellipse(31, 30, 19, 15.5);
     SoftShadow(cr, body, 2.0, 3, 0.32);
     body(cr);
     SetColour(cr, colour);
@@ -447,6 +456,41 @@ void Puffer(cairo_t* cr, double)
     cairo_fill(cr);
 }
 
+// Old Grouper, the bazaar's trader of the comics: a heavy olive fish facing left with a
+// wide mouth, pale spots, a fan of a dorsal fin and a little red trader's cap.
+void Grouper(cairo_t* cr, double)
+{
+    const Rgb colour = Hex(0x7E8A4A);
+    // The tail: one loop out to the right and back.
+    Fin(cr, Arch(46, 30, 64, 10, 64, 50, 46, 30), Shade(colour, -0.1));
+    Fin(cr, Arch(18, 18, 24, 8, 38, 8, 44, 20), Hex(0xB0603A));
+    const PathFn body = Ellipse(28, 31, 21, 15);
+    Body(cr, body, colour, 28, 31, 20);
+    cairo_save(cr);
+    body(cr);
+    cairo_clip(cr);
+    cairo_arc(cr, 26, 46, 14, 0, 2 * M_PI);
+    SetColour(cr, Hex(0xE8E2B8), 0.8);
+    cairo_fill(cr);
+    for (auto [x, y] :
+         {std::pair{30.0, 22.0}, {38.0, 27.0}, {34.0, 34.0}, {42.0, 36.0}, {24.0, 28.0}})
+    {
+        cairo_arc(cr, x, y, 1.8, 0, 2 * M_PI);
+        SetColour(cr, Hex(0xE8E2B8), 0.75);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    // The wide mouth, the eye and the cap.
+    cairo_move_to(cr, 7, 34);
+    cairo_curve_to(cr, 11, 38, 16, 38, 19, 35);
+    SetColour(cr, Hex(0x3A2A1A));
+    cairo_set_line_width(cr, 1.6);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    Eye(cr, 16, 25, 3.6);
+    Body(cr, Arch(14, 18, 15, 10, 25, 9, 27, 16), Hex(0xC0392B), 20, 14, 7, false);
+}
+
 // A five-armed starfish with a dotted back.
 void Starfish(cairo_t* cr, double)
 {
@@ -754,6 +798,7 @@ void PaintCreature(cairo_t* cr, const std::string& kind, double size, double pha
         {"seahorse", Seahorse}, {"oxygen", OxygenBubbles},
         {"coin", Coin},         {"stone", Stone},
         {"anchor", Anchor},     {"shark", Shark},
+        {"grouper", Grouper},
     };
     cairo_save(cr);
     cairo_scale(cr, size / 60.0, size / 60.0);

@@ -153,7 +153,9 @@ void Dialogs(Builder& b)
           dialog(true));
     b.Add("IMAGE_LOSE_DIALOG", "images/dialogs/lose", Group::Game, 440, 300, Sheet::Interface,
           dialog(true));
-    b.Add("IMAGE_STATSSCREEN", "images/dialogs/stats", Group::Game, 480, 360, Sheet::Interface,
+    // Wide enough for the results' values at x 450 and tall enough to keep the medal
+    // (centred at y 284) clear of the OK button.
+    b.Add("IMAGE_STATSSCREEN", "images/dialogs/stats", Group::Game, 600, 460, Sheet::Interface,
           dialog(true));
     b.Add("IMAGE_CREATE_USER", "images/dialogs/create_user", Group::Menu, 440, 300,
           Sheet::Interface, dialog(true));
@@ -473,6 +475,15 @@ void Objects(Builder& b)
           [](cairo_t* cr, int w, int h) { PaintTitle(cr, w, h, "Azure Shoal", "Bazaar"); });
 }
 
+// The actors of the comic strips, each one still picture: the comics move them whole.
+void Comics(Builder& b)
+{
+    for (const char* kind : {"grouper", "yellow_tang", "crab", "rak", "shell"})
+        b.Add("", std::string("images/comics/") + kind, Group::None, 160, 160, Sheet::Cells,
+              [kind = std::string(kind)](cairo_t* cr, int w, int)
+              { PaintCreature(cr, kind, w, 0); });
+}
+
 // The pieces of the puzzle levels' pictures, "images/puzzle/<scene>_<col>_<row>".
 void Puzzles(Builder& b)
 {
@@ -505,6 +516,7 @@ std::vector<ImageSpec> ImageInventory(const std::string& sourceFolder)
     Cursors(b);
     Help(b);
     Objects(b);
+    Comics(b);
     Puzzles(b);
     return b.Take();
 }

@@ -4,6 +4,7 @@
 
 #include "game/app/UIScale.h"
 #include "game/boards/CCellManager.h"
+#include "game/comics/CComicsPlayer.h"
 
 #include "core/MersenneTwister.h"
 #include "widgets/WidgetManager.h"
@@ -34,6 +35,9 @@ OpenBoard& BoardFixture::Open(const std::string& levelFile, unsigned seed)
 {
     Close();
     Dudi::SRand(seed);
+    // The motion shared by the boards of a run starts again too, so that a board plays
+    // alike whatever ran before it.
+    Dudi::CBaseBoard::ResetSharedMotion();
     mBoard = std::make_unique<OpenBoard>(mContext, levelFile);
     mBoard->Resize(0, 0, 1024, 768);
     mApp.mWidgetManager->AddWidget(mBoard.get());
@@ -61,6 +65,9 @@ std::string BoardFixture::WriteLevel(const std::string& rootAttributes, const st
 
 void BoardFixture::SlideIn()
 {
+    // A comic before the level holds the board out of the screen until it is skipped.
+    if (Dudi::CComicsPlayer* comic = mBoard->GetComic())
+        comic->Skip();
     for (int i = 0; i < 2000 && mBoard->GetSlideOffsetValue() != 0; ++i)
         mBoard->Update();
     ASSERT_EQ(mBoard->GetSlideOffsetValue(), 0);

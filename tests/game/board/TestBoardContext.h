@@ -74,7 +74,7 @@ public:
     Dudi::CUserManager* GetUserManager() override { return &users; }
     Dudi::ComboThresholds GetComboThresholds() override { return {}; }
     std::vector<Dudi::WinLetter> GetWinLetters() override { return winLetters; }
-    std::string GetPreviousLevelPath() override { return std::string(); }
+    std::string GetPreviousLevelPath() override { return previousLevel; }
     void PlaySound(const std::string& id, float) override { sounds.push_back(id); }
     void SetLoopingSound(const std::string&, bool) override {}
     void PlayLevelMusic(bool contest) override { music = contest ? "contest" : "level"; }
@@ -92,6 +92,13 @@ public:
     }
     void ShowStatsDialog(float playTime, int score, const std::wstring& medal) override;
     Dudi::HelpBubble* ShowHelpDialog(Dudi::Image* image, const std::wstring& text) override;
+    void ShowComicsHelpDialog(Dudi::Image*, const std::wstring& text, int top,
+                              bool menuFont) override
+    {
+        events.push_back("comics help");
+        comicsHelp = {text, top, menuFont};
+        openDialogs[Dudi::DIALOG_HELP] = true;
+    }
     bool IsDialogOpen(int dialogId) override { return openDialogs.count(dialogId) != 0; }
     void DrawDialogs(Dudi::Graphics*) override {}
     void RemoveBoard(Dudi::Widget*) override { events.push_back("board removed"); }
@@ -110,6 +117,13 @@ public:
     int loseMessage = -1;
     std::wstring medal;
     std::wstring carriedRank;
+    struct ComicsHelp
+    {
+        std::wstring text;
+        int top = -1;
+        bool menuFont = false;
+    } comicsHelp;
+    std::string previousLevel;
     std::string music;
     // Every bubble opened, the last one the open one.
     std::vector<std::unique_ptr<RecordingBubble>> bubbles;

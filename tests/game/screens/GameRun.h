@@ -52,6 +52,13 @@ public:
         Dudi::GameApp::ChangeScreenMode(windowed, is3D, force);
     }
     std::vector<bool> mModeAsked;
+    // Input passes until the window's events are handled (a window on a real X server).
+    void Settle()
+    {
+        while (InputPass())
+        {
+        }
+    }
 };
 
 class GameRun
@@ -114,8 +121,21 @@ public:
     // come.
     bool StartWithProfileDuringLogos(const std::wstring& name)
     {
+        return StartAndAddProfile(name, true);
+    }
+    // Starts the game without its logos or stored profiles, runs it to the main menu and
+    // makes a new profile of the name the active one; false when the menu does not come.
+    bool StartWithProfile(const std::wstring& name)
+    {
+        if (!StartAndAddProfile(name, false))
+            return false;
+        app.GetUserManager()->SetActiveUser(name, false);
+        return true;
+    }
+    bool StartAndAddProfile(const std::wstring& name, bool logos)
+    {
         std::filesystem::remove(Dudi::GetAppDataFolder() + "data.dat");
-        Dudi::gShowLogos = true;
+        Dudi::gShowLogos = logos;
         app.Initialize();
         if (!AwaitLoader() || !UpdateUntil([&] { return app.GetMainMenu() != nullptr; }, 200))
             return false;

@@ -12,6 +12,8 @@
 
 #include "core/AppDataFolder.h"
 #include "platform/window/WinCodes.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/WidgetManager.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -31,9 +33,33 @@ protected:
         ASSERT_TRUE(run.StartWithProfileDuringLogos(L"Ann"));
     }
     // A level started again finds the game's resources loaded.
+    // The level's pages or comic strip come first; the player skips them.
     CSimpleBoard* Open(const std::string& levelFile, bool first = true)
     {
-        return dynamic_cast<CSimpleBoard*>(run.OpenLevel(levelFile, first));
+        auto* board = dynamic_cast<CSimpleBoard*>(run.OpenLevel(levelFile, first));
+        if (board == nullptr || (board->GetPages() == nullptr && board->GetComic() == nullptr))
+            return board;
+        // Each click shows a page's next panel or ends the page.
+        EXPECT_TRUE(run.UpdateUntil(
+            [&]
+            {
+                if (board->GetPages() == nullptr)
+                    return true;
+                run.Click(512, 384);
+                run.Updates(5);
+                return false;
+            },
+            40));
+        if (board->GetComic() != nullptr)
+        {
+            ButtonWidget* skip = board->GetSkipButton();
+            EXPECT_TRUE(run.UpdateUntil([&] { return skip->mVisible; }, 200));
+            run.app.mWidgetManager->MouseMove(skip->mX + 5, skip->mY + 5);
+            run.ClickCentre(skip);
+            run.Updates(1);
+        }
+        EXPECT_EQ(board->GetComic(), nullptr);
+        return board;
     }
     CHelpDialog* Bubble() { return dynamic_cast<CHelpDialog*>(run.app.FindDialog(DialogId::Help)); }
     // Updates until a bubble leading to the step is open; null when none comes.

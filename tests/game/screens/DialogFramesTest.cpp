@@ -1,0 +1,116 @@
+// Whole frames of the dialogs that end a level and of a comic's help bubble, drawn by the
+// game in this process and compared with golden frames kept at a quarter of their size:
+// the lose dialog with its reason, the no-moves dialog, the results sheet at the end of
+// its count and the bubble at the end of a strip. Each stands over one plain colour, so
+// that the frame shows the dialog alone. DUDI_UPDATE_GOLDEN=1 writes them anew.
+#include "GameRun.h"
+
+#include "game/app/CUserManager.h"
+#include "game/screens/CGameDialog.h"
+#include "game/screens/CStatsDialog.h"
+#include "game/screens/GameBoardContext.h"
+#include "game/screens/GameFlow.h"
+
+#include "core/AppDataFolder.h"
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+#include "support/GoldenFrame.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace Dudi;
+
+// The deep water of the game's palette behind every dialog.
+class Backdrop : public Widget
+{
+public:
+    void Draw(Graphics* g) override
+    {
+        g->SetColor(Color(10, 53, 96));
+        g->FillRect(0, 0, mWidth, mHeight);
+    }
+};
+
+struct DialogCase
+{
+    const char* name;
+    int dialogId;
+    std::function<void(GameBoardContext&)> open;
+};
+
+class DialogFrames : public testing::TestWithParam<DialogCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(run.StartWithProfile(L"Ann"));
+        // The dialogs' pictures and fonts come with the level's resources.
+        ASSERT_NE(run.OpenLevel("data/configs/level_3.xml", true), nullptr);
+        mBoard = run.app.GetBoard();
+        run.app.mWidgetManager->RemoveWidget(mBoard);
+        mBackdrop.Resize(0, 0, run.app.mWidth, run.app.mHeight);
+        run.app.mWidgetManager->AddWidget(&mBackdrop);
+    }
+    void TearDown() override
+    {
+        for (int id : {DialogId::Help, DialogId::Lose, DialogId::Stats, DialogId::NoTurns})
+        {
+            if (run.app.FindDialog(id))
+                run.app.CloseDialog(id);
+        }
+        run.app.mWidgetManager->RemoveWidget(&mBackdrop);
+        if (mBoard)
+            run.app.mWidgetManager->AddWidget(mBoard);
+    }
+
+    game_testing::GameRun run;
+    Backdrop mBackdrop;
+    Widget* mBoard = nullptr;
+};
+
+TEST_P(DialogFrames, MatchTheGoldenFrame)
+{
+    GetParam().open(run.app.GetBoardContext());
+    Widget* dialog = run.app.FindDialog(GetParam().dialogId);
+    ASSERT_NE(dialog, nullptr);
+    // The opening zoom is over after half a second.
+    run.Updates(60);
+    if (auto* stats = dynamic_cast<CStatsDialog*>(dialog))
+    {
+        stats->MouseDown(10, 10, 1);
+        run.Updates(100);
+        ASSERT_EQ(stats->GetCountState(), 5);
+    }
+    run.Draw();
+    MemoryImage* screen = run.app.mWidgetManager->mScreenImage;
+    ASSERT_NE(screen, nullptr);
+    testing_support::ExpectGoldenFrame(screen->GetBits(), screen->mWidth, screen->mHeight,
+                                       std::string(DUDI_SOURCE_DIR) +
+                                           "/tests/game/screens/golden/" + GetParam().name + ".png",
+                                       std::string("dialog_frames/") + GetParam().name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelEnd, DialogFrames,
+    testing::Values(DialogCase{"Lose", DialogId::Lose,
+                               [](GameBoardContext& context) { context.ShowLoseDialog(1031); }},
+                    DialogCase{"NoMoves", DialogId::NoTurns,
+                               [](GameBoardContext& context) { context.ShowNoTurnsDialog(); }},
+                    DialogCase{"Statistics", DialogId::Stats,
+                               [](GameBoardContext& context)
+                               { context.ShowStatsDialog(83.4f, 12480, L"gold"); }},
+                    DialogCase{"ComicsHelp", DialogId::Help,
+                               [](GameBoardContext& context)
+                               {
+                                   context.ShowComicsHelpDialog(
+                                       context.GetImage("images/help/Help_big"),
+                                       context.GetText(2007), 420, false);
+                               }}),
+    [](const testing::TestParamInfo<DialogCase>& info) { return info.param.name; });
+
+} // namespace
