@@ -379,13 +379,17 @@ TEST_F(LevelPlay, FirstLevelOpensFromTheMapAndASwapOfTheMouseLinesUpCells)
         << Slurp(output);
 
     // The level has faded in and slid into place once its Back button stands in full
-    // colour at the top right.
+    // colour at the top right. A comic strip that opens the level is skipped, as a
+    // player in a hurry does.
     ClickAt(levelOneX, levelOneY);
     const int backWidth = PictureSize("images/menu/back_to_menu_button.png").first;
+    const std::pair<int, int> skip = PictureSize("images/hud/skip_dialog_button.png");
     std::optional<BoardReading> before;
     ASSERT_TRUE(WithinAMinute(
         [&]
         {
+            if (Shows("images/hud/skip_dialog_button.png", 940, 10))
+                ClickAt(940 + skip.first / 2, 10 + skip.second / 2);
             return Shows("images/menu/back_to_menu_button.png", 1024 - backWidth, 0) &&
                    (before = SettledBoard(grid)).has_value();
         }))
