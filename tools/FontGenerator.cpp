@@ -422,7 +422,10 @@ bool GenerateImageFont(const FontGenOptions& options, std::string& error)
     for (uint32_t c : chars)
     {
         charTexts.push_back(QuoteText(std::wstring(1, wchar_t(c))));
-        widths.push_back(Number(ft.GetGlyph(c).mAdvance + 2 * margin));
+        // One outline width between glyphs, not two: the outline layer lies under all the
+        // glyphs, so outlines may touch under the next letter, and a doubled margin spreads
+        // the letters of an outlined title font visibly apart.
+        widths.push_back(Number(ft.GetGlyph(c).mAdvance + margin));
     }
     std::vector<std::wstring> kerningPairs;
     std::vector<std::wstring> kerningOffsets;

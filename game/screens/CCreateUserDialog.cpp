@@ -1,6 +1,7 @@
 // The create-profile dialog.
 #include "CCreateUserDialog.h"
 
+#include "CMainMenuScreen.h"
 #include "CUserManagerDialog.h"
 #include "GameApp.h"
 
@@ -135,7 +136,8 @@ void CCreateUserDialog::OnClosed()
 void CCreateUserDialog::DrawBody(Graphics* g)
 {
     const float s = gUIScale;
-    g->SetColor(Color(0, 0, 0));
+    // The menu's light text colour: the dialog body is dark.
+    g->SetColor(gMenuTextColor);
     g->SetFont(mBodyFont);
     if (!mBodyFont)
         return;

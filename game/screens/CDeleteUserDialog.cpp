@@ -2,6 +2,7 @@
 #include "CDeleteUserDialog.h"
 
 #include "CCreateUserDialog.h"
+#include "CMainMenuScreen.h"
 #include "CUserManagerDialog.h"
 #include "GameApp.h"
 
@@ -48,7 +49,8 @@ void CDeleteUserDialog::DrawBody(Graphics* g)
     if (!mBodyFont)
         return;
     const float s = gUIScale;
-    g->SetColor(Color(0, 0, 0));
+    // The menu's light text colour: the dialog body is dark.
+    g->SetColor(gMenuTextColor);
     g->SetFont(mBodyFont);
     const std::wstring title = mApp->GetText(1093);
     g->DrawString(title, mWidth / 2 - mBodyFont->StringWidth(title) / 2, int(140 * s));

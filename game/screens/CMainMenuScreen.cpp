@@ -40,6 +40,9 @@ namespace
 
 // The profiles button's centre, in logical pixels.
 constexpr int kProfilesCentreX = 170;
+// What the greeting keeps clear of the profiles picture's edges on each side: its shadow
+// and its rim, in logical pixels.
+constexpr int kProfilesRim = 20;
 constexpr float kIdleFadeSeconds = 5.0f;
 // Below this alpha the buttons do not take clicks.
 constexpr float kClickableAlpha = 200;
@@ -509,8 +512,9 @@ void CMainMenuScreen::Draw(Graphics* g)
         colour.mAlpha = alpha;
         g->SetColor(colour);
         const std::wstring greeting = mApp->GetText(1005) + name;
-        g->SetFont(mMenuFont);
-        g->DrawString(greeting, int(kProfilesCentreX * s - mMenuFont->StringWidth(greeting) / 2),
+        Font* font = GreetingFont(greeting);
+        g->SetFont(font);
+        g->DrawString(greeting, int(kProfilesCentreX * s - font->StringWidth(greeting) / 2),
                       int(65 * s));
         const std::wstring change = mApp->GetText(1006);
         g->SetFont(mSmallFont);
@@ -525,6 +529,34 @@ void CMainMenuScreen::Draw(Graphics* g)
         g->DrawImageStretched(mMenuLogo, 0, int((768 - mMenuLogo->GetHeight()) * s),
                               int(mMenuLogo->GetWidth() * s), int(mMenuLogo->GetHeight() * s));
     g->SetColorizeImages(false);
+}
+
+Font* CMainMenuScreen::GreetingFont(const std::wstring& greeting)
+{
+    const Image* panel = mProfilesImages[0];
+    auto* menuFont = dynamic_cast<ImageFont*>(mMenuFont);
+    if (!panel || !menuFont)
+        return mMenuFont;
+    const int room = int(float(panel->GetWidth() - 2 * kProfilesRim) * gUIScale);
+    const int width = mMenuFont->StringWidth(greeting);
+    if (width <= room || room <= 0)
+        return mMenuFont;
+    if (mGreetingFont && mGreetingFontText == greeting)
+        return mGreetingFont.get();
+    // Glyph widths round to whole pixels, so a scale in proportion may still leave the
+    // text a pixel or two wide: a few more small steps down settle it.
+    auto* copy = static_cast<ImageFont*>(menuFont->Duplicate());
+    mGreetingFont.reset(copy);
+    mGreetingFontText = greeting;
+    double scale = menuFont->mScale * room / width;
+    for (int step = 0; step < 8; ++step)
+    {
+        copy->SetScale(scale);
+        if (copy->StringWidth(greeting) <= room)
+            break;
+        scale *= 0.97;
+    }
+    return copy;
 }
 
 void CMainMenuScreen::DrawOverlay(Graphics* g)

@@ -121,11 +121,15 @@ private:
     void UpdateProfilesHover();
     void OpenProfileManager();
     void OpenOptions();
+    Font* GreetingFont(const std::wstring& greeting);
 
     std::unique_ptr<CParticleManager> mParticles;
     GameApp* mApp;
     Font* mMenuFont;
     Font* mSmallFont;
+    // A smaller copy of the menu font for a greeting too wide for the profiles panel.
+    std::unique_ptr<Font> mGreetingFont;
+    std::wstring mGreetingFontText;
     Image* mPanel;
     CButton* mButtons[4] = {};
     std::vector<std::unique_ptr<CSwimmer>> mSwimmers;

@@ -4,10 +4,10 @@
 // reaches its main menu (a screenshot of which is kept beside the test), and ends in
 // order with its settings saved when Alt+F4 asks it to close there.
 #include "E2eSupport.h"
+#include "GameProgram.h"
 #include "XScreen.h"
 
 #include "platform/files/Folders.h"
-#include "resources/ImageLib.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateFolders.h"
 #include "support/TempFolder.h"
@@ -28,14 +28,9 @@ using e2e::Slurp;
 using e2e::Within10Seconds;
 using testing_support::ChildProcess;
 
-// The game's title, text -1 of its text table.
-constexpr const char* kTitle = "Azure Shoal Bazaar";
+using e2e::kGameTitle;
 constexpr uint32_t kDesktopColour = 0x3060A0;
 const platform::Rect kWhole{0, 0, 1024, 768};
-// SDL's software renderer: its OpenGL one loads and unloads Mesa's driver, whose
-// allocations the leak checker cannot name.
-const std::vector<std::string> kEnvironment = {
-    "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"};
 
 size_t ColourCount(const std::vector<uint32_t>& pixels)
 {
@@ -55,15 +50,6 @@ long ResidentKilobytes(int pid)
     return -1;
 }
 
-void KeepScreenshot(const std::vector<uint32_t>& pixels, const std::string& path)
-{
-    Dudi::ImageLib::Image image;
-    ASSERT_TRUE(image.Create(kWhole.width, kWhole.height));
-    for (size_t i = 0; i < pixels.size(); ++i)
-        image.mBits[i] = 0xFF000000u | pixels[i];
-    EXPECT_TRUE(Dudi::ImageLib::WritePNGImage(path, image));
-}
-
 TEST(GameWindow, ReachesTheMainMenuAndEndsInOrderOnAltF4)
 {
     XScreen screen;
@@ -73,11 +59,11 @@ TEST(GameWindow, ReachesTheMainMenuAndEndsInOrderOnAltF4)
     testing_support::TempFolder folder;
     const std::string output = folder.Path() + "output.txt";
     const auto start = std::chrono::steady_clock::now();
-    ChildProcess game({GAME_PROGRAM}, output, kEnvironment);
+    ChildProcess game({GAME_PROGRAM}, output, e2e::kGameEnvironment);
     ASSERT_TRUE(game.Started());
 
     EXPECT_TRUE(Within10Seconds(
-        [&] { return screen.ShownWindows(kTitle) == std::vector<platform::Rect>{kWhole}; }))
+        [&] { return screen.ShownWindows(kGameTitle) == std::vector<platform::Rect>{kWhole}; }))
         << Slurp(output);
     ASSERT_TRUE(e2e::MainMenuReached(output)) << Slurp(output);
     const auto reached = std::chrono::steady_clock::now();
@@ -92,7 +78,7 @@ TEST(GameWindow, ReachesTheMainMenuAndEndsInOrderOnAltF4)
     std::this_thread::sleep_for(std::chrono::seconds(6));
     const std::vector<uint32_t> shown = screen.Read(kWhole);
     ASSERT_EQ(shown.size(), size_t(kWhole.width * kWhole.height));
-    KeepScreenshot(shown, SCREENSHOT_FOLDER "/main_menu.png");
+    e2e::KeepScreenshot(shown, kWhole.width, kWhole.height, SCREENSHOT_FOLDER "/main_menu.png");
     EXPECT_GT(ColourCount(shown), 200u);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), kDesktopColour), 0);
 

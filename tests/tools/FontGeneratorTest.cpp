@@ -231,8 +231,9 @@ TEST(FontGenerator, OutlineAndShadowLayersLieUnderTheGlyphsInTheirColours)
         const FreeTypeFace::Glyph& glyph = face.GetGlyph(c);
         const Dudi::CharData& plain = main->GetCharData(c);
         const Dudi::CharData& grown = outline->GetCharData(c);
-        // The outline widens the box by its width on each side and shifts the glyph in.
-        EXPECT_EQ(plain.mWidth, glyph.mAdvance + 4) << c;
+        // The outline widens the box by its width on each side and shifts the glyph in;
+        // the letters step on by one outline width more than the face's advance.
+        EXPECT_EQ(plain.mWidth, glyph.mAdvance + 2) << c;
         EXPECT_EQ(grown.mWidth, plain.mWidth) << c;
         EXPECT_EQ(plain.mOffset.mX, glyph.mLeft + 2) << c;
         EXPECT_NEAR(grown.mImageRect.mWidth, plain.mImageRect.mWidth + 4, 1) << c;

@@ -1,0 +1,35 @@
+// What the tests that start the built game share: how it is started, and keeping what
+// the screen showed as a picture.
+#pragma once
+
+#include "resources/ImageLib.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace e2e
+{
+
+// SDL's software renderer: its OpenGL one loads and unloads Mesa's driver, whose
+// allocations the leak checker cannot name.
+inline const std::vector<std::string> kGameEnvironment = {
+    "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"};
+
+// The game's title, text -1 of its text table.
+constexpr const char* kGameTitle = "Azure Shoal Bazaar";
+
+// Writes 0xRRGGBB pixels, row after row, as an opaque PNG picture.
+inline void KeepScreenshot(const std::vector<uint32_t>& pixels, int width, int height,
+                           const std::string& path)
+{
+    Dudi::ImageLib::Image image;
+    ASSERT_TRUE(image.Create(width, height));
+    ASSERT_EQ(pixels.size(), size_t(width) * size_t(height));
+    for (size_t i = 0; i < pixels.size(); ++i)
+        image.mBits[i] = 0xFF000000u | pixels[i];
+    EXPECT_TRUE(Dudi::ImageLib::WritePNGImage(path, image));
+}
+
+} // namespace e2e
