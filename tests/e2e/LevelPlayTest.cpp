@@ -382,6 +382,13 @@ TEST_F(LevelPlay, FirstLevelOpensFromTheMapAndASwapOfTheMouseLinesUpCells)
     // colour at the top right. A comic strip that opens the level is skipped, as a
     // player in a hurry does.
     ClickAt(levelOneX, levelOneY);
+    // A tip may open over the board and hold it until it is closed: Space closes it, as
+    // a player would (the board itself takes no keys).
+    const auto closeTips = [&]
+    {
+        Xdotool({"key", "space"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    };
     const int backWidth = PictureSize("images/menu/back_to_menu_button.png").first;
     const std::pair<int, int> skip = PictureSize("images/hud/skip_dialog_button.png");
     std::optional<BoardReading> before;
@@ -390,11 +397,15 @@ TEST_F(LevelPlay, FirstLevelOpensFromTheMapAndASwapOfTheMouseLinesUpCells)
         {
             if (Shows("images/hud/skip_dialog_button.png", 940, 10))
                 ClickAt(940 + skip.first / 2, 10 + skip.second / 2);
+            closeTips();
             return Shows("images/menu/back_to_menu_button.png", 1024 - backWidth, 0) &&
                    (before = SettledBoard(grid)).has_value();
         }))
         << Slurp(output);
     KeepScreen("level_1_start");
+    closeTips();
+    before = SettledBoard(grid);
+    ASSERT_TRUE(before.has_value()) << "the board moved on its own";
 
     const std::optional<BoardReading::Swap> swap = before->FindSwap();
     ASSERT_TRUE(swap.has_value()) << "no swap that lines up three cells read on the screen";
