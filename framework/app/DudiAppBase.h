@@ -740,6 +740,8 @@ private:
                                          std::string& name);
     // Completion of the loading work, on the primary thread.
     void HandleLoadingCompleted();
+    // True on the thread that runs the windows, and before start-up knows which one it is.
+    bool OnPrimaryThread() const;
     // A fatal error met off the primary thread is kept for it (true); on it, or before
     // start-up knows it, false.
     bool DeferOffPrimaryThread(const std::wstring& text);

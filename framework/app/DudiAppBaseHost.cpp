@@ -18,14 +18,10 @@
 namespace Dudi
 {
 
-namespace
+bool DudiAppBase::OnPrimaryThread() const
 {
-// The main window owns the box when the caller is the thread that runs the windows.
-bool OnPrimaryThread(const std::thread::id& primary)
-{
-    return primary == std::thread::id() || primary == std::this_thread::get_id();
+    return mPrimaryThreadId == std::thread::id() || mPrimaryThreadId == std::this_thread::get_id();
 }
-} // namespace
 
 void DudiAppBase::EnterModalPopup()
 {
@@ -87,7 +83,8 @@ int DudiAppBase::ShowMessageBox(const std::wstring& text, const std::wstring& ca
         return 1;
     }
     platform::MessageBoxes& boxes = platform::GetMessageBoxes();
-    if (!OnPrimaryThread(mPrimaryThreadId))
+    // The main window owns the box only when the caller is the thread that runs the windows.
+    if (!OnPrimaryThread())
         return boxes.Show(platform::Utf16ToUtf8(text), platform::Utf16ToUtf8(caption), type);
     EnterModalPopup();
     const int answer =

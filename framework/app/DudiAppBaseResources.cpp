@@ -54,7 +54,7 @@ void DudiAppBase::ReportResourceError(bool endProcess)
 
 bool DudiAppBase::DeferOffPrimaryThread(const std::wstring& text)
 {
-    if (mPrimaryThreadId == std::thread::id() || std::this_thread::get_id() == mPrimaryThreadId)
+    if (OnPrimaryThread())
         return false;
     std::lock_guard<std::mutex> hold(mPendingErrorsLock);
     mPendingErrors.push_back(text);

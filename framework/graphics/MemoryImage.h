@@ -132,6 +132,11 @@ public:
     static bool SlowStretchRows(Image* image, const Rect& destRect, const Rect& srcRect,
                                 const Rect& clipRect,
                                 const std::function<void(int32_t, const uint32_t*)>& row);
+    // The same rows before they are laid over anything: each pixel's filtered straight
+    // channels and alpha, in a whole number of fours.
+    static bool FilteredStretchRows(Image* image, const Rect& destRect, const Rect& srcRect,
+                                    const Rect& clipRect,
+                                    const std::function<void(int32_t, const uint32_t*)>& row);
     // The box that the source rectangle covers after rotating by rot radians about the
     // centre (relative to the rectangle's corner) and moving to (x, y), cut to the clip
     // rectangle; false when nothing of it is left.

@@ -67,6 +67,8 @@ std::vector<Tap> AxisTaps(double start, double length, int32_t areaStart, int32_
                           int32_t destLength, uint32_t unit)
 {
     std::vector<Tap> taps;
+    // At most two taps per source pixel or per destination pixel.
+    taps.reserve(2 * size_t(std::max(areaLength, destLength)));
     auto add = [&](double position, int32_t from, double share)
     {
         const int32_t to = Fixed::Trunc(position) - 1;
@@ -143,6 +145,7 @@ struct ColumnPlan
 ColumnPlan PlanColumns(const std::vector<Tap>& taps, size_t destWidth)
 {
     ColumnPlan plan;
+    plan.pairs.reserve(taps.size());
     plan.first.assign(destWidth + 1, 0);
     auto tap = taps.begin();
     std::vector<std::pair<size_t, uint32_t>> weights;
@@ -427,9 +430,12 @@ void FilteredRows(MemoryImage& source, const Rect& destRect, const DoubleRect& s
         AxisTaps(srcArea.mX, srcArea.mWidth, x0, areaWidth, destRect.mWidth, 257);
     std::vector<Tap> rowTaps =
         AxisTaps(srcArea.mY, srcArea.mHeight, y0, areaHeight, destRect.mHeight, 256);
+    // The taps come out in destination order for every area the clippers make; sorting,
+    // which takes memory of its own, is left for any other.
     const auto byDestination = [](const Tap& a, const Tap& b) { return a.to < b.to; };
-    std::stable_sort(columnTaps.begin(), columnTaps.end(), byDestination);
-    std::stable_sort(rowTaps.begin(), rowTaps.end(), byDestination);
+    for (std::vector<Tap>* taps : {&columnTaps, &rowTaps})
+        if (!std::is_sorted(taps->begin(), taps->end(), byDestination))
+            std::stable_sort(taps->begin(), taps->end(), byDestination);
 
     // Vertical pass, one destination row at a time over the resampled source rows: the
     // row weights add up to at most 256, so each sum stays below 2^24 in its 32-bit lane
@@ -559,9 +565,9 @@ void MemoryImage::SlowStretchBlt(MemoryImage& dest, Image* image, const Rect& de
     dest.BitsChanged();
 }
 
-bool MemoryImage::SlowStretchRows(Image* image, const Rect& destRect, const Rect& srcRect,
-                                  const Rect& clipRect,
-                                  const std::function<void(int32_t, const uint32_t*)>& row)
+bool MemoryImage::FilteredStretchRows(Image* image, const Rect& destRect, const Rect& srcRect,
+                                      const Rect& clipRect,
+                                      const std::function<void(int32_t, const uint32_t*)>& row)
 {
     image->mDrawn = true;
     auto* source = dynamic_cast<MemoryImage*>(image);
@@ -570,17 +576,25 @@ bool MemoryImage::SlowStretchRows(Image* image, const Rect& destRect, const Rect
     if (!ClipStretchRects(destRect, dest, srcRect, clipRect, srcArea) || !source ||
         !HasSourcePixels(*source))
         return false;
-    // Room for the whole number of fours the pixels come in.
-    std::vector<uint32_t> words(size_t(dest.mWidth) + 3);
-    FilteredRows(*source, dest, srcArea,
-                 [&](int32_t y, const uint32_t* pixels)
-                 {
-                     for (int32_t x = 0; x < dest.mWidth; x += 4)
-                         _mm_storeu_si128(reinterpret_cast<__m128i*>(words.data() + x),
-                                          OverClear(pixels + x));
-                     row(y, words.data());
-                 });
+    FilteredRows(*source, dest, srcArea, row);
     return true;
+}
+
+bool MemoryImage::SlowStretchRows(Image* image, const Rect& destRect, const Rect& srcRect,
+                                  const Rect& clipRect,
+                                  const std::function<void(int32_t, const uint32_t*)>& row)
+{
+    // Room for the whole number of fours the pixels come in.
+    std::vector<uint32_t> words(size_t(std::max(0, clipRect.Intersection(destRect).mWidth)) + 3);
+    return FilteredStretchRows(image, destRect, srcRect, clipRect,
+                               [&](int32_t y, const uint32_t* pixels)
+                               {
+                                   for (size_t x = 0; x + 3 < words.size(); x += 4)
+                                       _mm_storeu_si128(
+                                           reinterpret_cast<__m128i*>(words.data() + x),
+                                           OverClear(pixels + x));
+                                   row(y, words.data());
+                               });
 }
 
 } // namespace Dudi

@@ -133,33 +133,45 @@ private:
     __m128i mDv;
 };
 
-// The bilinear sample at the position whose fractions steps holds and whose top-left source
-// pixel is at index at, with rows stride apart, in 16-bit lanes: lanes 0, 1 and 2 hold the
-// blue, green and red channel times each corner's weight, summed over the four corners, and
-// lane 3 the summed weight. A corner weighs its bilinear share (of the fraction f with its
-// lowest bit forced to 1, against 65536 less that, so that every product fits) scaled by its
-// pixel's alpha to 0..254, and then, when kScaled, by scale / 256 (scale in every lane, at
-// most 256). Every product is the exact integer one: the shares are the high halves of
-// 16 x 16-bit products, and no sum passes 65535.
+// The bilinear shares of the four corners of a sample, from the fractions steps holds:
+// the top pair (left corner in lanes 0 to 3, right corner in lanes 4 to 7) and the bottom
+// pair. A share is that of the fraction f with its lowest bit forced to 1, against 65536
+// less that, so that every product fits; f | 1 and ~f | 1 are those two.
+struct CornerShares
+{
+    explicit CornerShares(const SampleSteps& steps)
+    {
+        const __m128i one = _mm_set1_epi16(1);
+        const __m128i across =
+            _mm_or_si128(_mm_xor_si128(steps.U(), _mm_setr_epi16(-1, -1, -1, -1, 0, 0, 0, 0)), one);
+        const __m128i above = _mm_or_si128(_mm_xor_si128(steps.V(), _mm_set1_epi16(-1)), one);
+        const __m128i below = _mm_or_si128(steps.V(), one);
+        top = _mm_mulhi_epu16(across, above);
+        bottom = _mm_mulhi_epu16(across, below);
+    }
+    __m128i top;
+    __m128i bottom;
+};
+
+// The weighted corners of the sample whose top-left source pixel is at index at, with rows
+// stride apart, in 16-bit lanes: lanes 0, 1 and 2 hold the blue, green and red channel of
+// the two left corners times their weights, lane 3 the summed weight, and lanes 4 to 7 the
+// same of the two right corners. A corner weighs its share scaled by its pixel's alpha to
+// 0..254, and then, when kScaled, by scale / 256 (scale in every lane, at most 256). Every
+// product is the exact integer one: the weights are the high halves of 16 x 16-bit
+// products, and no sum passes 65535.
 template <bool kScaled, typename Source>
-[[gnu::always_inline]] inline __m128i BilinearSample(const Source& pixels, size_t at, size_t stride,
-                                                     const SampleSteps& steps, __m128i scale)
+[[gnu::always_inline]] inline __m128i CornerProducts(const Source& pixels, size_t at, size_t stride,
+                                                     const CornerShares& shares, __m128i scale)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi16(1);
     // Two pixels side by side: blue, green, red, alpha of the left one, then of the right.
     const __m128i top = _mm_unpacklo_epi8(pixels.Pair(at), zero);
     const __m128i bottom = _mm_unpacklo_epi8(pixels.Pair(at + stride), zero);
     const auto alphas = [](__m128i pair)
     { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pair, 0xFF), 0xFF); };
-
-    // f with its lowest bit set is f | 1, and 65536 less that is ~f | 1.
-    const __m128i across =
-        _mm_or_si128(_mm_xor_si128(steps.U(), _mm_setr_epi16(-1, -1, -1, -1, 0, 0, 0, 0)), one);
-    const __m128i above = _mm_or_si128(_mm_xor_si128(steps.V(), _mm_set1_epi16(-1)), one);
-    const __m128i below = _mm_or_si128(steps.V(), one);
-    __m128i topWeight = _mm_mulhi_epu16(_mm_mulhi_epu16(across, above), alphas(top));
-    __m128i bottomWeight = _mm_mulhi_epu16(_mm_mulhi_epu16(across, below), alphas(bottom));
+    __m128i topWeight = _mm_mulhi_epu16(shares.top, alphas(top));
+    __m128i bottomWeight = _mm_mulhi_epu16(shares.bottom, alphas(bottom));
     if (kScaled)
     {
         topWeight = _mm_srli_epi16(_mm_mullo_epi16(topWeight, scale), 8);
@@ -168,10 +180,28 @@ template <bool kScaled, typename Source>
     // The alpha lanes become 1, so that their products are the weights themselves.
     const __m128i colours = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
     const __m128i ones = _mm_setr_epi16(0, 0, 0, 1, 0, 0, 0, 1);
-    const __m128i products = _mm_add_epi16(
+    return _mm_add_epi16(
         _mm_mullo_epi16(_mm_or_si128(_mm_and_si128(top, colours), ones), topWeight),
         _mm_mullo_epi16(_mm_or_si128(_mm_and_si128(bottom, colours), ones), bottomWeight));
+}
+
+// The bilinear sample at index at with the fractions steps holds, in lanes 0 to 3: the
+// blue, green and red channel times each corner's weight, summed over the four corners, and
+// the summed weight.
+template <bool kScaled, typename Source>
+[[gnu::always_inline]] inline __m128i BilinearSample(const Source& pixels, size_t at, size_t stride,
+                                                     const SampleSteps& steps, __m128i scale)
+{
+    const __m128i products =
+        CornerProducts<kScaled>(pixels, at, stride, CornerShares(steps), scale);
     return _mm_add_epi16(products, _mm_srli_si128(products, 8));
+}
+
+// The samples of two columns from their corner products: the first column's in lanes 0 to
+// 3, the second's in lanes 4 to 7.
+inline __m128i TwoSamples(__m128i first, __m128i second)
+{
+    return _mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second));
 }
 
 // The four lanes of a sample: blue, green, red and the summed weight.

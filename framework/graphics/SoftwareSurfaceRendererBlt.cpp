@@ -500,10 +500,28 @@ void Span(const TintGeneric& kernel, uint16_t* d, const uint32_t* v, int count)
              [&](auto mask) { TintFields<decltype(mask)::value>(kernel, d, v, count); });
 }
 
-// Four pixels of a layout with byte channels added; the top bytes become 0.
-__m128i Add4(const AddWhite&, __m128i dest, __m128i source)
+// Four pixels of a layout with byte channels added, byte by byte with saturation.
+__m128i Sum4(const AddWhite&, __m128i dest, __m128i source)
 {
-    return _mm_and_si128(_mm_adds_epu8(dest, source), _mm_set1_epi32(0xFFFFFF));
+    return _mm_adds_epu8(dest, source);
+}
+
+// The same with each channel scaled first; the top byte adds nothing.
+__m128i Sum4(const AddTinted& kernel, __m128i dest, __m128i source)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i scales = kernel.byteScales;
+    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(source, zero), scales), 8);
+    const __m128i high =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(source, zero), scales), 8);
+    return _mm_adds_epu8(dest, _mm_packus_epi16(low, high));
+}
+
+// Four pixels added; the top bytes become 0.
+template <typename Kernel>
+__m128i Add4(const Kernel& kernel, __m128i dest, __m128i source)
+{
+    return _mm_and_si128(Sum4(kernel, dest, source), _mm_set1_epi32(0xFFFFFF));
 }
 
 void Span(const AddWhite& kernel, uint32_t* d, const uint32_t* v, int count)
@@ -539,17 +557,6 @@ void Span(const AddWhite& kernel, uint16_t* d, const uint32_t* v, int count)
              [&](auto mask) { AddFields<decltype(mask)::value>(kernel, d, v, count); });
 }
 
-__m128i Add4(const AddTinted& kernel, __m128i dest, __m128i source)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i scales = kernel.byteScales;
-    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(source, zero), scales), 8);
-    const __m128i high =
-        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(source, zero), scales), 8);
-    return _mm_and_si128(_mm_adds_epu8(dest, _mm_packus_epi16(low, high)),
-                         _mm_set1_epi32(0xFFFFFF));
-}
-
 void Span(const AddTinted& kernel, uint32_t* d, const uint32_t* v, int count)
 {
     int i = 0;
@@ -568,11 +575,12 @@ void AddSkippingBlack(const Kernel& kernel, uint32_t* d, const uint32_t* v, int 
     int i = 0;
     for (; i + 4 <= count; i += 4)
     {
-        const __m128i source = Load(v + i);
-        const __m128i dest = Load(d + i);
-        const __m128i black = _mm_cmpeq_epi32(_mm_and_si128(source, colour), _mm_setzero_si128());
-        Store(d + i, _mm_or_si128(_mm_and_si128(black, dest),
-                                  _mm_andnot_si128(black, Add4(kernel, dest, source))));
+        // Added without its top byte, a black pixel sums to the destination pixel itself,
+        // which is then kept whole; the others' top bytes become 0.
+        const __m128i colours = _mm_and_si128(Load(v + i), colour);
+        const __m128i black = _mm_cmpeq_epi32(colours, _mm_setzero_si128());
+        Store(d + i,
+              _mm_and_si128(Sum4(kernel, Load(d + i), colours), _mm_or_si128(black, colour)));
     }
     for (; i < count; ++i)
         if ((v[i] & 0xFFFFFF) != 0)

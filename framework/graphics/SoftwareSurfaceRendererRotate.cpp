@@ -43,27 +43,81 @@ uint32_t Narrow(uint32_t sum, uint32_t top, const SurfaceChannel& channel)
 }
 
 // Corner weights are scaled, when tinted in the normal mode, by the colour's alpha; op
-// makes the new pixel from the destination pixel and the sample's lanes.
-template <bool kScaled, typename Pixel, typename Source, typename Op>
+// makes the new pixel from the destination pixel and a sample's lanes, and pair lays the
+// samples of two neighbouring columns (as TwoSamples holds them) over their pixels. Columns
+// are sampled two at a time. An unturned blit keeps its fractions along the whole row, so
+// its corner shares are worked out once per row and its samples are neighbours.
+template <bool kScaled, typename Pixel, typename Source, typename Op, typename Pair>
 void DrawRows(const SurfaceTarget& target, const RotatedRows& rows, const Source& pixels,
-              size_t origin, size_t stride, uint32_t colourAlpha, Op op)
+              size_t origin, size_t stride, uint32_t colourAlpha, Op op, Pair pair)
 {
     const __m128i scale = _mm_set1_epi16(short(colourAlpha));
+    const bool unturned = rows.Du() == Fixed::kOne && rows.Dv() == 0;
+    const auto products = [&](size_t at, const CornerShares& shares)
+    { return CornerProducts<kScaled>(pixels, at, stride, shares, scale); };
     rows.ForEachRow(
         [&](int32_t destY, int64_t first, int64_t last, int64_t u, int64_t v)
         {
             Pixel* row = target.Row<Pixel>(destY) + rows.Left();
             SampleSteps steps(u, v, rows.Du(), rows.Dv());
-            for (int64_t column = first; column <= last; ++column)
+            size_t at = origin + size_t(v >> 16) * stride + size_t(u >> 16);
+            const auto single = [&](int64_t column, __m128i corners)
             {
-                const size_t at = origin + size_t(v >> 16) * stride + size_t(u >> 16);
-                row[column] = Pixel(op(uint32_t(row[column]),
-                                       BilinearSample<kScaled>(pixels, at, stride, steps, scale)));
+                row[column] = Pixel(
+                    op(uint32_t(row[column]), _mm_add_epi16(corners, _mm_srli_si128(corners, 8))));
+            };
+            int64_t column = first;
+            if (unturned)
+            {
+                const CornerShares shares(steps);
+                for (; column < last; column += 2, at += 2)
+                    pair(row + column, TwoSamples(products(at, shares), products(at + 1, shares)));
+                if (column == last)
+                    single(column, products(at, shares));
+                return;
+            }
+            // The next column's sample and its source index.
+            const auto next = [&]
+            {
+                const __m128i corners = products(at, CornerShares(steps));
                 u += rows.Du();
                 v += rows.Dv();
                 steps.Next();
+                at = origin + size_t(v >> 16) * stride + size_t(u >> 16);
+                return corners;
+            };
+            for (; column < last; column += 2)
+            {
+                const __m128i left = next();
+                pair(row + column, TwoSamples(left, next()));
             }
+            if (column == last)
+                single(column, next());
         });
+}
+
+// A pair op that lays two columns' samples with op one after the other.
+template <typename Pixel, typename Op>
+auto EachOfPair(Op op)
+{
+    return [op](Pixel* to, __m128i samples)
+    {
+        to[0] = Pixel(op(uint32_t(to[0]), samples));
+        to[1] = Pixel(op(uint32_t(to[1]), _mm_srli_si128(samples, 8)));
+    };
+}
+
+// Samples over 32-bit pixels of byte channels in red-green-blue order, in the low half
+// of the lanes or in both: per channel (sum + d x (256 - weight)) >> 8, which stays below
+// 65536 and so fits the 16-bit lanes; the top bytes come out 0.
+__m128i OverBytes(__m128i dest, __m128i samples)
+{
+    const __m128i keep = _mm_sub_epi16(
+        _mm_set1_epi16(256), _mm_shufflehi_epi16(_mm_shufflelo_epi16(samples, 0xFF), 0xFF));
+    const __m128i mixed = _mm_srli_epi16(
+        _mm_add_epi16(samples, _mm_mullo_epi16(_mm_unpacklo_epi8(dest, _mm_setzero_si128()), keep)),
+        8);
+    return _mm_and_si128(_mm_packus_epi16(mixed, mixed), _mm_set1_epi32(0xFFFFFF));
 }
 
 } // namespace
@@ -93,11 +147,13 @@ void SoftwareSurfaceRenderer::RotatedBlt(const SurfaceTarget& target, MemoryImag
                 [&](auto zero)
                 {
                     using Pixel = decltype(zero);
-                    const auto draw = [&](auto scaled, auto op)
+                    const auto drawPaired = [&](auto scaled, auto op, auto pair)
                     {
                         DrawRows<decltype(scaled)::value, Pixel>(target, rows, pixels, origin,
-                                                                 stride, colourAlpha, op);
+                                                                 stride, colourAlpha, op, pair);
                     };
+                    const auto draw = [&](auto scaled, auto op)
+                    { drawPaired(scaled, op, EachOfPair<Pixel>(op)); };
                     const std::false_type plain;
                     if (additive)
                     {
@@ -154,21 +210,19 @@ void SoftwareSurfaceRenderer::RotatedBlt(const SurfaceTarget& target, MemoryImag
                     }
                     else if (layout.channelOrder && !layout.Is16())
                     {
-                        draw(plain,
-                             [&](uint32_t d, __m128i sample)
-                             {
-                                 // Per channel (sum + d x (256 - weight)) >> 8, which stays
-                                 // below 65536 and so fits the 16-bit lanes.
-                                 const __m128i keep = _mm_sub_epi16(
-                                     _mm_set1_epi16(256), _mm_shufflelo_epi16(sample, 0xFF));
-                                 const __m128i dest = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d)),
-                                                                        _mm_setzero_si128());
-                                 const __m128i mixed = _mm_srli_epi16(
-                                     _mm_add_epi16(sample, _mm_mullo_epi16(dest, keep)), 8);
-                                 return uint32_t(
-                                            _mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed))) &
-                                        0xFFFFFF;
-                             });
+                        if constexpr (sizeof(Pixel) == 4)
+                            drawPaired(
+                                plain,
+                                [](uint32_t d, __m128i sample) {
+                                    return uint32_t(_mm_cvtsi128_si32(
+                                        OverBytes(_mm_cvtsi32_si128(int(d)), sample)));
+                                },
+                                [](Pixel* to, __m128i samples)
+                                {
+                                    auto* pair = reinterpret_cast<__m128i*>(to);
+                                    _mm_storel_epi64(pair,
+                                                     OverBytes(_mm_loadl_epi64(pair), samples));
+                                });
                     }
                     else
                     {

@@ -118,12 +118,14 @@ bool ByteNative(const NativeDisplay& display, bool& swapped)
     return bytes && (swapped || (display.mRedShift == 16 && display.mBlueShift == 0));
 }
 
-// Straight ARGB words laid over 32-bit pixels as their native values are blitted: each
-// channel c of a word of alpha a becomes c x (a + 1) / 256, the pixel keeps (256 - a) / 256
-// of its channels and takes the native value with a in the top byte; a word of alpha 0
-// leaves its pixel as it is. Four pixels at a time in 16-bit lanes, which hold every
-// product and sum; opaque and clear runs of four skip the arithmetic.
-void LayWords(uint32_t* d, const uint32_t* words, int count, bool swapped)
+// Filtered pixels (straight channels c and alpha a) laid over 32-bit pixels as the blit of
+// the stretched image would lay them: the image's pixel keeps c x a / 256 of each channel,
+// its native value takes that times (a + 1) / 256 with a in the top byte, and the pixel
+// under it keeps (256 - a) / 256 of its channels and adds the native value; a pixel of
+// alpha 0 leaves its pixel as it is. Four pixels at a time in 16-bit lanes, which hold
+// every product and sum; opaque runs of four keep nothing of the pixels under them and
+// clear ones skip the arithmetic.
+void LayFiltered(uint32_t* d, const uint32_t* filtered, int count, bool swapped)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
@@ -139,12 +141,19 @@ void LayWords(uint32_t* d, const uint32_t* words, int count, bool swapped)
         return _mm_or_si128(_mm_andnot_si128(redBlue, w),
                             _mm_or_si128(_mm_srli_epi32(moved, 16), _mm_slli_epi32(moved, 16)));
     };
-    const auto lay = [&](__m128i w, __m128i dest)
+    // Two pixels' lanes: their alphas, and their channels as the image holds them.
+    const auto alphasOf = [](__m128i lanes)
+    { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xFF), 0xFF); };
+    const auto held = [&](__m128i lanes, __m128i alphas)
+    { return _mm_srli_epi16(_mm_mullo_epi16(lanes, alphas), 8); };
+    const auto lay = [&](__m128i lanes, __m128i dest)
     {
-        const __m128i alphas = _mm_shufflehi_epi16(_mm_shufflelo_epi16(w, 0xFF), 0xFF);
+        const __m128i alphas = alphasOf(lanes);
         const __m128i native = _mm_or_si128(
-            _mm_andnot_si128(alphaLanes,
-                             _mm_srli_epi16(_mm_mullo_epi16(w, _mm_add_epi16(alphas, ones)), 8)),
+            _mm_andnot_si128(
+                alphaLanes,
+                _mm_srli_epi16(_mm_mullo_epi16(held(lanes, alphas), _mm_add_epi16(alphas, ones)),
+                               8)),
             _mm_and_si128(alphaLanes, alphas));
         return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(dest, _mm_sub_epi16(whole, alphas)), 8),
                              native);
@@ -152,30 +161,37 @@ void LayWords(uint32_t* d, const uint32_t* words, int count, bool swapped)
     int i = 0;
     for (; i + 4 <= count; i += 4)
     {
-        const __m128i w = swap(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i)));
+        const __m128i w = swap(_mm_loadu_si128(reinterpret_cast<const __m128i*>(filtered + i)));
         const __m128i alphas = _mm_srli_epi32(w, 24);
         const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_set1_epi32(255)));
         const __m128i clear = _mm_cmpeq_epi32(alphas, zero);
         auto* to = reinterpret_cast<__m128i*>(d + i);
+        const __m128i low = _mm_unpacklo_epi8(w, zero);
+        const __m128i high = _mm_unpackhi_epi8(w, zero);
         if (opaque == 0xFFFF)
         {
-            // c x 256 / 256 is c: the words themselves.
-            _mm_storeu_si128(to, w);
+            // Times 256 / 256 the native value is the image's pixel, alpha 255 and all.
+            const auto whole255 = [&](__m128i lanes)
+            {
+                const __m128i alphas255 = alphasOf(lanes);
+                return _mm_or_si128(_mm_andnot_si128(alphaLanes, held(lanes, alphas255)),
+                                    _mm_and_si128(alphaLanes, alphas255));
+            };
+            _mm_storeu_si128(to, _mm_packus_epi16(whole255(low), whole255(high)));
             continue;
         }
         if (_mm_movemask_epi8(clear) == 0xFFFF)
             continue;
         const __m128i dest = _mm_loadu_si128(to);
         const __m128i kept = _mm_and_si128(dest, colour);
-        const __m128i laid =
-            _mm_packus_epi16(lay(_mm_unpacklo_epi8(w, zero), _mm_unpacklo_epi8(kept, zero)),
-                             lay(_mm_unpackhi_epi8(w, zero), _mm_unpackhi_epi8(kept, zero)));
+        const __m128i laid = _mm_packus_epi16(lay(low, _mm_unpacklo_epi8(kept, zero)),
+                                              lay(high, _mm_unpackhi_epi8(kept, zero)));
         _mm_storeu_si128(to,
                          _mm_or_si128(_mm_and_si128(clear, dest), _mm_andnot_si128(clear, laid)));
     }
     for (; i < count; ++i)
     {
-        const __m128i w = swap(_mm_cvtsi32_si128(int(words[i])));
+        const __m128i w = swap(_mm_cvtsi32_si128(int(filtered[i])));
         if (uint32_t(_mm_cvtsi128_si32(w)) >> 24 == 0)
             continue;
         const __m128i kept = _mm_cvtsi32_si128(int(d[i] & 0xFFFFFF));
@@ -195,10 +211,11 @@ bool SoftwareSurfaceRenderer::FilteredStretch(const SurfaceTarget& target,
     if (!target.layout.byteChannels || !ByteNative(display, swapped))
         return false;
     const Rect shown = clipRect.Intersection(destRect);
-    MemoryImage::SlowStretchRows(
-        image, destRect, srcRect, clipRect,
-        [&](int32_t y, const uint32_t* words)
-        { LayWords(target.Row<uint32_t>(shown.mY + y) + shown.mX, words, shown.mWidth, swapped); });
+    MemoryImage::FilteredStretchRows(image, destRect, srcRect, clipRect,
+                                     [&](int32_t y, const uint32_t* filtered) {
+                                         LayFiltered(target.Row<uint32_t>(shown.mY + y) + shown.mX,
+                                                     filtered, shown.mWidth, swapped);
+                                     });
     return true;
 }
 

@@ -83,9 +83,16 @@ public:
     // The contest track for a level against the computer, else the level track.
     virtual void PlayLevelMusic(bool contest) = 0;
 
-    // The arrow, with the picture "images/cursors/pointer.png".
+    // The arrow cursor (the application's cursor 0), with the picture
+    // "images/cursors/pointer.png".
     virtual void ShowArrowCursor() = 0;
-    // The cursor of an armed tool; a null picture keeps the current cursor.
+    // The arrow cursor with whatever picture it has: the opponent's thinking frames stay
+    // on it until the turn comes back to the player.
+    virtual void SelectArrowCursor() = 0;
+    // A new picture for the arrow cursor, selected or not; a null picture changes nothing.
+    virtual void SetArrowCursorImage(Image* image) = 0;
+    // The cursor of an armed tool (the application's cursor 4); a null picture keeps the
+    // current cursor.
     virtual void ShowToolCursor(Image* image) = 0;
 
     // The game dialogs. Each pauses the board until it closes and answers through the

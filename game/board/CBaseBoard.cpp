@@ -272,7 +272,7 @@ void CBaseBoard::StartEmitter(const std::string& particleFile, const std::string
 
 void CBaseBoard::SetCursorImage(const std::string& name)
 {
-    mContext.ShowToolCursor(mContext.GetImage(name));
+    mContext.SetArrowCursorImage(mContext.GetImage(name));
 }
 
 CParticleEmitter* CBaseBoard::AddEmitter(const std::string& particleFile, Image* image, float x,

@@ -91,6 +91,9 @@ struct BoardPicture
     bool afterFish = false;
     float x = 0;
     float y = 0;
+    // The picture it fades into while the scene changes; null for none.
+    Image* changed = nullptr;
+    float changedAlpha = 0;
 };
 
 class CBaseBoard : public Widget, public BoardHost, public PresentationSink
@@ -172,6 +175,9 @@ public:
     int GetMaxOxygen() const { return mMaxOxygen; }
     int GetScore() const { return mScore; }
     float GetSlideOffsetValue() const { return mSlideOffset; }
+    bool IsPictureChanging() const { return mPictureChanging; }
+    float GetPictureChangeTime() const { return mPictureChangeTime; }
+    const std::vector<BoardPicture>& GetPictures() const { return mPictures; }
     float GetPlayerCharge() const { return mPlayerCharge; }
     float GetAiCharge() const { return mAiCharge; }
     const std::vector<std::unique_ptr<FlyingCell>>& GetFlyingCells() const { return mFlyingCells; }
@@ -245,6 +251,12 @@ protected:
     float mHint3Alpha = 0;
     int mHint3Direction = 1;
     float mDynamicHelpWait = 5.0f;
+    // Some background picture has one to change into (the pairs board's level reader
+    // sets it); the change runs once the flag is set, and its time counts while a
+    // changed picture is fully shown.
+    bool mPictureChangeAvailable = false;
+    bool mPictureChanging = false;
+    float mPictureChangeTime = 0;
     std::map<std::string, std::unique_ptr<MemoryImage>> mMirroredImages;
 };
 

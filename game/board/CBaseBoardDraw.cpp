@@ -382,10 +382,26 @@ void CBaseBoard::Draw(Graphics* g)
             g->SetColorizeImages(false);
         }
     };
+    // The scene changes while the board is all the way out; its clock is the drawing.
+    auto drawChanged = [this, g, offset](BoardPicture& picture)
+    {
+        if (picture.changed == nullptr || offset != 1024 || !mPictureChanging)
+            return;
+        picture.changedAlpha = Clamp(picture.changedAlpha + 1, 0, 255);
+        g->SetColorizeImages(true);
+        g->SetColor(Color(255, 255, 255, int(picture.changedAlpha)));
+        DrawPicture(g, picture.changed, picture.x, picture.y);
+        g->SetColorizeImages(false);
+        if (picture.changedAlpha == 255)
+            mPictureChangeTime += 0.01f;
+    };
     for (BoardPicture& picture : mPictures)
     {
         if (picture.blurred != nullptr && !picture.afterFish)
+        {
             drawBlurred(picture);
+            drawChanged(picture);
+        }
     }
     DrawSwimmers(g, true);
     for (BoardPicture& picture : mPictures)
@@ -436,7 +452,7 @@ void CBaseBoard::DrawOverlay(Graphics* g)
     }
     if (mHint2Alpha > 0)
         hint(1170, mHint2Alpha, 10, 210, 50, int(219 * s), int(65 * s));
-    if (mSlideOffset == 1024)
+    if (mSlideOffset == 1024 && !mPictureChanging)
     {
         const std::wstring text = mContext.GetText(1171);
         const int width = mHintFont != nullptr ? mHintFont->StringWidth(text) : 0;
@@ -482,7 +498,7 @@ void CBaseBoard::DrawTimer(Graphics* g, bool withMedals)
 
 void CBaseBoard::MouseMove(int x, int y)
 {
-    if (mSlideOffset != 1024)
+    if (mSlideOffset != 1024 || mPictureChanging)
         return;
     const Point logical{int(float(x) / gUIScale), int(float(y) / gUIScale)};
     if (!gHavePreviousMouse)

@@ -69,6 +69,15 @@ CPairBoard::CPairBoard(BoardContext& context, const std::string& levelFile)
     mDialogFont = mContext.GetResourceFont("FONT_TEXT_DIALOGS");
     if (auto* imageFont = dynamic_cast<ImageFont*>(mDialogFont))
         imageFont->SetScale(gUIScale);
+    // The pictures follow the level's background objects one for one.
+    for (size_t i = 0; i < mLevel.backgroundObjects.size() && i < mPictures.size(); ++i)
+    {
+        const std::string& change = mLevel.backgroundObjects[i].nameChange;
+        if (change.empty())
+            continue;
+        mPictures[i].changed = mContext.GetImage(change);
+        mPictureChangeAvailable = true;
+    }
     mOxygen = float(mMaxOxygen);
     mCells = std::make_unique<CPairCellManager>(*this, mLevelFile);
     mContext.PlayLevelMusic(false);
@@ -170,6 +179,10 @@ void CPairBoard::MouseDown(int x, int y, int clickCode)
     case PairBoardState::FindImage:
         FinishLevel();
         break;
+    case PairBoardState::SceneChange:
+        if (mPictureChangeTime > 0)
+            FinishLevel();
+        break;
     default:
         break;
     }
@@ -237,6 +250,11 @@ void CPairBoard::Update()
             FinishLevel();
             return;
         }
+    }
+    if (mState == PairBoardState::SceneChange && mPictureChangeTime > 5.0f)
+    {
+        FinishLevel();
+        return;
     }
     if (mPaused || mState == PairBoardState::SceneView)
         return;
@@ -353,6 +371,12 @@ void CPairBoard::FinishLevel()
     if (mState == PairBoardState::Won && mFindImage != nullptr)
     {
         mState = PairBoardState::FindImage;
+        return;
+    }
+    if (mState == PairBoardState::Won && mPictureChangeAvailable)
+    {
+        mState = PairBoardState::SceneChange;
+        mPictureChanging = true;
         return;
     }
     if (mLevel.includeLevel.empty())

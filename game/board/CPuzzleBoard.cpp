@@ -8,6 +8,8 @@
 #include "game/app/TextPieces.h"
 #include "game/app/UIScale.h"
 #include "game/board/TintedImage.h"
+#include "game/comics/CComicsPages.h"
+#include "game/comics/ComicsHost.h"
 
 #include "core/StringHelpers.h"
 #include "graphics/Color.h"
@@ -26,6 +28,7 @@ namespace
 enum ButtonId
 {
     kBack = 1,
+    kSkip = 7,
 };
 
 constexpr int kKeyEscape = 27;
@@ -38,7 +41,51 @@ const char* const kChestImages[3] = {"images/predmet/sunduk_01", "images/predmet
 bool gSalutePlayed = false;
 float gSaluteTimer = 0;
 
+// The pointer over the button's picture at its own size, edges included.
+bool PointerOnButton(const ButtonWidget* button, int x, int y)
+{
+    if (button == nullptr || button->mButtonImage == nullptr)
+        return false;
+    return x >= button->mX && x <= button->mX + button->mButtonImage->mWidth && y >= button->mY &&
+           y <= button->mY + button->mButtonImage->mHeight;
+}
+
 } // namespace
+
+class CPuzzleBoard::PagesHost : public ComicsHost
+{
+public:
+    explicit PagesHost(CPuzzleBoard& board) : mBoard(board) {}
+
+    bool IsActive() override { return mBoard.mContext.IsActive(); }
+    Font* GetResourceFont(const std::string& id) override
+    {
+        return mBoard.mContext.GetResourceFont(id);
+    }
+    Image* GetImage(const std::string& path) override { return mBoard.mContext.GetImage(path); }
+    std::wstring GetText(int id) override { return mBoard.mContext.GetText(id); }
+    bool TipsDisabled() override
+    {
+        CUserManager* users = mBoard.mContext.GetUserManager();
+        return users != nullptr && users->GetFlag("disable_tips") == 1;
+    }
+    void AddEmitter(const std::string& particleFile, Image* image, float x, float y) override
+    {
+        mBoard.AddEmitter(particleFile, image, x, y);
+    }
+    void PlaySound(const std::string& id, float cooldown) override
+    {
+        mBoard.mContext.PlaySound(id, cooldown);
+    }
+    void ShowHelpBubble(Image* image, const std::wstring& text, int /*top*/,
+                        bool /*menuFont*/) override
+    {
+        mBoard.mContext.ShowHelpDialog(image, text);
+    }
+
+private:
+    CPuzzleBoard& mBoard;
+};
 
 void CPuzzleBoard::ResetSalute()
 {
@@ -47,10 +94,12 @@ void CPuzzleBoard::ResetSalute()
 }
 
 CPuzzleBoard::CPuzzleBoard(BoardContext& context, const std::string& levelFile)
-    : CGridlessBoard(context, levelFile)
+    : CGridlessBoard(context, levelFile), mPagesHost(std::make_unique<PagesHost>(*this))
 {
     if (const std::unique_ptr<CXmlNode> root = LoadXmlFile(levelFile))
     {
+        if (const CXmlAttribute* pages = root->FindAttribute("game_comics_end"))
+            mEndPages = pages->mValue;
         if (const CXmlAttribute* textId = root->FindAttribute("find_image_text_id"))
             mFindText = mContext.GetText(LeadingInt(StringToWString(textId->mValue)));
     }
@@ -71,7 +120,9 @@ CPuzzleBoard::CPuzzleBoard(BoardContext& context, const std::string& levelFile)
 
 CPuzzleBoard::~CPuzzleBoard()
 {
+    mCredits.reset();
     mWinCaption.reset();
+    mPages.reset();
     mPuzzle.reset();
 }
 
@@ -89,13 +140,23 @@ void CPuzzleBoard::AddedToManager(WidgetManager* manager)
     if (const Image* image = mBackButton->mButtonImage)
         mBackButton->Resize(1024 - image->mWidth, 0, image->mWidth, image->mHeight);
     manager->AddWidget(mBackButton.get());
+
+    mSkipButton = std::make_unique<ButtonWidget>(kSkip, this);
+    mSkipButton->mButtonImage = mContext.GetResourceImage("IMAGE_SKIP_DIALOG_BUTTON");
+    mSkipButton->mOverImage = mContext.GetResourceImage("IMAGE_SKIP_DIALOG_BUTTON_OVER");
+    mSkipButton->mDownImage = mContext.GetResourceImage("IMAGE_SKIP_DIALOG_BUTTON_CLICKED");
+    if (const Image* image = mSkipButton->mButtonImage)
+        mSkipButton->Resize(940, 10, image->mWidth, image->mHeight);
+    manager->AddWidget(mSkipButton.get());
+    mSkipButton->SetVisible(false);
 }
 
 void CPuzzleBoard::RemovedFromManager(WidgetManager* manager)
 {
     CBaseBoard::RemovedFromManager(manager);
-    if (mBackButton)
-        manager->RemoveWidget(mBackButton.get());
+    for (ButtonWidget* button : {mBackButton.get(), mSkipButton.get()})
+        if (button != nullptr)
+            manager->RemoveWidget(button);
 }
 
 void CPuzzleBoard::LeaveBoard()
@@ -127,6 +188,10 @@ void CPuzzleBoard::OnButtonClick(int id)
     {
         mPuzzle->Release();
         ShowExitDialog();
+    }
+    else if (id == kSkip && mPages)
+    {
+        mPages->Finish();
     }
 }
 
@@ -167,7 +232,9 @@ void CPuzzleBoard::MouseDrag(int x, int y)
 void CPuzzleBoard::MouseDown(int x, int y, int clickCode)
 {
     const float s = gUIScale;
-    if (mState == PuzzleBoardState::Playing)
+    if (mPages)
+        mPages->Advance();
+    else if (mState == PuzzleBoardState::Playing)
         mPuzzle->Click(int(float(x) / s), int(float(y) / s), clickCode);
     else if (mState == PuzzleBoardState::Won ||
              (mState == PuzzleBoardState::ChestReveal && mChestsDone))
@@ -179,6 +246,12 @@ void CPuzzleBoard::Update()
     CBaseBoard::Update();
     if (!mContext.IsActive() || mPaused || mContext.IsDialogOpen(DIALOG_CLOSE_APP))
         return;
+    // The pages fill the screen until they end, and nothing else moves meanwhile.
+    if (mPages)
+    {
+        UpdatePages();
+        return;
+    }
     mHint1Alpha = Clamp(mHint1Alpha - 4.5f, 0, 255);
     if (mWinCaption)
         mWinCaption->Update();
@@ -188,6 +261,38 @@ void CPuzzleBoard::Update()
         mPuzzle->Update();
         CheckWin();
     }
+    if (mCredits)
+    {
+        if (mCredits->Update())
+            FinishLevel();
+        return;
+    }
+    UpdateEnd();
+}
+
+void CPuzzleBoard::UpdatePages()
+{
+    int mouseX = 0;
+    int mouseY = 0;
+    CBaseBoard::GetMousePosition(mouseX, mouseY);
+    const bool onSkip =
+        mSkipButton && mSkipButton->mVisible && PointerOnButton(mSkipButton.get(), mouseX, mouseY);
+    mHint1Alpha = Clamp(mHint1Alpha + (onSkip ? 4.5f : -4.5f), 0, 255);
+    if (mBackButton)
+        mBackButton->SetVisible(false);
+    if (!mPages->Update())
+        return;
+    if (mBackButton)
+        mBackButton->SetVisible(true);
+    if (mSkipButton)
+        mSkipButton->SetVisible(false);
+    CFadeOverlay::GetInstance()->Restart();
+    mPages.reset();
+    FinishLevel();
+}
+
+void CPuzzleBoard::UpdateEnd()
+{
     if (mState == PuzzleBoardState::ChestReveal)
     {
         UpdateChests();
@@ -263,15 +368,31 @@ void CPuzzleBoard::FinishLevel()
 {
     mParticles->Clear();
     mWinCaption.reset();
-    if (mState == PuzzleBoardState::ChestReveal && !mFindText.empty())
+    if (mState == PuzzleBoardState::ChestReveal)
     {
-        mContext.ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFindText);
-        mFindText.clear();
-        return;
+        if (!mFindText.empty())
+        {
+            mContext.ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFindText);
+            mFindText.clear();
+            return;
+        }
+        if (!mEndPages.empty())
+        {
+            if (mSkipButton)
+                mSkipButton->SetVisible(true);
+            mPages = std::make_unique<CComicsPages>(*mPagesHost, mEndPages);
+            mEndPages.clear();
+            return;
+        }
     }
-    if (mState == PuzzleBoardState::Won && !mChestsDone)
+    if (mState == PuzzleBoardState::Won && !mChests.empty() && !mChestsDone)
     {
         mState = PuzzleBoardState::ChestReveal;
+        return;
+    }
+    if (!mCredits)
+    {
+        mCredits = std::make_unique<CCreditsRoll>(mContext);
         return;
     }
     mContext.GoSelectLevel();
@@ -281,12 +402,21 @@ void CPuzzleBoard::FinishLevel()
 void CPuzzleBoard::Draw(Graphics* g)
 {
     DeferOverlay(0);
-    CBaseBoard::Draw(g);
-    mPuzzle->Draw(g);
-    if (mState == PuzzleBoardState::ChestReveal)
-        DrawChests(g);
+    if (mPages)
+    {
+        mPages->Draw(g);
+    }
+    else
+    {
+        CBaseBoard::Draw(g);
+        mPuzzle->Draw(g);
+        if (mState == PuzzleBoardState::ChestReveal)
+            DrawChests(g);
+    }
     if (mWinCaption)
         mWinCaption->Draw(g);
+    if (mCredits)
+        mCredits->Draw(g);
 }
 
 void CPuzzleBoard::DrawChests(Graphics* g)

@@ -1,9 +1,11 @@
 // The puzzle board: picture pieces dragged onto their places. There is no oxygen, no
 // score and no way to lose; when every piece is in place the level is won with gold,
-// and three chest pictures are revealed one after the other, followed by a salute and
-// the level's find text, before the way back to the level map.
+// and three chest pictures are revealed one after the other, followed by a salute, the
+// level's find text, its closing comic pages and the credits, before the way back to the
+// level map.
 #pragma once
 
+#include "game/board/CCreditsRoll.h"
 #include "game/board/CGridlessBoard.h"
 #include "game/board/CPuzzle.h"
 #include "game/board/CWinCaption.h"
@@ -18,6 +20,7 @@ namespace Dudi
 {
 
 class ButtonWidget;
+class CComicsPages;
 
 enum class PuzzleBoardState
 {
@@ -75,18 +78,34 @@ public:
     const std::vector<ChestImage>& GetChests() const { return mChests; }
     bool AreChestsDone() const { return mChestsDone; }
     ButtonWidget* GetBackButton() const { return mBackButton.get(); }
+    ButtonWidget* GetSkipButton() const { return mSkipButton.get(); }
+    CComicsPages* GetPages() const { return mPages.get(); }
+    CCreditsRoll* GetCredits() const { return mCredits.get(); }
 
 protected:
     void ShowExitDialog();
     void DrawChests(Graphics* g);
+    // The closing pages: the skip hint, and the end of the pages.
+    void UpdatePages();
+    // The chests, the salute after them and the timers that lead on.
+    void UpdateEnd();
 
     PuzzleBoardState mState = PuzzleBoardState::Playing;
+    // The closing comic pages, played once the chests have been shown.
+    std::string mEndPages;
+    std::unique_ptr<CComicsPages> mPages;
     std::unique_ptr<ButtonWidget> mBackButton;
     std::unique_ptr<CPuzzle> mPuzzle;
     std::vector<ChestImage> mChests;
     bool mChestsDone = false;
     std::wstring mFindText;
     std::unique_ptr<CWinCaption> mWinCaption;
+    std::unique_ptr<CCreditsRoll> mCredits;
+
+private:
+    // What the comic pages ask of the game, answered by the board's context.
+    class PagesHost;
+    std::unique_ptr<PagesHost> mPagesHost;
 };
 
 } // namespace Dudi

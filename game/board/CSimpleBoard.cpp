@@ -7,6 +7,8 @@
 #include "game/app/UIScale.h"
 #include "game/boards/CCellManager.h"
 
+#include "app/DudiAppBase.h"
+#include "graphics/DDImage.h"
 #include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "graphics/MemoryImage.h"
@@ -44,7 +46,28 @@ CSimpleBoard::CSimpleBoard(BoardContext& context, const std::string& levelFile)
     mOxygen = float(mMaxOxygen);
     mAiOxygen = float(mMaxOxygen);
     NewCellManager();
+    MakeOpponentCursorFrames();
     mContext.PlayLevelMusic(mCells->HasAi());
+}
+
+void CSimpleBoard::MakeOpponentCursorFrames()
+{
+    // Made once a run: the cache keeps them for every later board.
+    if (mContext.GetImage("image_ai_cursor_0") != nullptr)
+        return;
+    Image* sheet = mContext.GetImage("images/cursors/ai_turn.png");
+    DudiAppBase* app = mContext.GetApp();
+    if (sheet == nullptr || app == nullptr)
+        return;
+    const int width = sheet->mWidth / 6;
+    const int height = sheet->mHeight / 6;
+    for (int row = 0; row < 6; ++row)
+    {
+        for (int col = 0; col < 6; ++col)
+            mContext.StoreImage(
+                "image_ai_cursor_" + std::to_string(6 * row + col),
+                app->CopyImageRect(Rect(col * width, row * height, width, height), sheet));
+    }
 }
 
 CSimpleBoard::~CSimpleBoard()
@@ -125,7 +148,7 @@ void CSimpleBoard::UpdateCursor()
 {
     if (mArmedTool == 0)
     {
-        mContext.ShowArrowCursor();
+        mContext.SelectArrowCursor();
         return;
     }
     if (mArmedTool >= 1 && mArmedTool <= 4)

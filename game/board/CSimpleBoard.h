@@ -113,6 +113,9 @@ public:
 
 private:
     void NewCellManager();
+    // The 36 frames of the cursor shown while the opponent thinks, cut from one sheet
+    // into the game's image cache.
+    void MakeOpponentCursorFrames();
     void UpdateSlide();
     void UpdatePlay();
     // Oxygen flows from pending into the gauge at 0.1 per call.

@@ -179,6 +179,14 @@ void CSimpleBoard::UpdateToolButtons()
         ButtonWidget* button = mToolButtons[size_t(k - 1)].get();
         if (button == nullptr)
             continue;
+        // Without shots every tool would count as charged: the buttons stay away here and
+        // not only when the board is drawn, so that no click between two draws fires one.
+        if (mPlayerShootSwaps < 1)
+        {
+            button->SetVisible(false);
+            button->SetDisabled(true);
+            continue;
+        }
         const std::string base = kToolImageIds[k - 1];
         if (mPlayerMaxShootSwaps > swaps * float(k - 1) / 4)
             button->SetVisible(true);

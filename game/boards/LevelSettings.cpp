@@ -114,6 +114,7 @@ void ReadLevelElement(const XMLElement& element, LevelSettings& settings, const 
         ReadText(element, L"name", object.image);
         ReadPoint(element, L"pos", object.x, object.y);
         ReadFlag(element, L"afterFish", object.afterFish);
+        ReadText(element, L"name_change", object.nameChange);
         float blur = 0;
         if (ReadFloat(element, L"blur", blur))
             object.blur = blur;

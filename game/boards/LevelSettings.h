@@ -54,6 +54,8 @@ struct BackgroundObject
     bool afterFish = false;
     // Radius of the blurred copy shown while the board is in place.
     std::optional<float> blur;
+    // The picture it turns into once a pairs level is won; empty for none.
+    std::string nameChange;
 };
 
 // Scale ranges of the background swimmers: the near layer small, the far one big.

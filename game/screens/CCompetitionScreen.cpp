@@ -160,7 +160,15 @@ void CCompetitionScreen::OnButtonClick(int id)
 {
     CSoundPlayer::GetInstance()->Play("SOUND_BUTTON_CLICK", 0);
     if (id == kBackId)
+    {
         GoBack();
+        return;
+    }
+    if (!IsCompetitionId(id))
+        return;
+    // The screen and its buttons go before the level is asked for, as every screen does.
+    RemoveButtons();
+    mApp->StartLevel(kCompetitions[id - 1].level, false);
 }
 
 void CCompetitionScreen::OnButtonEnter(int /*id*/)

@@ -20,6 +20,7 @@ public:
     // Replaces the message; the number of lines it takes at the dialog's width.
     int SetMessage(const std::wstring& message);
     int GetLineCount() const { return mLineCount; }
+    const std::wstring& GetMessage() const { return mMessage; }
 
 protected:
     void DrawBody(Graphics* g) override;

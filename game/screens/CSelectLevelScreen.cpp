@@ -2,6 +2,7 @@
 #include "CSelectLevelScreen.h"
 
 #include "CButton.h"
+#include "CHelpDialog.h"
 #include "CMainMenuScreen.h"
 #include "GameApp.h"
 
@@ -32,6 +33,9 @@ namespace
 {
 
 constexpr const char* kTutorialLevel = "data\\configs\\level_0.xml";
+// Winning this level opens the first competitions; the map then says so once.
+constexpr const char* kCompetitionsOpenedBy = "data/configs/level_6.xml";
+constexpr int kCompetitionHelpText = 25;
 // After this many idle seconds the buttons and the far icons fade.
 constexpr float kIdleFade = 5.0f;
 // Clicks count only while the buttons are this visible.
@@ -237,6 +241,8 @@ void CSelectLevelScreen::Draw(Graphics* g)
         const int width = font ? font->StringWidth(text) : 0;
         g->DrawString(text, int((512 - width / 2) * s), int(384 * s));
     }
+    if (auto* help = dynamic_cast<CGameDialog*>(mApp->FindDialog(DialogId::Help)))
+        help->DrawZoom(g);
 }
 
 void CSelectLevelScreen::DrawOverlay(Graphics* g)
@@ -271,6 +277,21 @@ void CSelectLevelScreen::Update()
         mApp->StartLevel(kTutorialLevel, false);
         return;
     }
+    if (users->GetActiveUser() && users->GetFlag("competition_open_help") != 1 &&
+        users->IsLevelCompleted(kCompetitionsOpenedBy))
+    {
+        // Told once per profile; a player who keeps tips off is not told, and not later.
+        if (users->GetFlag("disable_tips") != 1)
+            ShowCompetitionHelp();
+        users->SetFlag("competition_open_help", 1);
+        return;
+    }
+    // The map stands still under the bubble.
+    if (mApp->FindDialog(DialogId::Help))
+    {
+        mIdleTime = 0;
+        return;
+    }
     mIdleTime += 0.01f;
     UpdateScales();
 
@@ -297,6 +318,17 @@ void CSelectLevelScreen::Update()
         }
         mLevels[i].alpha = Approach(mLevels[i].alpha, target, 2.0f);
     }
+}
+
+void CSelectLevelScreen::ShowCompetitionHelp()
+{
+    Image* image = mApp->GetImage("images/help/Help_big");
+    auto* help = new CHelpDialog(mApp, image, mApp->GetText(kCompetitionHelpText));
+    const int width = image ? int(image->GetWidth() * gUIScale) : 0;
+    const int height = image ? int(image->GetHeight() * gUIScale) : 0;
+    help->Resize(mApp->mWidth / 2 - width / 2, mApp->mHeight / 2 - height / 2, width, height);
+    mApp->RegisterDialog(DialogId::Help, help);
+    mWidgetManager->SetFocus(help);
 }
 
 void CSelectLevelScreen::UpdateScales()

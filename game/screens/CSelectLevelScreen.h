@@ -68,6 +68,8 @@ private:
     // Which icon the level shows; the first unfinished level becomes the current one.
     Image* IconOf(size_t index, bool& locked);
     void UpdateScales();
+    // The help bubble about the competitions, centred on the screen.
+    void ShowCompetitionHelp();
     void StartLevel(const std::string& levelFile);
 
     GameApp* mApp;

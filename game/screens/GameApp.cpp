@@ -5,6 +5,7 @@
 
 #include "CCloseAppDialog.h"
 #include "CCompetitionScreen.h"
+#include "CCreditsScreen.h"
 #include "CLoadScreen.h"
 #include "CMainMenuScreen.h"
 #include "CSelectLevelScreen.h"
@@ -134,6 +135,7 @@ GameApp::~GameApp()
     drop(mLoadScreen);
     drop(mCompetition);
     drop(mSelectLevel);
+    drop(mCredits);
     mBoardContext.reset();
     mImageCache.clear();
     mAdoptedImages.clear();

@@ -20,6 +20,7 @@ namespace Dudi
 
 class CGameTexts;
 class CCompetitionScreen;
+class CCreditsScreen;
 class GameBoardContext;
 class CLoadScreen;
 class CMainMenuScreen;
@@ -141,6 +142,11 @@ public:
     void ShowMainMenu();
     void ShowSelectLevel();
     void ShowCompetition();
+    // The credits over the menu's sea, after which the level map follows
+    // (CCreditsScreen.cpp). The screen that asks has taken itself away first.
+    void ShowCredits();
+    // The credits screen has gone.
+    void CreditsLeft(CCreditsScreen* credits);
 
     void LoadingThreadProc() override;
     void LoadingThreadCompleted() override;
@@ -152,6 +158,7 @@ public:
     CLoadScreen* GetLoadScreen() const { return mLoadScreen; }
     CSelectLevelScreen* GetSelectLevelScreen() const { return mSelectLevel; }
     CCompetitionScreen* GetCompetitionScreen() const { return mCompetition; }
+    CCreditsScreen* GetCreditsScreen() const { return mCredits; }
     ResourceManager* GetKeptMenuResources() const { return mMenuResourceManager; }
     DDImage* GetOxygenImage() const { return mOxygenImage.get(); }
 
@@ -173,6 +180,7 @@ protected:
     CMainMenuScreen* mMainMenu = nullptr;
     CSelectLevelScreen* mSelectLevel = nullptr;
     CCompetitionScreen* mCompetition = nullptr;
+    CCreditsScreen* mCredits = nullptr;
     CLoadScreen* mLoadScreen = nullptr;
     std::unique_ptr<CGameTexts> mTexts;
     std::string mCurrentGroup;

@@ -23,6 +23,9 @@ namespace
 {
 
 constexpr const char* kPointerImage = "images/cursors/pointer.png";
+// The application's cursors the boards give pictures of their own.
+constexpr int kArrowCursor = 0;
+constexpr int kToolCursor = 4;
 
 } // namespace
 
@@ -153,15 +156,27 @@ void GameBoardContext::PlayLevelMusic(bool contest)
 
 void GameBoardContext::ShowArrowCursor()
 {
-    ShowToolCursor(mApp.GetImage(kPointerImage));
+    SetArrowCursorImage(mApp.GetImage(kPointerImage));
+    SelectArrowCursor();
+}
+
+void GameBoardContext::SelectArrowCursor()
+{
+    mApp.SelectCursor(kArrowCursor);
+}
+
+void GameBoardContext::SetArrowCursorImage(Image* image)
+{
+    if (image != nullptr)
+        mApp.SetCursorBitmap(kArrowCursor, image);
 }
 
 void GameBoardContext::ShowToolCursor(Image* image)
 {
     if (image == nullptr)
         return;
-    mApp.SetCursorBitmap(0, image);
-    mApp.SelectCursor(0);
+    mApp.SetCursorBitmap(kToolCursor, image);
+    mApp.SelectCursor(kToolCursor);
 }
 
 void GameBoardContext::OpenDialog(int dialogId, CGameDialog* dialog, Image* component)

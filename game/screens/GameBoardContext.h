@@ -37,6 +37,8 @@ public:
     void SetLoopingSound(const std::string& id, bool playing) override;
     void PlayLevelMusic(bool contest) override;
     void ShowArrowCursor() override;
+    void SelectArrowCursor() override;
+    void SetArrowCursorImage(Image* image) override;
     void ShowToolCursor(Image* image) override;
 
     void ShowExitDialog(bool competition) override;

@@ -472,6 +472,132 @@ TEST_F(GameData, LevelsReferOnlyToFilesPicturesAndKindsThatExist)
     }
 }
 
+// The map's levels in map order, from "data/levels.xml".
+std::vector<std::pair<std::string, std::pair<int, int>>> MapLevels()
+{
+    std::vector<std::pair<std::string, std::pair<int, int>>> levels;
+    TiXmlDocument document;
+    if (!document.LoadFile("data/levels.xml") || document.RootElement() == nullptr)
+        return levels;
+    for (const TiXmlElement* level = document.RootElement()->FirstChildElement("Level"); level;
+         level = level->NextSiblingElement("Level"))
+    {
+        int x = 0, y = 0;
+        level->QueryIntAttribute("x", &x);
+        level->QueryIntAttribute("y", &y);
+        levels.push_back({level->Attribute("config") ? level->Attribute("config") : "", {x, y}});
+    }
+    return levels;
+}
+
+// The whole game: thirty map levels or more, among them every level that opens a
+// competition, and between them and the competitions every cell file, board kind,
+// special cell and kind of goal the game knows is played somewhere.
+TEST_F(GameData, TheLevelsUseEveryCellBoardAndGoalTheGameKnows)
+{
+    const auto map = MapLevels();
+    ASSERT_GE(map.size(), 30u);
+    std::vector<std::string> levels;
+    for (const auto& entry : map)
+        levels.push_back(entry.first);
+    for (const std::string opener : {"6", "12", "18", "20", "22", "24", "28"})
+        EXPECT_NE(std::find(levels.begin(), levels.end(), "data/configs/level_" + opener + ".xml"),
+                  levels.end())
+            << "level " << opener << " opens a competition and must be on the map";
+    for (const std::string race : {"1", "2", "3", "4", "5", "6", "7", "shark"})
+        levels.push_back("data/configs/competition/" + race + ".xml");
+
+    std::set<std::string> cellFiles, features, boards, playerGoals, opponentGoals;
+    for (size_t i = 0; i < levels.size(); ++i)
+    {
+        const auto elements = Elements(levels[i]);
+        std::string board = "match";
+        for (const auto& [name, a] : elements)
+        {
+            for (const char* key : {"config", "bonus_config"})
+                if (a.count(key) && a.at(key).rfind("data/cells/", 0) == 0)
+                    cellFiles.insert(a.at(key));
+            if (name == "PuzzleConfig")
+                board = "puzzle";
+            if (name == "PairsConfig" && board != "puzzle")
+                board = "pairs";
+            for (const char* section : {"FreeCells", "MaxEquals", "DynamicDifficulty", "Bonus",
+                                        "CollectCells", "AiSettings"})
+                if (name == section)
+                    features.insert(name);
+            if (name == "Root_Element")
+                for (const char* key : {"include_level", "find_image"})
+                    if (a.count(key))
+                    {
+                        features.insert(key);
+                        if (std::string(key) == "include_level")
+                            levels.push_back(a.at(key));
+                    }
+            // Every tool button shows when the charge that fills all four is the cap.
+            if (name == "Root_Element" && a.count("shoot_swaps") &&
+                std::stoi(a.at("shoot_swaps")) >= 4 && a.count("max_shoot_swaps") &&
+                std::stoi(a.at("max_shoot_swaps")) >= std::stoi(a.at("shoot_swaps")))
+                features.insert("four tools");
+        }
+        boards.insert(board);
+        // Goals: the player's under LevelGoals, the opponent's under AiSettings.
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile(levels[i].c_str())) << levels[i];
+        const TiXmlHandle root(document.RootElement());
+        for (const TiXmlElement* goal =
+                 root.FirstChild("LevelGoals").FirstChild("Collect").FirstChild("Cell").ToElement();
+             goal; goal = goal->NextSiblingElement("Cell"))
+            playerGoals.insert(goal->Attribute("name"));
+        for (const TiXmlElement* goal = root.FirstChild("AiSettings")
+                                            .FirstChild("CollectGoals")
+                                            .FirstChild("Cell")
+                                            .ToElement();
+             goal; goal = goal->NextSiblingElement("Cell"))
+            opponentGoals.insert(goal->Attribute("name"));
+    }
+
+    for (const auto& entry : fs::directory_iterator("data/cells"))
+        if (entry.path().filename() != "coin.xml") // coins are born, never drawn from a pool
+        {
+            EXPECT_TRUE(cellFiles.count("data/cells/" + entry.path().filename().string()))
+                << entry.path() << " is used by no level";
+        }
+    for (const std::string board : {"match", "pairs", "puzzle"})
+        EXPECT_TRUE(boards.count(board)) << "no " << board << " level";
+    for (const std::string feature :
+         {"FreeCells", "MaxEquals", "DynamicDifficulty", "Bonus", "CollectCells", "AiSettings",
+          "include_level", "find_image", "four tools"})
+        EXPECT_TRUE(features.count(feature)) << "no level has " << feature;
+    // Goals of every sort: creatures, oxygen, parts to bring down, born bonus cells and
+    // exploding cells for the player; a kind and an oxygen race for the opponent.
+    for (const std::string kind : {"yellow", "oxygen", "anchor", "starfish", "puffer"})
+        EXPECT_TRUE(playerGoals.count(kind)) << "no level asks the player for " << kind;
+    EXPECT_TRUE(opponentGoals.count("oxygen"));
+    EXPECT_GE(opponentGoals.size(), 2u);
+}
+
+// The icons (56 pixels) stand apart on the map and clear of its Next button at (460, 652)
+// and its Back button in the top right corner.
+TEST_F(GameData, TheMapsIconsStandApartAndClearOfItsButtons)
+{
+    const auto map = MapLevels();
+    ASSERT_FALSE(map.empty());
+    const int half = 28;
+    for (size_t i = 0; i < map.size(); ++i)
+    {
+        const auto [x, y] = map[i].second;
+        const std::string& level = map[i].first;
+        EXPECT_TRUE(x >= half && x <= 1024 - half && y >= half && y <= 768 - half) << level;
+        EXPECT_FALSE(x + half > 460 && x - half < 460 + 110 && y + half > 652) << level;
+        EXPECT_FALSE(x + half > 1024 - 170 && y - half < 52) << level;
+        for (size_t j = i + 1; j < map.size(); ++j)
+        {
+            const int dx = x - map[j].second.first, dy = y - map[j].second.second;
+            EXPECT_GE(dx * dx + dy * dy, 64 * 64) << level << " and " << map[j].first;
+        }
+    }
+}
+
 std::map<int, std::string> TextIds()
 {
     std::ifstream file("data/gametexts.txt", std::ios::binary);

@@ -476,8 +476,8 @@ void Objects(Builder& b)
 // The pieces of the puzzle levels' pictures, "images/puzzle/<scene>_<col>_<row>".
 void Puzzles(Builder& b)
 {
-    const std::pair<Scene, const char*> pictures[] = {{Scene::Reef, "reef"},
-                                                      {Scene::Market, "market"}};
+    const std::pair<Scene, const char*> pictures[] = {
+        {Scene::Reef, "reef"}, {Scene::Market, "market"}, {Scene::Kelp, "kelp"}};
     for (const auto& [scene, name] : pictures)
         for (int col = 0; col < kPuzzleCols; ++col)
             for (int row = 0; row < kPuzzleRows; ++row)

@@ -1,5 +1,7 @@
 #include "BoardFixture.h"
 
+#include "AutoPlayer.h"
+
 #include "game/app/UIScale.h"
 #include "game/boards/CCellManager.h"
 
@@ -75,32 +77,12 @@ void BoardFixture::Settle()
 
 void BoardFixture::Click(const Dudi::CCell& cell)
 {
-    const Dudi::Vector2 centre = cell.GetCenter();
-    mBoard->MouseDown(int(centre.x), int(centre.y), 1);
-    mBoard->MouseUp(int(centre.x), int(centre.y), 1);
+    autoplay::Click(*mBoard, cell);
 }
 
 bool BoardFixture::Step()
 {
-    // The player confirms the no-moves dialog as its OK button does: the grid is
-    // reshuffled and play goes on.
-    if (mContext.openDialogs.erase(Dudi::DIALOG_NO_TURNS) != 0)
-    {
-        mBoard->SetPaused(false);
-        mBoard->ReshuffleCells();
-    }
-    mBoard->Update();
-    Dudi::CCellManager* cells = mBoard->GetCellManager();
-    if (mBoard->GetState() != Dudi::MatchBoardState::Playing || mBoard->IsPaused() ||
-        cells->GetState() != Dudi::CellManagerState::Waiting || !cells->AllSettled() ||
-        !cells->IsPlayerTurn())
-        return false;
-    Dudi::CellPair move;
-    if (!cells->FindHorizontalMove("any", move) && !cells->FindVerticalMove("any", move))
-        return false;
-    Click(*move.first);
-    Click(*move.second);
-    return true;
+    return autoplay::Step(*mBoard, mContext.openDialogs.erase(Dudi::DIALOG_NO_TURNS) != 0);
 }
 
 int BoardFixture::PlayUntilDecided(int maxUpdates)

@@ -289,6 +289,21 @@ TEST_F(MatchBoardRules, ToolButtonsArmAndDisarmAndARightClickDisarms)
     EXPECT_EQ(board.GetCellManager()->GetState(), Dudi::CellManagerState::Waiting);
 }
 
+TEST_F(MatchBoardRules, TheOpponentsCursorIsCutIntoThirtySixFramesOnce)
+{
+    Open("data/configs/competition/1.xml");
+    Dudi::Image* sheet = mContext.GetImage("images/cursors/ai_turn.png");
+    ASSERT_NE(sheet, nullptr);
+    Dudi::Image* first = mContext.GetImage("image_ai_cursor_0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->mWidth, sheet->mWidth / 6);
+    EXPECT_EQ(first->mHeight, sheet->mHeight / 6);
+    EXPECT_NE(mContext.GetImage("image_ai_cursor_35"), nullptr);
+    EXPECT_EQ(mContext.GetImage("image_ai_cursor_36"), nullptr);
+    Open("data/configs/competition/1.xml");
+    EXPECT_EQ(mContext.GetImage("image_ai_cursor_0"), first);
+}
+
 TEST_F(MatchBoardRules, EscapeOpensTheExitDialogUnlessPaused)
 {
     OpenBoard& board = Open("data/configs/competition/1.xml");
@@ -394,6 +409,22 @@ TEST_F(MatchBoardRules, ToolButtonsAppearByTheCapAndWakeByTheCharge)
     EXPECT_EQ(board.GetArmedTool(), 1);
     board.OnButtonClick(5);
     EXPECT_TRUE(board.IsPictureView());
+}
+
+// A level without shots offers no tool at any time, not only once the board has drawn:
+// with no charge to reach, every tool would count as charged.
+TEST_F(MatchBoardRules, ALevelWithoutShotsOffersNoToolEvenBeforeADraw)
+{
+    OpenBoard& board = Open(WriteLevel("", "<LevelGoals><Collect><Cell name=\"rak\" count=\"90\"/>"
+                                           "</Collect></LevelGoals>"));
+    SlideIn();
+    board.Update();
+    for (int tool = 1; tool <= 4; ++tool)
+    {
+        ASSERT_NE(board.GetToolButton(tool), nullptr);
+        EXPECT_FALSE(board.GetToolButton(tool)->mVisible) << "tool " << tool;
+        EXPECT_TRUE(board.GetToolButton(tool)->mDisabled) << "tool " << tool;
+    }
 }
 
 // The tool buttons and the way back move with the slide; the real picture button

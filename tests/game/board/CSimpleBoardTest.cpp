@@ -94,12 +94,29 @@ TEST_F(MatchBoard, LosesByOxygenAndStartsAgain)
     EXPECT_EQ(mBoard->GetSlideOffsetValue(), 1024);
 }
 
-// The first move offered is no match for the computer opponent of the first
-// competition: it collects its goals first, and playing again goes back to the
-// competition screen without recording a loss.
+// The first move offered is no match for a sharp computer opponent with a short list:
+// it collects its goals first, and playing again goes back to the competition screen
+// without recording a loss.
 TEST_F(MatchBoard, TheOpponentCollectingItsGoalsFirstLosesACompetition)
 {
-    const std::string file = "data/configs/competition/1.xml";
+    const std::string file =
+        mTemp.Write("competition/sharp.xml",
+                    "<Root_Element max_oxygen=\"100\" dec_oxygen_speed=\"1.0\" gold_time=\"120\" "
+                    "silver_time=\"240\" shoot_swaps=\"8\" max_shoot_swaps=\"8\">"
+                    "<LevelGoals><Collect><Cell name=\"yellow\" count=\"40\"/>"
+                    "<Cell name=\"rak\" count=\"40\"/></Collect></LevelGoals>"
+                    "<AiSettings shoot_swaps=\"8\" max_shoot_swaps=\"8\" see_coeff=\"30\" "
+                    "think_time=\"2.0\" see_four_coeff=\"10\"><CollectGoals><Cell name=\"blue\" "
+                    "count=\"8\"/></CollectGoals></AiSettings>"
+                    "<CellManagerSettings x_cells_count=\"9\" y_cells_count=\"9\" cell_size=\"60\" "
+                    "game_arey_x_start=\"245\" game_arey_y_start=\"120\"><CellsConfigs>"
+                    "<Cell config=\"data/cells/yellow.xml\" prob=\"1\"/>"
+                    "<Cell config=\"data/cells/yellow_tang.xml\" prob=\"1\"/>"
+                    "<Cell config=\"data/cells/rak.xml\" prob=\"1\"/>"
+                    "<Cell config=\"data/cells/blue.xml\" prob=\"1\"/>"
+                    "<Cell config=\"data/cells/crab.xml\" prob=\"1\"/>"
+                    "<Cell config=\"data/cells/shell.xml\" prob=\"1\"/>"
+                    "</CellsConfigs></CellManagerSettings></Root_Element>");
     Open(file);
     EXPECT_EQ(mContext.music, "contest");
     SlideIn();

@@ -8,12 +8,16 @@
 #include "game/app/UIScale.h"
 #include "game/board/CPairBoard.h"
 #include "game/board/CPuzzleBoard.h"
+#include "game/comics/CComicsPages.h"
 
 #include "app/DudiAppBase.h"
 #include "core/MersenneTwister.h"
+#include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "graphics/MemoryImage.h"
 #include "support/ScopedWorkingFolder.h"
 #include "support/TempFolder.h"
+#include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
@@ -297,6 +301,55 @@ INSTANTIATE_TEST_SUITE_P(Times, PairsMedal,
                          [](const testing::TestParamInfo<MedalCase>& info)
                          { return std::string(info.param.name); });
 
+// A won level whose background has a picture to change into slides out, fades the new
+// picture in and leaves five seconds after it is fully shown, or at a click once it is.
+TEST_F(PlayedBoard, WonPairsLevelShowsItsSceneChangeBeforeTheMap)
+{
+    const std::string level = mTemp.Write(
+        "change.xml",
+        "<Root_Element><PairsConfig/>"
+        "<CellManagerSettings x_cells_count=\"2\" y_cells_count=\"1\"><CellsConfigs>"
+        "<Cell config=\"data/cells/blue.xml\"/></CellsConfigs></CellManagerSettings>"
+        "<BackgroundObjects><BackgroundObject name=\"images/puzzle/reef_0_0\" pos=\"10 20\" "
+        "blur=\"2\" name_change=\"images/puzzle/reef_0_1\"/></BackgroundObjects>"
+        "</Root_Element>");
+    auto& board = Open<OpenPairBoard>(level);
+    ASSERT_EQ(1u, board.GetPictures().size());
+    ASSERT_NE(nullptr, board.GetPictures()[0].changed);
+    SlideIn();
+    SolvePairs(board, 500);
+    ASSERT_EQ(PairBoardState::Won, board.GetState());
+    board.MouseDown(1, 1, 1);
+    ASSERT_EQ(PairBoardState::SceneChange, board.GetState());
+    EXPECT_TRUE(board.IsPictureChanging());
+
+    Dudi::MemoryImage screen(nullptr);
+    screen.Create(1024, 768);
+    Dudi::Graphics g(&screen);
+    auto frame = [&]
+    {
+        board.Update();
+        board.Draw(&g);
+    };
+    for (int i = 0; i < 205; ++i)
+        frame();
+    ASSERT_EQ(1024, board.GetSlideOffsetValue());
+    // A click before the new picture is fully shown does nothing.
+    board.MouseDown(1, 1, 1);
+    EXPECT_FALSE(Left());
+    int shown = 0;
+    for (; shown < 400 && board.GetPictureChangeTime() == 0; ++shown)
+        frame();
+    EXPECT_NEAR(255, shown, 2) << "the new picture fades in by one step a frame";
+    EXPECT_FLOAT_EQ(255, board.GetPictures()[0].changedAlpha);
+    int waited = 0;
+    for (; waited < 700 && !Left(); ++waited)
+        frame();
+    ASSERT_TRUE(Left());
+    EXPECT_NEAR(500, waited, 3);
+    EXPECT_EQ("level map", mContext.events.back());
+}
+
 TEST_F(PlayedBoard, EyeViewStopsPlayAndAClickBringsTheBoardBack)
 {
     auto& board = Open<OpenPairBoard>("data/configs/level_13.xml");
@@ -419,10 +472,17 @@ TEST_P(PuzzleSampleLevel, SolverPlacesEveryPieceAndTheChestsLeadBackToTheMap)
     EXPECT_NEAR(450, updates, 20) << "the middle chest fades out about 4.5 s after the start";
     EXPECT_NE(mContext.sounds.end(),
               std::find(mContext.sounds.begin(), mContext.sounds.end(), "SOUND_SALUTE"));
-    UpdateUntilLeft(500);
+    // The find text follows the salute, and the credits the find text.
+    for (int i = 0; i < 500 && board.GetCredits() == nullptr; ++i)
+        board.Update();
+    ASSERT_NE(nullptr, board.GetCredits());
     EXPECT_NE(mContext.events.end(),
               std::find(mContext.events.begin(), mContext.events.end(), "help"));
+    EXPECT_FALSE(Left());
+    // A click while the credits roll after the chests ends them.
+    board.MouseDown(500, 400, 1);
     ASSERT_TRUE(Left());
+    EXPECT_EQ("board removed", mContext.events.back());
     EXPECT_NE(mContext.events.end(),
               std::find(mContext.events.begin(), mContext.events.end(), "level map"));
 }
@@ -445,9 +505,9 @@ TEST_F(PlayedBoard, SecondPuzzleOfTheRunHasNoSaluteAndGoesOnOnceTheChestsAreShow
         ASSERT_EQ(PuzzleBoardState::Won, board.GetState());
         board.MouseDown(1, 1, 1);
         int updates = 0;
-        for (; updates < 2000 && !Left(); ++updates)
+        for (; updates < 2000 && board.GetCredits() == nullptr; ++updates)
             board.Update();
-        ASSERT_TRUE(Left());
+        ASSERT_NE(nullptr, board.GetCredits());
         const bool saluted =
             std::count(mContext.sounds.begin(), mContext.sounds.end(), "SOUND_SALUTE") == 1;
         EXPECT_EQ(round == 0, saluted) << "round " << round;
@@ -456,6 +516,52 @@ TEST_F(PlayedBoard, SecondPuzzleOfTheRunHasNoSaluteAndGoesOnOnceTheChestsAreShow
         else
             EXPECT_LT(updates, 460);
     }
+}
+
+// After the chests: the find text, then the closing pages in place of the board (with
+// the skip button), then the credits, which roll to their end before the level map.
+TEST_F(PlayedBoard, PuzzleEndShowsTheFindTextThePagesAndTheCreditsInTurn)
+{
+    const std::string page = mTemp.Write("end_page.xml", "<page>\n<image/>\n</page>\n");
+    auto& board = Open<CPuzzleBoard>(
+        mTemp.Write("ending.xml", "<Root_Element find_image_text_id=\"223\" game_comics_end=\"" +
+                                      page + "\"><PuzzleConfig/></Root_Element>"));
+    Dudi::ButtonWidget* skip = board.GetSkipButton();
+    ASSERT_NE(nullptr, skip);
+    EXPECT_FALSE(skip->mVisible);
+    board.Update();
+    ASSERT_EQ(PuzzleBoardState::Won, board.GetState());
+    board.MouseDown(1, 1, 1);
+    for (int i = 0; i < 2000 && board.GetPages() == nullptr; ++i)
+        board.Update();
+    ASSERT_NE(nullptr, board.GetPages());
+    EXPECT_EQ(1, std::count(mContext.events.begin(), mContext.events.end(), "help"));
+    EXPECT_EQ(page, board.GetPages()->GetPageFile());
+    EXPECT_TRUE(skip->mVisible);
+
+    // The pages run on their own time: the salute's timer, long over, does not cut them.
+    for (int i = 0; i < 600; ++i)
+        board.Update();
+    ASSERT_NE(nullptr, board.GetPages());
+    EXPECT_FALSE(board.GetBackButton()->mVisible);
+    EXPECT_EQ(nullptr, board.GetCredits());
+
+    board.OnButtonClick(7);
+    board.Update();
+    EXPECT_EQ(nullptr, board.GetPages());
+    EXPECT_FALSE(skip->mVisible);
+    EXPECT_TRUE(board.GetBackButton()->mVisible);
+    ASSERT_NE(nullptr, board.GetCredits());
+    EXPECT_FALSE(Left());
+
+    // The generated credits: 21 lines, 3 + 21 + 5 seconds from the first line's start.
+    int updates = 0;
+    for (; updates < 4000 && !Left(); ++updates)
+        board.Update();
+    ASSERT_TRUE(Left());
+    EXPECT_NEAR(2900, updates, 2);
+    EXPECT_EQ("board removed", mContext.events.back());
+    EXPECT_EQ("level map", mContext.events[mContext.events.size() - 2]);
 }
 
 TEST_F(PlayedBoard, PausingDropsTheHeldPieceButEscapeKeepsIt)

@@ -114,6 +114,31 @@ const Dudi::ParticleDef& TestBoardContext::GetParticleDef(const std::string& pat
     return mParticles.GetParticleDef(path);
 }
 
+void TestBoardContext::ShowArrowCursor()
+{
+    SetArrowCursorImage(GetImage("images/cursors/pointer.png"));
+    SelectArrowCursor();
+}
+
+void TestBoardContext::SelectArrowCursor()
+{
+    mApp.SelectCursor(0);
+}
+
+void TestBoardContext::SetArrowCursorImage(Dudi::Image* image)
+{
+    if (image != nullptr)
+        mApp.SetCursorBitmap(0, image);
+}
+
+void TestBoardContext::ShowToolCursor(Dudi::Image* image)
+{
+    if (image == nullptr)
+        return;
+    mApp.SetCursorBitmap(4, image);
+    mApp.SelectCursor(4);
+}
+
 void TestBoardContext::ShowExitDialog(bool competition)
 {
     events.push_back(competition ? "exit dialog (competition)" : "exit dialog");

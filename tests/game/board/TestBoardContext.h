@@ -48,8 +48,11 @@ public:
     void PlaySound(const std::string& id, float) override { sounds.push_back(id); }
     void SetLoopingSound(const std::string&, bool) override {}
     void PlayLevelMusic(bool contest) override { music = contest ? "contest" : "level"; }
-    void ShowArrowCursor() override { ++arrowCursors; }
-    void ShowToolCursor(Dudi::Image* image) override { toolCursor = image; }
+    // The cursors go to the application, which keeps their pictures and the one selected.
+    void ShowArrowCursor() override;
+    void SelectArrowCursor() override;
+    void SetArrowCursorImage(Dudi::Image* image) override;
+    void ShowToolCursor(Dudi::Image* image) override;
     void ShowExitDialog(bool competition) override;
     void ShowLoseDialog(int messageTextId) override;
     void ShowNoTurnsDialog() override
@@ -78,8 +81,6 @@ public:
     std::wstring medal;
     std::wstring carriedRank;
     std::string music;
-    int arrowCursors = 0;
-    Dudi::Image* toolCursor = nullptr;
 
 private:
     struct ImageEntry

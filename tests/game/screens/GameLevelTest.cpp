@@ -16,12 +16,10 @@
 #include "game/screens/CStatsDialog.h"
 #include "game/screens/GameBoardContext.h"
 
-#include "core/AppDataFolder.h"
 #include "platform/window/WinCodes.h"
 #include "widgets/DialogButton.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace
@@ -33,16 +31,7 @@ using game_testing::GameRun;
 class GameLevel : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::filesystem::remove(GetAppDataFolder() + "data.dat");
-        // The profile is made while the logos play, before the first start asks for one.
-        gShowLogos = true;
-        run.app.Initialize();
-        ASSERT_TRUE(run.AwaitLoader());
-        ASSERT_TRUE(run.UpdateUntil([&] { return run.app.GetMainMenu() != nullptr; }, 200));
-        run.app.GetUserManager()->AddUser(L"Ann");
-    }
+    void SetUp() override { ASSERT_TRUE(run.StartWithProfileDuringLogos(L"Ann")); }
     // Starts the level as the level map does and runs until its board is on the screen.
     CSimpleBoard* Open(const std::string& levelFile)
     {

@@ -3,6 +3,7 @@
 // widget manager as the window would hand it.
 #pragma once
 
+#include "game/app/CUserManager.h"
 #include "game/screens/CMainMenuScreen.h"
 #include "game/screens/GameApp.h"
 
@@ -15,6 +16,7 @@
 #include "widgets/WidgetManager.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -113,6 +115,19 @@ public:
         Type(name);
         Key(platform::VirtualKey::Return);
         return UpdateUntil([&] { return !app.FindDialog(Dudi::DialogId::CreateUser); });
+    }
+    // Starts the game from no profiles file with its logos, and makes the profile while
+    // they play, before the first start asks for one; false when the main menu does not
+    // come.
+    bool StartWithProfileDuringLogos(const std::wstring& name)
+    {
+        std::filesystem::remove(Dudi::GetAppDataFolder() + "data.dat");
+        Dudi::gShowLogos = true;
+        app.Initialize();
+        if (!AwaitLoader() || !UpdateUntil([&] { return app.GetMainMenu() != nullptr; }, 200))
+            return false;
+        app.GetUserManager()->AddUser(name);
+        return true;
     }
     void Click(int x, int y)
     {
