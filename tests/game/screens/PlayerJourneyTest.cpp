@@ -1,15 +1,17 @@
 // Whole journeys through the game started in this process on the generated data, as a
 // player makes them with the mouse and the keyboard: the first start with its profile,
-// the tutorial, the level map, a won level, the options and the way out; and a profile
-// that has won its way to the competitions. After each step the screen on show and the
-// lines of the profiles file ("data.dat") are checked.
+// the tutorial, the level map, a won level, the options, the credits and the way out;
+// and a profile that has won its way to the competitions and starts the first one. After each step
+// the screen on show and the lines of the profiles file ("data.dat") are checked.
 #include "AutoPlay.h"
 
 #include "game/app/CUserManager.h"
 #include "game/app/UIScale.h"
 #include "game/app/WideTextFile.h"
+#include "game/board/CCreditsRoll.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CCompetitionScreen.h"
+#include "game/screens/CCreditsScreen.h"
 #include "game/screens/CGameDialog.h"
 #include "game/screens/CMainMenuScreen.h"
 #include "game/screens/CMySlider.h"
@@ -153,6 +155,19 @@ protected:
         run.Draw();
         return true;
     }
+    // Esc in a level that has run a second, then OK in the exit dialog; false when the
+    // dialog does not come.
+    bool LeaveLevel()
+    {
+        run.Updates(100);
+        run.Key(platform::VirtualKey::Escape);
+        auto* exit = dynamic_cast<CGameDialog*>(run.app.FindDialog(DialogId::ExitLevel));
+        if (exit == nullptr)
+            return false;
+        run.Updates(60);
+        run.ClickCentre(exit->GetOkButton());
+        return true;
+    }
     bool Quit() { return LeaveMenuBy(CMainMenuScreen::kQuit) || run.app.mShutdown; }
 
     GameRun run;
@@ -182,12 +197,7 @@ TEST_F(PlayerJourney, FirstStartTutorialAWonLevelOptionsAndTheWayOut)
     ASSERT_NE(tutorial, nullptr);
     EXPECT_EQ(run.app.GetResourceGroup(), "Game");
     // The tutorial takes the mouse only as its help leads; Esc and OK leave it for the map.
-    run.Updates(100);
-    run.Key(platform::VirtualKey::Escape);
-    auto* exit = dynamic_cast<CGameDialog*>(run.app.FindDialog(DialogId::ExitLevel));
-    ASSERT_NE(exit, nullptr);
-    run.Updates(60);
-    run.ClickCentre(exit->GetOkButton());
+    ASSERT_TRUE(LeaveLevel());
     ASSERT_TRUE(run.UpdateUntil([&] { return run.app.GetSelectLevelScreen() != nullptr; }, 100));
     run.Updates(2);
     run.Draw();
@@ -250,6 +260,22 @@ TEST_F(PlayerJourney, FirstStartTutorialAWonLevelOptionsAndTheWayOut)
                                             sound, music));
     EXPECT_EQ(ProfileLines(), afterOptions);
 
+    // The credits, as the last puzzle ends in them: a click leads on to the map, and Back
+    // to the menu.
+    run.app.GetMainMenu()->RemoveButtons();
+    run.app.ShowCredits();
+    CCreditsScreen* credits = run.app.GetCreditsScreen();
+    ASSERT_NE(credits, nullptr);
+    EXPECT_TRUE(OnScreen(credits));
+    EXPECT_GT(credits->GetRoll().GetLines().size(), 10u);
+    run.Updates(200);
+    run.Click(512, 384);
+    ASSERT_TRUE(run.UpdateUntil([&] { return run.app.GetSelectLevelScreen() != nullptr; }, 10));
+    EXPECT_EQ(run.app.GetCreditsScreen(), nullptr);
+    run.Updates(100);
+    run.ClickCentre(run.app.GetSelectLevelScreen()->GetBackButton());
+    ASSERT_NE(run.app.GetMainMenu(), nullptr);
+
     // Quit ends the run and leaves the file as it stood.
     ASSERT_TRUE(Quit());
     EXPECT_TRUE(run.app.mShutdown);
@@ -286,6 +312,23 @@ TEST_F(PlayerJourney, AProfileThatHasWonItsLevelsFindsTheFirstCompetitionOpen)
         ASSERT_NE(button, nullptr) << id;
         EXPECT_EQ(button->mDisabled, id > 2) << id;
     }
+
+    // The first competition starts against the computer; Esc and OK leave it for the
+    // competition screen.
+    run.Updates(60);
+    run.ClickCentre(competitions->GetButton(1));
+    EXPECT_EQ(run.app.GetCompetitionScreen(), nullptr);
+    EXPECT_EQ(run.app.GetLevelFile(), CCompetitionScreen::CompetitionLevel(1));
+    ASSERT_TRUE(run.AwaitLoader());
+    ASSERT_TRUE(run.UpdateUntil([&] { return OnScreen(run.app.GetBoard()); }, 300));
+    auto* board = dynamic_cast<CSimpleBoard*>(run.app.GetBoard());
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->IsCompetition());
+    EXPECT_TRUE(board->GetCellManager()->HasAi());
+    EXPECT_EQ(run.app.GetMusicTrack(), MusicTrack::Contests);
+    ASSERT_TRUE(LeaveLevel());
+    ASSERT_TRUE(run.UpdateUntil([&] { return OnScreen(run.app.GetCompetitionScreen()); }, 1000));
+    competitions = run.app.GetCompetitionScreen();
 
     // Back to the menu and out; the fixture's lines come back as they went in.
     run.Updates(60);

@@ -8,6 +8,7 @@
 #include "game/app/UIScale.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CCompetitionScreen.h"
+#include "game/screens/CCreditsScreen.h"
 #include "game/screens/CGameDialog.h"
 #include "game/screens/CHelpDialog.h"
 #include "game/screens/CMainMenuScreen.h"
@@ -40,6 +41,18 @@ using namespace Dudi;
 using game_testing::GameRun;
 
 const std::string kFolder = std::string(DUDI_GAME_FOLDER) + "artefacts/screens/";
+
+// The lowest numbered level file of the board kind; empty when there is none.
+std::string FirstLevelOf(int kind)
+{
+    for (int number = 1; number <= 99; ++number)
+    {
+        const std::string file = "data/configs/level_" + std::to_string(number) + ".xml";
+        if (std::filesystem::exists(file) && GetLevelBoardKind(file) == kind)
+            return file;
+    }
+    return {};
+}
 
 class ScreensContactSheet : public testing::Test
 {
@@ -196,9 +209,18 @@ TEST_F(ScreensContactSheet, EveryScreenAndDialogOnOneSheet)
 
     ClickMenu(CMainMenuScreen::kPlay);
     ASSERT_NE(run.app.GetSelectLevelScreen(), nullptr);
+    // The map tells of the open competitions in a bubble at this first visit.
     ShootScreen("level_map", "level map");
-    run.ClickCentre(run.app.GetSelectLevelScreen()->GetBackButton());
-    ASSERT_TRUE(run.UpdateUntil([&] { return run.app.GetMainMenu() != nullptr; }, 10));
+    if (run.app.FindDialog(DialogId::Help))
+        run.app.CloseDialog(DialogId::Help);
+    ASSERT_TRUE(run.UpdateUntil(
+        [&]
+        {
+            if (CSelectLevelScreen* map = run.app.GetSelectLevelScreen())
+                run.ClickCentre(map->GetBackButton());
+            return run.app.GetMainMenu() != nullptr;
+        },
+        100));
 
     // A match level, and each dialog that a level opens over it.
     ASSERT_TRUE(OpenLevel("data/configs/level_1.xml"));
@@ -242,11 +264,18 @@ TEST_F(ScreensContactSheet, EveryScreenAndDialogOnOneSheet)
     run.Updates(1);
     ASSERT_TRUE(LeaveLevel());
 
-    ASSERT_TRUE(OpenLevel("data/configs/level_13.xml"));
+    ASSERT_TRUE(OpenLevel(FirstLevelOf(BoardKind::Pairs)));
     ShootScreen("pairs_level", "pairs level", 300);
     ASSERT_TRUE(LeaveLevel());
-    ASSERT_TRUE(OpenLevel("data/configs/level_15.xml"));
+    ASSERT_TRUE(OpenLevel(FirstLevelOf(BoardKind::Puzzle)));
     ShootScreen("puzzle_level", "puzzle level", 200);
+    ASSERT_TRUE(LeaveLevel());
+
+    // The credits over the menu's sea, as the last puzzle ends in them, with lines up.
+    run.app.GetMainMenu()->RemoveButtons();
+    run.app.ShowCredits();
+    ASSERT_NE(run.app.GetCreditsScreen(), nullptr);
+    ShootScreen("credits", "credits", 600);
 
     // The sheet: four screens a row, each at a quarter of its size.
     std::string error;
