@@ -18,6 +18,8 @@ void DudiAppBase::StartLoadingGroup(const std::string& group)
     mLoaderStarted = false;
     mLoaderFinished = false;
     mLoadingComplete = false;
+    // A playback completes this run, too, at the update the recording completed it.
+    mDemoLoadingComplete = false;
     StartLoader();
 }
 

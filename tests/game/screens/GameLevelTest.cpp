@@ -2,7 +2,7 @@
 // group loads behind the loading screen, the level's board is built and shown, the
 // auto-player wins it, the results sheet takes the player back, and the rank lands in
 // the profiles file; the exit dialog leaves a level, the lose dialog restarts it.
-#include "GameRun.h"
+#include "AutoPlay.h"
 
 #include "game/app/CUserManager.h"
 #include "game/app/UIScale.h"
@@ -66,39 +66,6 @@ protected:
     {
         return widget != nullptr && run.app.mWidgetManager->HasWidget(widget);
     }
-    // The first move the move search finds, clicked with the mouse; false while the
-    // grid does not wait for the player.
-    bool Move(CSimpleBoard* board)
-    {
-        CCellManager* cells = board->GetCellManager();
-        if (board->GetState() != MatchBoardState::Playing || board->IsPaused() ||
-            cells->GetState() != CellManagerState::Waiting || !cells->AllSettled() ||
-            !cells->IsPlayerTurn())
-            return false;
-        CellPair move;
-        if (!cells->FindHorizontalMove("any", move) && !cells->FindVerticalMove("any", move))
-            return false;
-        for (CCell* cell : {move.first, move.second})
-        {
-            const Vector2 centre = cell->GetCenter();
-            run.Click(board->mX + int(centre.x), board->mY + int(centre.y));
-        }
-        return true;
-    }
-    // Plays until the board leaves Playing; false when the updates run out.
-    bool PlayOut(CSimpleBoard* board, int maxUpdates)
-    {
-        for (int i = 0; i < maxUpdates && board->GetState() == MatchBoardState::Playing; ++i)
-        {
-            // The player reads a tip and closes it.
-            if (run.app.FindDialog(DialogId::NoTurns) || run.app.FindDialog(DialogId::Help))
-                run.Key(platform::VirtualKey::Space);
-            Move(board);
-            run.Updates(1);
-        }
-        return board->GetState() != MatchBoardState::Playing;
-    }
-
     GameRun run;
 };
 
@@ -175,7 +142,7 @@ TEST_F(GameLevel, AWonLevelShowsItsResultsAndRecordsTheRankOnTheWayBackToTheMap)
     EXPECT_EQ(run.app.GetLoadScreen(), nullptr);
     EXPECT_EQ(run.app.GetPreviousLevelPath(), "data/configs/level_0.xml");
 
-    ASSERT_TRUE(PlayOut(board, 20000));
+    ASSERT_TRUE(game_testing::PlayOut(run, board, 20000));
     ASSERT_EQ(board->GetState(), MatchBoardState::Won);
     const std::wstring medal = board->GetMedal();
     ASSERT_TRUE(run.UpdateUntil([&] { return run.app.FindDialog(DialogId::Stats); }, 2000));

@@ -8,6 +8,7 @@
 #include "game/screens/GameApp.h"
 
 #include "core/AppDataFolder.h"
+#include "platform/files/Folders.h"
 #include "platform/window/WinCodes.h"
 
 #include "support/ScopedWorkingFolder.h"
@@ -34,6 +35,12 @@ public:
     }
     // The test has made the data's folder the working folder.
     bool HandleChangeDir(const std::string&) override { return true; }
+    // Names the folder of the profiles and saves before the start does, so that a test
+    // can lay a profiles file there for the start to find.
+    void UseAppDataFolder()
+    {
+        Dudi::SetAppDataFolder(platform::AppDataRoot(mCompanyName, mProductName));
+    }
     void PutBoard(Dudi::Widget* board) { mBoard = board; }
     using Dudi::GameApp::LoadWinImages;
     using Dudi::GameApp::PlayEffect;
@@ -172,6 +179,16 @@ public:
     void ClickCentre(Dudi::Widget* widget)
     {
         Click(widget->mX + widget->mWidth / 2, widget->mY + widget->mHeight / 2);
+    }
+    // Presses at the fraction of the slider's length and lets go there.
+    void ClickSlider(Dudi::Widget* slider, double at)
+    {
+        const int x = slider->mX + int(slider->mWidth * at);
+        const int y = slider->mY + slider->mHeight / 2;
+        Dudi::WidgetManager* manager = app.mWidgetManager;
+        manager->MouseMove(x, y);
+        manager->MouseDown(x, y, 1);
+        manager->MouseUp(x, y, 1);
     }
     void Type(const std::wstring& text)
     {

@@ -48,15 +48,6 @@ protected:
     {
         return run.UpdateUntil([&] { return !run.app.FindDialog(DialogId::Options); }, 60);
     }
-    // Presses at the fraction of the slider's length and lets go there.
-    void ClickSlider(Slider* slider, double at)
-    {
-        const int x = slider->mX + int(slider->mWidth * at);
-        const int y = slider->mY + slider->mHeight / 2;
-        run.app.mWidgetManager->MouseMove(x, y);
-        run.app.mWidgetManager->MouseDown(x, y, 1);
-        run.app.mWidgetManager->MouseUp(x, y, 1);
-    }
     int Clicks()
     {
         const int click = run.app.mResourceManager->GetSound("SOUND_BUTTON_CLICK");
@@ -78,8 +69,8 @@ TEST_F(OptionsDialog, VolumesFollowTheSlidersAndReachTheProfileWhenOkCloses)
     EXPECT_TRUE(options->GetMusicSlider()->mVisible);
     EXPECT_DOUBLE_EQ(options->GetMusicSlider()->mValue, 0.8);
 
-    ClickSlider(options->GetMusicSlider(), 0.25);
-    ClickSlider(options->GetSoundSlider(), 0.5);
+    run.ClickSlider(options->GetMusicSlider(), 0.25);
+    run.ClickSlider(options->GetSoundSlider(), 0.5);
     EXPECT_NEAR(run.app.GetMusicLevel(), 0.25, 0.01);
     EXPECT_NEAR(run.app.GetEffectsLevel(), 0.5, 0.01);
     // Kept in the profile only once the dialog has closed.
@@ -151,7 +142,7 @@ TEST_F(OptionsDialog, TheSoundSliderClicksAboutAFifteenthOfASecondAfterItsFirstC
     ASSERT_GE(run.app.mResourceManager->GetSound("SOUND_BUTTON_CLICK"), 0);
     // One click on the track: one click, 0.15 s after the release.
     int before = Clicks();
-    ClickSlider(options->GetSoundSlider(), 0.4);
+    run.ClickSlider(options->GetSoundSlider(), 0.4);
     run.Updates(14);
     EXPECT_EQ(Clicks(), before);
     run.Updates(2);
