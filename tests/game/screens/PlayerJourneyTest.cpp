@@ -226,9 +226,10 @@ TEST_F(PlayerJourney, FirstStartTutorialAWonLevelOptionsAndTheWayOut)
     const int scores = played->mScores;
     const int money = played->mMoney;
     EXPECT_GT(scores, 0);
-    const Lines afterLevels = ProfilesFileOf(
-        L"Ann", ProfileBlock(L"Ann", {{"data/configs/level_1.xml", levelMedal}}, {{L"tutorial", 1}},
-                             scores, money, startSound, startMusic));
+    const Lines afterLevels =
+        ProfilesFileOf(L"Ann", ProfileBlock(L"Ann", {{"data/configs/level_1.xml", levelMedal}},
+                                            {{L"oxygen_help_flag", 1}, {L"tutorial", 1}}, scores,
+                                            money, startSound, startMusic));
     EXPECT_EQ(ProfileLines(), afterLevels);
 
     // Back to the menu and into the options: quieter music and sound, tips off.
@@ -254,10 +255,10 @@ TEST_F(PlayerJourney, FirstStartTutorialAWonLevelOptionsAndTheWayOut)
     EXPECT_NEAR(sound, 0.5, 0.01);
     run.ClickCentre(options->GetOkButton());
     ASSERT_TRUE(run.UpdateUntil([&] { return !run.app.FindDialog(DialogId::Options); }, 60));
-    const Lines afterOptions =
-        ProfilesFileOf(L"Ann", ProfileBlock(L"Ann", {{"data/configs/level_1.xml", levelMedal}},
-                                            {{L"disable_tips", 1}, {L"tutorial", 1}}, scores, money,
-                                            sound, music));
+    const Lines afterOptions = ProfilesFileOf(
+        L"Ann", ProfileBlock(L"Ann", {{"data/configs/level_1.xml", levelMedal}},
+                             {{L"disable_tips", 1}, {L"oxygen_help_flag", 1}, {L"tutorial", 1}},
+                             scores, money, sound, music));
     EXPECT_EQ(ProfileLines(), afterOptions);
 
     // The credits, as the last puzzle ends in them: a click leads on to the map, and Back

@@ -222,8 +222,10 @@ TEST_F(ScreensContactSheet, EveryScreenAndDialogOnOneSheet)
         },
         100));
 
-    // A match level, and each dialog that a level opens over it.
-    ASSERT_TRUE(OpenLevel("data/configs/level_1.xml"));
+    // A match level, and each dialog that a level opens over it; with tips off, so that
+    // no tip holds the board, and past the levels that open with a comic strip.
+    run.app.GetUserManager()->SetFlag("disable_tips", 1);
+    ASSERT_TRUE(OpenLevel("data/configs/level_3.xml"));
     ShootScreen("match_level", "match level", 200);
     GameBoardContext& context = run.app.GetBoardContext();
     run.Key(platform::VirtualKey::Escape);
