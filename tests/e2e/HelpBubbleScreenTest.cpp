@@ -72,17 +72,8 @@ TEST(HelpBubbleScreen, TheTutorialsFirstBubbleStandsOverTheBoard)
     ASSERT_TRUE(run.app.mActive);
     auto* board = dynamic_cast<CSimpleBoard*>(run.OpenLevel("data/configs/level_0.xml", true));
     ASSERT_NE(board, nullptr);
-    // The tutorial's pages come first: each click shows a next panel or ends a page.
-    ASSERT_TRUE(run.UpdateUntil(
-        [&]
-        {
-            if (board->GetPages() == nullptr)
-                return true;
-            run.Click(512, 384);
-            run.Updates(5);
-            return false;
-        },
-        40));
+    // The tutorial's pages come first.
+    ASSERT_TRUE(run.ClickThroughPages([&] { return board->GetPages() != nullptr; }) >= 0);
     CHelpDialog* bubble = nullptr;
     ASSERT_TRUE(run.UpdateUntil(
         [&]

@@ -36,21 +36,8 @@ TEST_F(GameComics, TheTutorialsIntroPagesAreClickedThroughToTheLevel)
     CSimpleBoard* board = Open("data/configs/level_0.xml");
     ASSERT_NE(board, nullptr);
     ASSERT_NE(board->GetPages(), nullptr);
-    // Each click shows the fading panel, or ends a page whose panels all show.
-    int clicks = 0;
-    const bool ended = run.UpdateUntil(
-        [&]
-        {
-            if (board->GetPages() == nullptr)
-                return true;
-            run.Click(512, 384);
-            ++clicks;
-            run.Updates(5);
-            return false;
-        },
-        40);
-    ASSERT_TRUE(ended);
     // Two pages of two panels, and one click to end each page.
+    const int clicks = run.ClickThroughPages([&] { return board->GetPages() != nullptr; });
     EXPECT_EQ(clicks, 6);
     ASSERT_TRUE(run.UpdateUntil([&] { return board->GetSlideOffsetValue() == 0; }, 400));
     EXPECT_EQ(board->GetState(), MatchBoardState::Playing);

@@ -109,6 +109,25 @@ public:
         }
         return condition();
     }
+    // Clicks through the comic pages in front of a level as a player does: each click
+    // shows a page's next panel or ends the page. The clicks it took; -1 when the pages
+    // are still there after 40.
+    int ClickThroughPages(const std::function<bool()>& pagesShown)
+    {
+        int clicks = 0;
+        const bool ended = UpdateUntil(
+            [&]
+            {
+                if (!pagesShown())
+                    return true;
+                Click(512, 384);
+                ++clicks;
+                Updates(5);
+                return false;
+            },
+            40);
+        return ended ? clicks : -1;
+    }
     // Starts the game without its logos, runs it to the main menu and makes the first
     // profile through the create dialog; false when a step does not come.
     bool StartWithFirstProfile(const std::wstring& name)

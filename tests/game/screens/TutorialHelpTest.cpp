@@ -39,17 +39,7 @@ protected:
         auto* board = dynamic_cast<CSimpleBoard*>(run.OpenLevel(levelFile, first));
         if (board == nullptr || (board->GetPages() == nullptr && board->GetComic() == nullptr))
             return board;
-        // Each click shows a page's next panel or ends the page.
-        EXPECT_TRUE(run.UpdateUntil(
-            [&]
-            {
-                if (board->GetPages() == nullptr)
-                    return true;
-                run.Click(512, 384);
-                run.Updates(5);
-                return false;
-            },
-            40));
+        EXPECT_TRUE(run.ClickThroughPages([&] { return board->GetPages() != nullptr; }) >= 0);
         if (board->GetComic() != nullptr)
         {
             ButtonWidget* skip = board->GetSkipButton();
