@@ -75,7 +75,9 @@ bool CSimpleBoard::PlayerGoalsReached()
 
 bool CSimpleBoard::AiGoalsReached()
 {
-    return AllReached(mAiGoals, mAiCredited);
+    // A race is decided by the player's gauge alone: the opponent's oxygen count ends
+    // nothing, and the grid would wait for good in the opponent's turn if it stopped here.
+    return !IsOxygenRace() && AllReached(mAiGoals, mAiCredited);
 }
 
 void CSimpleBoard::AiGoalKindsLeft(std::vector<std::string>& kinds)

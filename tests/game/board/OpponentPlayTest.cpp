@@ -138,6 +138,33 @@ TEST_F(Competition, AToolHasACursorOfItsOwnBesideTheArrow)
     EXPECT_EQ(mApp.mCursorImages[0], pointer);
 }
 
+// In an oxygen race the opponent's count of oxygen is no goal that ends the level: once it
+// has taken as many oxygen cells as its goal names, the turns go on until the player wins
+// or runs out of oxygen.
+TEST_F(Competition, AnOxygenRaceGoesOnAfterTheOpponentsCountIsReached)
+{
+    const std::string file = mTemp.Write(
+        "competition/race_count.xml",
+        "<Root_Element max_oxygen=\"30\" dec_oxygen_speed=\"2.0\">"
+        "<LevelGoals><Collect><Cell name=\"yellow\" count=\"400\"/></Collect></LevelGoals>"
+        "<AiSettings think_time=\"0.2\" see_coeff=\"100\"><CollectGoals>"
+        "<Cell name=\"oxygen\" count=\"1\"/></CollectGoals></AiSettings>"
+        "<CellManagerSettings x_cells_count=\"8\" y_cells_count=\"8\" cell_size=\"60\" "
+        "game_arey_x_start=\"245\" game_arey_y_start=\"120\"><CellsConfigs>"
+        "<Cell config=\"data/cells/yellow.xml\" prob=\"1\"/>"
+        "<Cell config=\"data/cells/rak.xml\" prob=\"1\"/>"
+        "<Cell config=\"data/cells/blue.xml\" prob=\"1\"/>"
+        "<Cell config=\"data/cells/crab.xml\" prob=\"1\"/>"
+        "<Cell config=\"data/cells/oxygen.xml\" prob=\"1\"/>"
+        "</CellsConfigs></CellManagerSettings></Root_Element>");
+    Open(file);
+    ASSERT_TRUE(mBoard->IsOxygenRace());
+    SlideIn();
+    const int updates = PlayOut(60000);
+    EXPECT_EQ(mBoard->GetState(), MatchBoardState::Lost) << "after " << updates << Describe();
+    EXPECT_TRUE(opponentMoved);
+}
+
 // A competition won after the opponent has had its turns is gold whatever the time, is
 // kept in the profiles file, and at the player's click goes back to the competition
 // screen without the statistics.
