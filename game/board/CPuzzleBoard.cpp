@@ -223,6 +223,8 @@ void CPuzzleBoard::Update()
         {
             mComic.reset();
             CFadeOverlay::GetInstance()->Restart();
+            if (mState == PuzzleBoardState::EndComic)
+                FinishLevel();
         }
         return;
     }
@@ -364,6 +366,11 @@ void CPuzzleBoard::FinishLevel()
             mEndPages.clear();
             return;
         }
+    }
+    if (mState == PuzzleBoardState::Won && StartComic(L"EndComics"))
+    {
+        mState = PuzzleBoardState::EndComic;
+        return;
     }
     if (mState == PuzzleBoardState::Won && !mChests.empty() && !mChestsDone)
     {

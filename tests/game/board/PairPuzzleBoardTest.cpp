@@ -534,6 +534,29 @@ TEST_F(PlayedBoard, SecondPuzzleOfTheRunHasNoSaluteAndGoesOnOnceTheChestsAreShow
     }
 }
 
+// A won puzzle with an end strip plays it in place of the chests, and the credits follow
+// the strip.
+TEST_F(PlayedBoard, PuzzleEndStripPlaysBeforeTheCredits)
+{
+    auto& board = Open<CPuzzleBoard>(mTemp.Write(
+        "strip.xml", "<Root_Element><PuzzleConfig/><EndComics>"
+                     "<Phrase text=\"2004\" draw_pos=\"310 110 400\" afterPhraseWait=\"0.5\"/>"
+                     "</EndComics></Root_Element>"));
+    board.Update();
+    ASSERT_EQ(PuzzleBoardState::Won, board.GetState());
+    board.MouseDown(1, 1, 1);
+    ASSERT_EQ(PuzzleBoardState::EndComic, board.GetState());
+    ASSERT_NE(nullptr, board.GetComic());
+    EXPECT_EQ(nullptr, board.GetCredits());
+    for (int i = 0; i < 3000 && board.GetComic() != nullptr; ++i)
+    {
+        board.MouseDown(1, 1, 1);
+        board.Update();
+    }
+    EXPECT_EQ(nullptr, board.GetComic());
+    EXPECT_NE(nullptr, board.GetCredits());
+}
+
 // After the chests: the find text, then the closing pages in place of the board (with
 // the skip button), then the credits, which roll to their end before the level map.
 TEST_F(PlayedBoard, PuzzleEndShowsTheFindTextThePagesAndTheCreditsInTurn)
