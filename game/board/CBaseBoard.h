@@ -137,6 +137,8 @@ public:
     virtual void CountCollected(const std::string& /*kind*/, bool /*opponent*/) {}
     virtual void DrawTimer(Graphics* g, bool withMedals);
 
+    // The found object's text in a bubble whose top edge lies on the middle of the board.
+    void ShowFoundObjectText(const std::wstring& text);
     // Pauses the board and opens a help bubble over it with the arrow cursor.
     HelpBubble* ShowHelpDialog(Image* image, const std::wstring& text,
                                const std::vector<HelpPicture>& pictures = {});

@@ -89,6 +89,12 @@ HelpBubble* CBaseBoard::ShowHelpDialog(Image* image, const std::wstring& text,
     return bubble;
 }
 
+void CBaseBoard::ShowFoundObjectText(const std::wstring& text)
+{
+    if (HelpBubble* bubble = ShowHelpDialog(mContext.GetImage("images/help/help_big"), text))
+        bubble->SetTop(mHeight / 2);
+}
+
 void CBaseBoard::ClearHelp()
 {
     mTimedHelp.clear();

@@ -394,7 +394,7 @@ void CPairBoard::FinishLevel()
     mWinCaption.reset();
     if (mState == PairBoardState::FindImage && !mFindText.empty())
     {
-        ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFindText);
+        ShowFoundObjectText(mFindText);
         mFindText.clear();
         mFindTimer = 3.0f;
         return;

@@ -354,7 +354,7 @@ void CPuzzleBoard::FinishLevel()
     {
         if (!mFindText.empty())
         {
-            ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFindText);
+            ShowFoundObjectText(mFindText);
             mFindText.clear();
             return;
         }

@@ -42,7 +42,7 @@ CSimpleBoard::CSimpleBoard(BoardContext& context, const std::string& levelFile)
     mAiGoals = mLevel.aiGoals;
     if (!mLevel.findImage.empty())
         mFoundImage = mContext.GetImage(mLevel.findImage);
-    if (mLevel.findImageTextId)
+    if (mLevel.findImageTextId && !TipsDisabled())
         mFoundText = mContext.GetText(*mLevel.findImageTextId);
     if (!mLevel.gameComics.empty())
         mPages = std::make_unique<CComicsPages>(*mComicsHost, mLevel.gameComics);

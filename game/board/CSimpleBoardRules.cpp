@@ -342,7 +342,7 @@ void CSimpleBoard::FinishLevel()
     mWinCaption.reset();
     if (mState == MatchBoardState::FoundObject && !mFoundText.empty())
     {
-        ShowHelpDialog(mContext.GetImage("images/help/help_big"), mFoundText);
+        ShowFoundObjectText(mFoundText);
         mFoundText.clear();
         mFoundTimer = 3.0f;
         return;

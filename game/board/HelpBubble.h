@@ -27,6 +27,8 @@ public:
     virtual void SetPictures(const std::vector<HelpPicture>& pictures) = 0;
     // Places the button and the tips box again for the bubble's current layout.
     virtual void LayOutAgain() = 0;
+    // Moves the bubble so that its top edge lies at y (pixels), keeping its left edge.
+    virtual void SetTop(int y) = 0;
 
 protected:
     ~HelpBubble() = default;

@@ -54,7 +54,7 @@ public:
     void HideOkButton() override;
     void LayOutAgain() override { Resize(mX, mY, mWidth, mHeight); }
     void SetFont(Font* font) { mTextFont = font; }
-    void SetTop(int y) { Resize(mX, y, mWidth, mHeight); }
+    void SetTop(int y) override { Resize(mX, y, mWidth, mHeight); }
 
     // "LEFT_UP", "LEFT_DOWN", "RIGHT_UP" or "RIGHT_DOWN" for a point in screen pixels.
     static std::string GetQuadrantName(float x, float y);

@@ -575,6 +575,8 @@ TEST_F(PlayedBoard, PuzzleEndShowsTheFindTextThePagesAndTheCreditsInTurn)
         CloseBubbleAndUpdate(board);
     ASSERT_NE(nullptr, board.GetPages());
     EXPECT_EQ(1, std::count(mContext.events.begin(), mContext.events.end(), "help"));
+    ASSERT_FALSE(mContext.bubbles.empty());
+    EXPECT_EQ(board.mHeight / 2, mContext.bubbles.back()->top) << "top edge on the middle";
     EXPECT_EQ(page, board.GetPages()->GetPageFile());
     EXPECT_TRUE(skip->mVisible);
 

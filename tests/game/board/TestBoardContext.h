@@ -41,10 +41,12 @@ struct RecordingBubble : Dudi::HelpBubble
     void HideOkButton() override { okHidden = true; }
     void SetPictures(const std::vector<Dudi::HelpPicture>& list) override { pictures = list; }
     void LayOutAgain() override { laidOut = true; }
+    void SetTop(int y) override { top = y; }
 
     Dudi::Image* image = nullptr;
     std::wstring text;
     std::string imageName;
+    int top = -1;
     float anchorX = -1;
     float anchorY = -1;
     Dudi::CCell* target = nullptr;
