@@ -209,7 +209,10 @@ void COptionsDialog::KeyDown(int key)
 
 void COptionsDialog::OnClosed()
 {
-    mApp->ChangeScreenMode(!mFullscreenBox->IsChecked(), true, false);
+    // The dialog has no 3-D control: the mode switch keeps the 3-D state as it is, so that
+    // closing the dialog never switches acceleration on behind the player's back (the quit
+    // would then ask about a switch the player never made).
+    mApp->ChangeScreenMode(!mFullscreenBox->IsChecked(), mApp->IsHardware3D(), false);
     CUserManager* users = mApp->GetUserManager();
     users->SetMusicVolume(mApp->GetMusicLevel());
     users->SetSoundVolume(mApp->GetEffectsLevel());

@@ -11,6 +11,7 @@
 
 #include "core/AppDataFolder.h"
 #include "graphics/DDImage.h"
+#include "platform/system/MessageBoxes.h"
 #include "platform/window/WinCodes.h"
 #include "resources/ResourceManager.h"
 #include "widgets/Checkbox.h"
@@ -185,7 +186,7 @@ TEST_F(OptionsDialog, AForcedFullScreenHidesTheBoxAndClosingKeepsIt)
     options->GetFullscreenBox()->SetChecked(false, false);
     run.ClickCentre(options->GetOkButton());
     ASSERT_TRUE(Closed());
-    EXPECT_EQ(run.app.mModeAsked, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(run.app.mModeAsked, (std::vector<bool>{true, run.app.IsHardware3D(), false}));
     EXPECT_FALSE(run.app.mWindowed);
 }
 
@@ -203,7 +204,32 @@ TEST_F(OptionsDialog, TheFullScreenBoxFollowsAModeSwitchedElsewhere)
     EXPECT_EQ(options->GetFullscreenBox()->IsChecked(), !startedWindowed);
     run.ClickCentre(options->GetOkButton());
     ASSERT_TRUE(Closed());
-    EXPECT_EQ(run.app.mModeAsked, (std::vector<bool>{startedWindowed, true, false}));
+    EXPECT_EQ(run.app.mModeAsked,
+              (std::vector<bool>{startedWindowed, run.app.IsHardware3D(), false}));
+}
+
+// The dialog has no 3-D control: closing it keeps the 3-D state, and the quit asks about
+// acceleration only when something did switch it on during the run.
+TEST_F(OptionsDialog, ClosingKeepsThe3DStateAndTheQuitAsksOnlyAfterARealSwitch)
+{
+    platform::HeadlessMessageBoxes boxes;
+    platform::SetMessageBoxes(&boxes);
+    boxes.Script(platform::BoxAnswer::No);
+    ASSERT_FALSE(run.app.IsHardware3D());
+    COptionsDialog* options = Open();
+    ASSERT_NE(options, nullptr);
+    run.ClickCentre(options->GetOkButton());
+    ASSERT_TRUE(Closed());
+    EXPECT_FALSE(run.app.IsHardware3D());
+    run.app.AskAboutHardware3D();
+    EXPECT_TRUE(boxes.History().empty()) << "asked about a switch the player never made";
+
+    run.app.SetHardware3D(true, true);
+    ASSERT_TRUE(run.app.IsHardware3D());
+    run.app.AskAboutHardware3D();
+    ASSERT_EQ(boxes.History().size(), 1u);
+    EXPECT_EQ(boxes.History()[0].text.find("Hardware Acceleration was switched on"), 0u);
+    platform::SetMessageBoxes(nullptr);
 }
 
 // The dialog's slider alone: a track 200 wide and a thumb 20 wide.
