@@ -5,7 +5,6 @@
 
 #include "game/app/UIScale.h"
 
-#include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "widgets/DialogButton.h"
@@ -32,8 +31,7 @@ void CCloseAppDialog::OnClosed()
 void CCloseAppDialog::DrawBody(Graphics* g)
 {
     const float s = gUIScale;
-    g->SetColor(Color(0, 0, 0));
-    g->SetFont(mBodyFont);
+    UseBodyText(g, mBodyFont);
     g->DrawStringWordWrapped(mApp->GetText(1051), int(25 * s), int(125 * s), int(mWidth - 50 * s),
                              -1, -1, nullptr);
 }

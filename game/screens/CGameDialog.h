@@ -94,6 +94,9 @@ protected:
     void RenderWidgetAt(Widget* widget, int x, int y);
     void RenderWidget(Widget* widget);
     void DrawComponent(Graphics* g);
+    // Text on the dialog's body: the generated bodies are dark navy, so their text takes the
+    // menu's light text colour.
+    void UseBodyText(Graphics* g, Font* font) const;
     DialogButton* MakeButton(int id, const char* images);
 
     GameApp* mApp;

@@ -9,7 +9,6 @@
 #include "game/app/CUserManager.h"
 #include "game/app/UIScale.h"
 
-#include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "platform/window/WinCodes.h"
@@ -224,12 +223,12 @@ void COptionsDialog::DrawBody(Graphics* g)
     if (!mBodyFont)
         return;
     const float s = gUIScale;
-    g->SetColor(Color(0, 0, 0));
-    g->SetFont(mBodyFont);
+    UseBodyText(g, mBodyFont);
+    // A label's letters centred on its box's middle line.
     auto besideBox = [&](Checkbox* box, int text)
     {
         g->DrawString(mApp->GetText(text), int(box->mX - mX + 40 * s),
-                      int(box->mY - mY - box->mHeight + 37 * s));
+                      box->mY - mY + (box->mHeight + mBodyFont->GetAscent()) / 2);
     };
     auto aboveSlider = [&](CMySlider* slider, int text)
     {

@@ -155,8 +155,7 @@ void CStatsDialog::PlaceChildren(int x, int y, int width)
 void CStatsDialog::DrawRows(Graphics* g, int medalAlpha)
 {
     const float s = gUIScale;
-    g->SetColor(Color(0, 0, 0));
-    g->SetFont(mStatsFont);
+    UseBodyText(g, mStatsFont);
     if (mState > 0)
     {
         g->DrawString(mApp->GetText(1010), int(60 * s), int(167 * s));
@@ -185,8 +184,7 @@ void CStatsDialog::DrawRows(Graphics* g, int medalAlpha)
 void CStatsDialog::DrawBody(Graphics* g)
 {
     const std::wstring title = mApp->GetText(1014);
-    g->SetColor(Color(45, 25, 230));
-    g->SetFont(mHeaderFont);
+    UseBodyText(g, mHeaderFont);
     const int width = mHeaderFont ? mHeaderFont->StringWidth(title) : 0;
     g->DrawString(title, (mWidth - width) / 2, int(110 * gUIScale));
     if (g != mRenderContext.get())
