@@ -13,6 +13,7 @@
 #include "game/app/CSwimmer.h"
 #include "game/app/CUserManager.h"
 #include "game/app/CXmlNode.h"
+#include "game/app/FittedFont.h"
 #include "game/app/FloatHelpers.h"
 #include "game/app/PixelHelpers.h"
 #include "game/app/UIScale.h"
@@ -535,29 +536,10 @@ void CMainMenuScreen::Draw(Graphics* g)
 Font* CMainMenuScreen::FitOnPanel(Font* font, const std::wstring& text, FittedFont& fitted)
 {
     const Image* panel = mProfilesImages[0];
-    auto* imageFont = dynamic_cast<ImageFont*>(font);
-    if (!panel || !imageFont)
+    if (!panel)
         return font;
-    const int room = int(float(panel->GetWidth() - 2 * kProfilesRim) * gUIScale);
-    const int width = font->StringWidth(text);
-    if (width <= room || room <= 0)
-        return font;
-    if (fitted.font && fitted.text == text)
-        return fitted.font.get();
-    // Glyph widths round to whole pixels, so a scale in proportion may still leave the
-    // text a pixel or two wide: a few more small steps down settle it.
-    auto* copy = static_cast<ImageFont*>(imageFont->Duplicate());
-    fitted.font.reset(copy);
-    fitted.text = text;
-    double scale = imageFont->mScale * room / width;
-    for (int step = 0; step < 8; ++step)
-    {
-        copy->SetScale(scale);
-        if (copy->StringWidth(text) <= room)
-            break;
-        scale *= 0.97;
-    }
-    return copy;
+    return FitToWidth(font, text, int(float(panel->GetWidth() - 2 * kProfilesRim) * gUIScale),
+                      fitted);
 }
 
 void CMainMenuScreen::DrawOverlay(Graphics* g)

@@ -6,6 +6,8 @@
 // long as no profile exists, the create-profile dialog.
 #pragma once
 
+#include "game/app/FittedFont.h"
+
 #include "graphics/Color.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/Widget.h"
@@ -121,13 +123,7 @@ private:
     void UpdateProfilesHover();
     void OpenProfileManager();
     void OpenOptions();
-    // A font that fits the text between the profiles panel's rims: the font itself when
-    // the text fits, else a smaller copy of it kept in fitted for the text.
-    struct FittedFont
-    {
-        std::unique_ptr<Font> font;
-        std::wstring text;
-    };
+    // A font that fits the text between the profiles panel's rims.
     Font* FitOnPanel(Font* font, const std::wstring& text, FittedFont& fitted);
 
     std::unique_ptr<CParticleManager> mParticles;

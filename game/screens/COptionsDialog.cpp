@@ -27,6 +27,9 @@ namespace
 // A sound-volume change is heard this long after the first change since the last click.
 constexpr float kPreviewDelay = 0.15f;
 constexpr const char* kTipsFlag = "disable_tips";
+// Room kept between a label and the dialog's right edge, logical pixels: the body's
+// border and its inner glow.
+constexpr int kRightMargin = 30;
 
 } // namespace
 
@@ -224,11 +227,15 @@ void COptionsDialog::DrawBody(Graphics* g)
         return;
     const float s = gUIScale;
     UseBodyText(g, mBodyFont);
-    // A label's letters centred on its box's middle line.
-    auto besideBox = [&](Checkbox* box, int text)
+    // A label's letters centred on its box's middle line, in a smaller font where the
+    // label would run past the body's right margin.
+    auto besideBox = [&](Checkbox* box, int textId, FittedFont& fitted)
     {
-        g->DrawString(mApp->GetText(text), int(box->mX - mX + 40 * s),
-                      box->mY - mY + (box->mHeight + mBodyFont->GetAscent()) / 2);
+        const std::wstring text = mApp->GetText(textId);
+        const int x = int(box->mX - mX + 40 * s);
+        Font* font = FitToWidth(mBodyFont, text, mWidth - x - int(kRightMargin * s), fitted);
+        g->SetFont(font);
+        g->DrawString(text, x, box->mY - mY + (box->mHeight + font->GetAscent()) / 2);
     };
     auto aboveSlider = [&](CMySlider* slider, int text)
     {
@@ -236,10 +243,10 @@ void COptionsDialog::DrawBody(Graphics* g)
         g->DrawString(label, mWidth / 2 - mBodyFont->StringWidth(label) / 2,
                       int(slider->mY - mY - 7 * s));
     };
-    besideBox(mTipsBox, 1024);
     aboveSlider(mMusicSlider, 1021);
     aboveSlider(mSoundSlider, 1022);
-    besideBox(mFullscreenBox, FullscreenForced() ? 1025 : 1020);
+    besideBox(mTipsBox, 1024, mTipsLabelFont);
+    besideBox(mFullscreenBox, FullscreenForced() ? 1025 : 1020, mFullscreenLabelFont);
 }
 
 void COptionsDialog::RenderImage()

@@ -11,11 +11,13 @@
 
 #include "core/AppDataFolder.h"
 #include "graphics/DDImage.h"
+#include "graphics/MemoryImage.h"
 #include "platform/system/MessageBoxes.h"
 #include "platform/window/WinCodes.h"
 #include "resources/ResourceManager.h"
 #include "widgets/Checkbox.h"
 #include "widgets/DialogButton.h"
+#include "widgets/WidgetManager.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -188,6 +190,35 @@ TEST_F(OptionsDialog, AForcedFullScreenHidesTheBoxAndClosingKeepsIt)
     ASSERT_TRUE(Closed());
     EXPECT_EQ(run.app.mModeAsked, (std::vector<bool>{true, run.app.IsHardware3D(), false}));
     EXPECT_FALSE(run.app.mWindowed);
+}
+
+// The label that stands in for the hidden box is longer than the box's own: it is drawn
+// smaller so as to end before the body's right margin, where no letter lies.
+TEST_F(OptionsDialog, TheForcedFullScreenLabelEndsBeforeTheBodysMargin)
+{
+    run.app.mForceFullScreen = true;
+    COptionsDialog* options = Open();
+    ASSERT_NE(options, nullptr);
+    run.Draw();
+    MemoryImage* screen = run.app.mWidgetManager->mScreenImage;
+    ASSERT_NE(screen, nullptr);
+    const Checkbox* box = options->GetFullscreenBox();
+    const int right = options->mX + options->mWidth;
+    // Letters in the menu's light colour along the label's row: left of the margin, and
+    // none inside it.
+    auto lightIn = [&](int x0, int x1)
+    {
+        int light = 0;
+        for (int y = box->mY; y < box->mY + box->mHeight; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const uint32_t p = screen->GetBits()[y * screen->mWidth + x];
+                light += (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) > 200 && (p & 0xFF) > 180;
+            }
+        return light;
+    };
+    EXPECT_GT(lightIn(box->mX + 40, right - 30), 100);
+    EXPECT_EQ(lightIn(right - 30, right), 0);
 }
 
 TEST_F(OptionsDialog, TheFullScreenBoxFollowsAModeSwitchedElsewhere)
