@@ -1,8 +1,8 @@
 // The row routines in SSE2 and AVX2. The AVX2 forms are compiled for that instruction set
 // function by function, so that nothing else in the program uses it, and run only when
-// the processor says it has it. Each AVX2 form leaves the last pixels of a row to its SSE2
-// form, and the SSE2 add does its last one to three pixels as four on a copy, so that
-// every pixel goes through the same arithmetic.
+// the processor says it has it. The AVX2 add leaves the last pixels of a row to the SSE2
+// add, which does its last one to three pixels as four on a copy, so that every pixel goes
+// through the same arithmetic.
 #include "graphics/SurfaceRows.h"
 
 #include <cstddef>
