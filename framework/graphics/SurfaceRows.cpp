@@ -114,10 +114,9 @@ DUDI_AVX2 void Store8(uint32_t* to, __m256i value)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), value);
 }
 
+// At least eight pixels.
 DUDI_AVX2 void CopyAvx2(uint32_t* d, const uint32_t* v, int count)
 {
-    if (count < 8)
-        return CopySse2(d, v, count);
     int i = 0;
     for (; i + 32 <= count; i += 32)
     {
@@ -168,7 +167,7 @@ DUDI_AVX2 void AddAvx2(uint32_t* d, const uint32_t* v, int count, __m128i factor
 template <bool kScaled>
 void AddRow(Vectors vectors, uint32_t* d, const uint32_t* v, int count, __m128i factors)
 {
-    if (vectors == Vectors::Avx2)
+    if (vectors == Vectors::Avx2 && count >= 8)
         AddAvx2<kScaled>(d, v, count, factors);
     else
         AddSse2<kScaled>(d, v, count, factors);
@@ -188,7 +187,7 @@ Vectors Widest()
 
 void Copy(Vectors vectors, uint32_t* dest, const uint32_t* values, int count)
 {
-    if (vectors == Vectors::Avx2)
+    if (vectors == Vectors::Avx2 && count >= 8)
         CopyAvx2(dest, values, count);
     else
         CopySse2(dest, values, count);
