@@ -114,7 +114,7 @@ DUDI_AVX2 void Store8(uint32_t* to, __m256i value)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), value);
 }
 
-// At least eight pixels.
+// A row of eight pixels or more, which ends with a copy of its last eight.
 DUDI_AVX2 void CopyAvx2(uint32_t* d, const uint32_t* v, int count)
 {
     int i = 0;
