@@ -228,7 +228,8 @@ TEST_F(ScreensContactSheet, EveryScreenAndDialogOnOneSheet)
     // no tip holds the board, and past the levels that open with a comic strip.
     run.app.GetUserManager()->SetFlag("disable_tips", 1);
     ASSERT_TRUE(OpenLevel("data/configs/level_3.xml"));
-    ShootScreen("match_level", "match level", 200);
+    // Once the board has slid in and its cells have dropped into place.
+    ShootScreen("match_level", "match level", 500);
     GameBoardContext& context = run.app.GetBoardContext();
     run.Key(platform::VirtualKey::Escape);
     ASSERT_NE(run.app.FindDialog(DialogId::ExitLevel), nullptr);
