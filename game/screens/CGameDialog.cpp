@@ -65,6 +65,7 @@ void CGameDialog::AddedToManager(WidgetManager* manager)
         if (button)
             manager->AddWidget(button);
     }
+    ShowChildrenWhileOpen();
 }
 
 void CGameDialog::RemovedFromManager(WidgetManager* manager)
@@ -104,6 +105,7 @@ void CGameDialog::Update()
     if (!mApp->mActive)
         return;
     mTimer += 0.01f;
+    ShowChildrenWhileOpen();
     if (mClosing)
     {
         if (mTimer >= kCloseDuration)
@@ -162,6 +164,7 @@ void CGameDialog::StartClose(int id)
         return;
     mClosing = true;
     mTimer = 0;
+    ShowChildrenWhileOpen();
 }
 
 void CGameDialog::CancelOnSpace(int key)
@@ -196,6 +199,11 @@ void CGameDialog::ShowChildren(bool visible)
     }
 }
 
+void CGameDialog::ShowChildrenWhileOpen()
+{
+    ShowChildren(mTimer >= kCloseDuration && !mClosing);
+}
+
 void CGameDialog::DrawComponent(Graphics* g)
 {
     if (mComponentImage)
@@ -207,11 +215,9 @@ void CGameDialog::Draw(Graphics* g)
 {
     if (mTimer < kCloseDuration || mClosing)
     {
-        ShowChildren(false);
         DrawWhileAnimating(g);
         return;
     }
-    ShowChildren(true);
     DeferOverlay(0);
     DrawComponent(g);
     DrawBody(g);
@@ -254,9 +260,10 @@ void CGameDialog::RenderWidgetAt(Widget* widget, int x, int y)
 {
     mRenderContext->mTransX = float(x);
     mRenderContext->mTransY = float(y);
+    const bool visible = widget->mVisible;
     widget->SetVisible(true);
     widget->Draw(mRenderContext.get());
-    widget->SetVisible(false);
+    widget->SetVisible(visible);
 }
 
 void CGameDialog::RenderImage()

@@ -205,6 +205,7 @@ void COptionsDialog::KeyDown(int key)
         return;
     mClosing = true;
     mTimer = 0;
+    ShowChildrenWhileOpen();
 }
 
 void COptionsDialog::OnClosed()
