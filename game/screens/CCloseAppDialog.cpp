@@ -43,7 +43,7 @@ CGameDialog::Tip CCloseAppDialog::TipOf(DialogButton* button)
     return button == mOk ? Tip{1052, 20, 35} : Tip{1053, 35, 50};
 }
 
-void CCloseAppDialog::DrawZoom(Graphics* g)
+void CCloseAppDialog::Update()
 {
     for (int id :
          {DialogId::Help, DialogId::Lose, DialogId::ExitLevel, DialogId::Stats, DialogId::NoTurns})
@@ -54,7 +54,7 @@ void CCloseAppDialog::DrawZoom(Graphics* g)
             break;
         }
     }
-    CGameDialog::DrawZoom(g);
+    CGameDialog::Update();
 }
 
 } // namespace Dudi
