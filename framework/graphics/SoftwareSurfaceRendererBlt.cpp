@@ -3,15 +3,16 @@
 // is read through its premultiplied native values and walked run by run along its
 // run-length maps, so that opaque runs are copied, transparent (or, when adding, black)
 // runs skipped, and only the rest blended pixel by pixel. The hot blends work on four or
-// eight pixels at once with SSE2, with results identical to the one-pixel formulas.
+// eight pixels at once with SSE2, with results identical to the one-pixel formulas; the
+// 32-bit copies and additive rows take AVX2 where the processor has it.
 #include "graphics/SoftwareSurfaceRenderer.h"
 
 #include "graphics/DDImage.h"
 #include "graphics/NativeDisplay.h"
 #include "graphics/SurfaceBlend.h"
+#include "graphics/SurfaceRows.h"
 
 #include <algorithm>
-#include <cstring>
 #include <emmintrin.h>
 #include <type_traits>
 #include <vector>
@@ -86,15 +87,22 @@ struct BlitArea
     }
 };
 
-// Per-byte 16-bit lanes of the four channel bytes of two pixels, each scaled: the lanes of
-// the 32-bit layout's channel bytes 0, 1, 2 (and 0 for the top byte), twice.
+// The scales of a 32-bit layout's channel bytes 0, 1, 2 (and 0 for the top byte).
+SurfaceRows::ByteFactors ByteFactorsOf(const SurfaceLayout& layout, const AddScales& scales)
+{
+    SurfaceRows::ByteFactors factors{};
+    factors[layout.red.shift / 8] = uint16_t(scales.red);
+    factors[layout.green.shift / 8] = uint16_t(scales.green);
+    factors[layout.blue.shift / 8] = uint16_t(scales.blue);
+    return factors;
+}
+
+// The same as 16-bit lanes, for two pixels.
 __m128i ByteScales(const SurfaceLayout& layout, const AddScales& scales)
 {
-    short lane[4] = {0, 0, 0, 0};
-    lane[layout.red.shift / 8] = short(scales.red);
-    lane[layout.green.shift / 8] = short(scales.green);
-    lane[layout.blue.shift / 8] = short(scales.blue);
-    return _mm_setr_epi16(lane[0], lane[1], lane[2], lane[3], lane[0], lane[1], lane[2], lane[3]);
+    const SurfaceRows::ByteFactors f = ByteFactorsOf(layout, scales);
+    return _mm_setr_epi16(short(f[0]), short(f[1]), short(f[2]), short(f[3]), short(f[0]),
+                          short(f[1]), short(f[2]), short(f[3]));
 }
 
 // ---- Per-pixel kernels: new pixel from the destination pixel d and the source value v.
@@ -196,14 +204,8 @@ struct AddWhite
 
 struct AddTinted
 {
-    AddTinted(const SurfaceLayout& target, const AddScales& scales)
-        : layout(target), scale(scales),
-          byteScales(target.byteChannels ? ByteScales(target, scales) : _mm_setzero_si128())
-    {
-    }
     const SurfaceLayout& layout;
     AddScales scale;
-    __m128i byteScales; // the scales per channel byte, on layouts with byte channels
     uint32_t operator()(uint32_t d, uint32_t v) const
     {
         return SurfaceBlend::AddNativeScaled(layout, d, v, scale);
@@ -343,9 +345,11 @@ struct Fields16
     __m128i low;
 };
 
+// Not memcpy: on rows as wide as the screen, plain vector loads and stores were measured a
+// tenth quicker than the C library's copy, and on sprite rows no slower.
 void Span(const CopyNative&, uint32_t* d, const uint32_t* v, int count)
 {
-    std::memcpy(d, v, size_t(count) * sizeof(uint32_t));
+    SurfaceRows::Copy(SurfaceRows::Widest(), d, v, count);
 }
 
 void Span(const CopyNative& kernel, uint16_t* d, const uint32_t* v, int count)
@@ -500,39 +504,6 @@ void Span(const TintGeneric& kernel, uint16_t* d, const uint32_t* v, int count)
              [&](auto mask) { TintFields<decltype(mask)::value>(kernel, d, v, count); });
 }
 
-// Four pixels of a layout with byte channels added, byte by byte with saturation.
-__m128i Sum4(const AddWhite&, __m128i dest, __m128i source)
-{
-    return _mm_adds_epu8(dest, source);
-}
-
-// The same with each channel scaled first; the top byte adds nothing.
-__m128i Sum4(const AddTinted& kernel, __m128i dest, __m128i source)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i scales = kernel.byteScales;
-    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(source, zero), scales), 8);
-    const __m128i high =
-        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(source, zero), scales), 8);
-    return _mm_adds_epu8(dest, _mm_packus_epi16(low, high));
-}
-
-// Four pixels added; the top bytes become 0.
-template <typename Kernel>
-__m128i Add4(const Kernel& kernel, __m128i dest, __m128i source)
-{
-    return _mm_and_si128(Sum4(kernel, dest, source), _mm_set1_epi32(0xFFFFFF));
-}
-
-void Span(const AddWhite& kernel, uint32_t* d, const uint32_t* v, int count)
-{
-    int i = 0;
-    if (kernel.layout.byteChannels)
-        for (; i + 4 <= count; i += 4)
-            Store(d + i, Add4(kernel, Load(d + i), Load(v + i)));
-    Span<AddWhite, uint32_t>(kernel, d + i, v + i, count - i);
-}
-
 template <uint32_t kPackedMask>
 void AddFields(const AddWhite& kernel, uint16_t* d, const uint32_t* v, int count)
 {
@@ -555,36 +526,6 @@ void Span(const AddWhite& kernel, uint16_t* d, const uint32_t* v, int count)
 {
     ByFields(kernel, d, v, count,
              [&](auto mask) { AddFields<decltype(mask)::value>(kernel, d, v, count); });
-}
-
-void Span(const AddTinted& kernel, uint32_t* d, const uint32_t* v, int count)
-{
-    int i = 0;
-    if (kernel.layout.byteChannels)
-        for (; i + 4 <= count; i += 4)
-            Store(d + i, Add4(kernel, Load(d + i), Load(v + i)));
-    Span<AddTinted, uint32_t>(kernel, d + i, v + i, count - i);
-}
-
-// A row added four pixels at a time where black pixels keep the destination as it is, top
-// byte included: what the walk along the additive runs draws, without reading them.
-template <typename Kernel>
-void AddSkippingBlack(const Kernel& kernel, uint32_t* d, const uint32_t* v, int count)
-{
-    const __m128i colour = _mm_set1_epi32(0xFFFFFF);
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-    {
-        // Added without its top byte, a black pixel sums to the destination pixel itself,
-        // which is then kept whole; the others' top bytes become 0.
-        const __m128i colours = _mm_and_si128(Load(v + i), colour);
-        const __m128i black = _mm_cmpeq_epi32(colours, _mm_setzero_si128());
-        Store(d + i,
-              _mm_and_si128(Sum4(kernel, Load(d + i), colours), _mm_or_si128(black, colour)));
-    }
-    for (; i < count; ++i)
-        if ((v[i] & 0xFFFFFF) != 0)
-            d[i] = kernel(d[i], v[i]);
 }
 
 // ---- Walking the source rows.
@@ -807,15 +748,20 @@ void SoftwareSurfaceRenderer::AdditiveBlt(const SurfaceTarget& target, const Nat
     const bool white = color.IsWhite();
     if (!mirror && layout.byteChannels && !layout.Is16())
     {
-        const auto add = [&](const auto& kernel)
-        {
-            area.EachRow<uint32_t>(native, [&](uint32_t* dest, const uint32_t* v, size_t)
-                                   { AddSkippingBlack(kernel, dest, v, srcRect.mWidth); });
-        };
-        if (white)
-            add(AddWhite{layout});
-        else
-            add(AddTinted{layout, SurfaceBlend::ScalesOf(color)});
+        // Whole rows, black pixels included: adding black with the top byte kept is what
+        // the walk along the additive runs leaves, without reading them.
+        const SurfaceRows::Vectors vectors = SurfaceRows::Widest();
+        const SurfaceRows::ByteFactors factors =
+            ByteFactorsOf(layout, SurfaceBlend::ScalesOf(color));
+        area.EachRow<uint32_t>(native,
+                               [&](uint32_t* dest, const uint32_t* v, size_t)
+                               {
+                                   if (white)
+                                       SurfaceRows::Add(vectors, dest, v, srcRect.mWidth);
+                                   else
+                                       SurfaceRows::AddScaled(vectors, dest, v, srcRect.mWidth,
+                                                              factors);
+                               });
         return;
     }
     const uint8_t* runs = source.GetRLAdditiveData(&display);
