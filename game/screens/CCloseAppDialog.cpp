@@ -41,7 +41,7 @@ CGameDialog::Tip CCloseAppDialog::TipOf(DialogButton* button)
     return button == mOk ? Tip{1052, 20, 35} : Tip{1053, 35, 50};
 }
 
-void CCloseAppDialog::DrawZoom(Graphics* g)
+void CCloseAppDialog::Update()
 {
     for (int id :
          {DialogId::Help, DialogId::Lose, DialogId::ExitLevel, DialogId::Stats, DialogId::NoTurns})
@@ -52,7 +52,7 @@ void CCloseAppDialog::DrawZoom(Graphics* g)
             break;
         }
     }
-    CGameDialog::DrawZoom(g);
+    CGameDialog::Update();
 }
 
 } // namespace Dudi

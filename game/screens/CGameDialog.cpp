@@ -68,6 +68,7 @@ void CGameDialog::AddedToManager(WidgetManager* manager)
         if (button)
             manager->AddWidget(button);
     }
+    ShowChildrenWhileOpen();
 }
 
 void CGameDialog::RemovedFromManager(WidgetManager* manager)
@@ -113,6 +114,7 @@ void CGameDialog::Update()
     if (!mApp->mActive)
         return;
     mTimer += 0.01f;
+    ShowChildrenWhileOpen();
     if (mClosing)
     {
         if (mTimer >= kCloseDuration)
@@ -171,6 +173,7 @@ void CGameDialog::StartClose(int id)
         return;
     mClosing = true;
     mTimer = 0;
+    ShowChildrenWhileOpen();
 }
 
 void CGameDialog::CancelOnSpace(int key)
@@ -205,6 +208,11 @@ void CGameDialog::ShowChildren(bool visible)
     }
 }
 
+void CGameDialog::ShowChildrenWhileOpen()
+{
+    ShowChildren(mTimer >= kCloseDuration && !mClosing);
+}
+
 void CGameDialog::DrawComponent(Graphics* g)
 {
     if (mComponentImage)
@@ -222,11 +230,9 @@ void CGameDialog::Draw(Graphics* g)
 {
     if (mTimer < kCloseDuration || mClosing)
     {
-        ShowChildren(false);
         DrawWhileAnimating(g);
         return;
     }
-    ShowChildren(true);
     DeferOverlay(0);
     DrawComponent(g);
     DrawBody(g);
@@ -269,9 +275,10 @@ void CGameDialog::RenderWidgetAt(Widget* widget, int x, int y)
 {
     mRenderContext->mTransX = float(x);
     mRenderContext->mTransY = float(y);
+    const bool visible = widget->mVisible;
     widget->SetVisible(true);
     widget->Draw(mRenderContext.get());
-    widget->SetVisible(false);
+    widget->SetVisible(visible);
 }
 
 void CGameDialog::RenderImage()

@@ -207,6 +207,7 @@ void COptionsDialog::KeyDown(int key)
         return;
     mClosing = true;
     mTimer = 0;
+    ShowChildrenWhileOpen();
 }
 
 void COptionsDialog::OnClosed()

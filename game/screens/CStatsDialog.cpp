@@ -71,6 +71,7 @@ void CStatsDialog::Update()
     if (!mApp->mActive || mApp->mMinimized)
         return;
     mTimer += 0.01f;
+    ShowChildrenWhileOpen();
     if (mClosing && mTimer > kCloseDuration)
     {
         mApp->CloseDialog(this);
@@ -139,6 +140,7 @@ void CStatsDialog::OnButtonClick(int id)
     mRenderContext = std::make_unique<Graphics>(mRendered.get());
     RenderImage();
     mTimer = 0;
+    ShowChildrenWhileOpen();
 }
 
 void CStatsDialog::OnClosed()

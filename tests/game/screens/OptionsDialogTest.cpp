@@ -61,6 +61,30 @@ protected:
     CUserManager* users = nullptr;
 };
 
+// The buttons and sliders come and go with the zoom as the dialog is updated, drawn or
+// not: a recorded run and its playback draw at other times, and a click must reach the
+// same widgets in both.
+TEST_F(OptionsDialog, ItsWidgetsTakeClicksOnlyWhileOpenWithoutBeingDrawn)
+{
+    run.ClickCentre(run.app.GetMainMenu()->GetButton(CMainMenuScreen::kOptions));
+    auto* options = dynamic_cast<COptionsDialog*>(run.app.FindDialog(DialogId::Options));
+    ASSERT_NE(options, nullptr);
+    // Opening: nothing takes a click yet.
+    EXPECT_FALSE(options->GetOkButton()->mVisible);
+    EXPECT_FALSE(options->GetMusicSlider()->mVisible);
+    run.ClickCentre(options->GetOkButton());
+    EXPECT_FALSE(options->IsClosing());
+    while (options->GetTimer() < COptionsDialog::kCloseDuration)
+        run.app.TryFrameUpdate();
+    EXPECT_TRUE(options->GetOkButton()->mVisible);
+    EXPECT_TRUE(options->GetMusicSlider()->mVisible);
+    run.ClickCentre(options->GetOkButton());
+    EXPECT_TRUE(options->IsClosing());
+    EXPECT_FALSE(options->GetOkButton()->mVisible);
+    EXPECT_FALSE(options->GetMusicSlider()->mVisible);
+    EXPECT_TRUE(Closed());
+}
+
 TEST_F(OptionsDialog, VolumesFollowTheSlidersAndReachTheProfileWhenOkCloses)
 {
     run.app.SetMusicLevel(0.8);
