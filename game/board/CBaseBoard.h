@@ -128,6 +128,8 @@ public:
     void SetPaused(bool paused) override;
     bool IsPaused() const { return mPaused; }
     virtual bool IsLevelWon() = 0;
+    // Whether help bubbles may open: not once the level is decided.
+    virtual bool IsInPlay() { return !IsLevelWon(); }
     virtual bool IsIdle() { return true; }
     virtual CCellManager* GetCellManager() = 0;
     // The cell a help bubble about the kind points at; null when there is none.

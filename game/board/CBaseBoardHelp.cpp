@@ -103,6 +103,10 @@ void CBaseBoard::ClearHelp()
 
 void CBaseBoard::UpdateHelp()
 {
+    // Once the level is decided its ending is on its way: a tip opened now would only
+    // pause the board and hold the results back, or open over them.
+    if (!IsInPlay())
+        return;
     for (auto timed = mTimedHelp.begin(); timed != mTimedHelp.end(); ++timed)
     {
         // A bubble read without a start time opens as play begins.

@@ -73,6 +73,7 @@ public:
     void RestartLevel() override;
     void LeaveBoard() override;
     bool IsLevelWon() override { return mState == MatchBoardState::Won; }
+    bool IsInPlay() override { return mState == MatchBoardState::Playing; }
     bool PlayerGoalsReached() override;
     bool AiGoalsReached() override;
     bool PlayerNeedsKind(const std::string& kind) override;

@@ -95,11 +95,11 @@ TEST_F(BoardHelp, CellTipsPointAtTheirKindInTurnAndAreStoredOncePerProfile)
 {
     const std::string level =
         WriteLevel("dynamic_help_wait=\"2\"",
-                   "<DynamicHelpDialogs>"
-                   "<Dialog text=\"220\" image=\"images/help/help\" cellName=\"crab\"/>"
-                   "<Dialog text=\"221\" image=\"images/help/help\" cellName=\"seahorse\"/>"
-                   "<Dialog text=\"222\" image=\"images/help/help\" cellName=\"blue\"/>"
-                   "</DynamicHelpDialogs>");
+                   kGoal + "<DynamicHelpDialogs>"
+                           "<Dialog text=\"220\" image=\"images/help/help\" cellName=\"crab\"/>"
+                           "<Dialog text=\"221\" image=\"images/help/help\" cellName=\"seahorse\"/>"
+                           "<Dialog text=\"222\" image=\"images/help/help\" cellName=\"blue\"/>"
+                           "</DynamicHelpDialogs>");
     OpenBoard& board = Open(level);
     std::vector<std::string> kinds = WaitingKinds();
     ASSERT_GE(kinds.size(), 4u);
@@ -136,6 +136,33 @@ TEST_F(BoardHelp, CellTipsPointAtTheirKindInTurnAndAreStoredOncePerProfile)
     kinds = WaitingKinds();
     EXPECT_EQ(std::find(kinds.begin(), kinds.end(), "oxygen"), kinds.end());
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), "stone"), kinds.end());
+}
+
+TEST_F(BoardHelp, NoBubbleOpensOnceTheLevelIsDecided)
+{
+    OpenBoard& board =
+        Open(WriteLevel("dynamic_help_wait=\"100\"",
+                        kGoal + "<HelpDialogs><Dialog text=\"2\" start_time=\"100\"/></HelpDialogs>"
+                                "<DynamicHelpDialogs><Dialog text=\"220\" cellName=\"crab\"/>"
+                                "</DynamicHelpDialogs>"));
+    SlideIn();
+    Settle();
+    ASSERT_NE(board.FindCellOfKind("crab"), nullptr);
+    board.mPlayTime = 200.0f;
+    for (const Dudi::MatchBoardState state :
+         {Dudi::MatchBoardState::Won, Dudi::MatchBoardState::FoundObject,
+          Dudi::MatchBoardState::Results, Dudi::MatchBoardState::Lost})
+    {
+        board.mState = state;
+        for (int i = 0; i < 20; ++i)
+            ASSERT_EQ(Update(), nullptr) << "a bubble opened in state " << int(state);
+        board.mPlayTime = 200.0f;
+    }
+    EXPECT_FALSE(board.IsPaused());
+
+    // Back in play, what waited opens.
+    board.mState = Dudi::MatchBoardState::Playing;
+    EXPECT_NE(Update(), nullptr);
 }
 
 TEST_F(BoardHelp, WithTipsOffOnlyTheLevelsCellBubblesWaitAndTheGridIsFree)
