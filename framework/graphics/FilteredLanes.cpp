@@ -176,6 +176,9 @@ DUDI_AVX2 void MixAvx2(uint32_t* out, const uint16_t* top, uint16_t topWeight,
         const __m256i second = MixTwo8(Load8(top + k + 16), tw, Load8(bottom + k + 16), bw);
         Store8(out + x, _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8));
     }
+    // The SSE2 form runs slowly on some processors while the upper halves hold anything,
+    // and the compiler does not clear them before every call it makes of it.
+    _mm256_zeroupper();
     MixSse2(out + x, top + x * kChannels, topWeight, bottom + x * kChannels, bottomWeight,
             pixels - x);
 }
@@ -252,6 +255,7 @@ DUDI_AVX2 void LayAvx2(uint32_t* d, const uint32_t* filtered, int count, bool sw
         Store8(d + i,
                _mm256_or_si256(_mm256_and_si256(clear, dest), _mm256_andnot_si256(clear, laid)));
     }
+    _mm256_zeroupper();
     LaySse2(d + i, filtered + i, count - i, swapped);
 }
 
