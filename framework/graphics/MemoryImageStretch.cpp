@@ -67,15 +67,16 @@ struct Tap
 std::vector<Tap> AxisTaps(double start, double length, int32_t areaStart, int32_t areaLength,
                           int32_t destLength, uint32_t unit)
 {
-    std::vector<Tap> taps;
-    // At most two taps per source pixel or per destination pixel.
-    taps.reserve(2 * size_t(std::max(areaLength, destLength)));
+    // At most two taps per source pixel or per destination pixel: written in place and cut
+    // to their number at the end, without a check of the room on every one.
+    std::vector<Tap> taps(2 * size_t(std::max(areaLength, destLength)));
+    size_t count = 0;
     auto add = [&](double position, int32_t from, double share)
     {
         const int32_t to = Fixed::Trunc(position) - 1;
         const uint32_t weight = uint32_t(Fixed::Trunc(share * unit));
         if (to >= 0 && to < destLength && weight > 0)
-            taps.push_back({to, from, weight});
+            taps[count++] = {to, from, weight};
     };
     if (destLength <= length)
     {
@@ -97,6 +98,7 @@ std::vector<Tap> AxisTaps(double start, double length, int32_t areaStart, int32_
                 add(second, i, m + l - second);
             }
         }
+        taps.resize(count);
         return taps;
     }
     // Enlargement: both ends of the source span meet both ends of the destination, and each
@@ -111,10 +113,11 @@ std::vector<Tap> AxisTaps(double start, double length, int32_t areaStart, int32_
         const int32_t from = std::clamp(Fixed::Trunc(whole) - areaStart, 0, areaLength - 1);
         const uint32_t near = uint32_t(Fixed::Trunc((1 - (u - whole)) * unit));
         if (near > 0)
-            taps.push_back({p - 1, from, near});
+            taps[count++] = {p - 1, from, near};
         if (near < unit)
-            taps.push_back({p - 1, std::min(from + 1, areaLength - 1), unit - near});
+            taps[count++] = {p - 1, std::min(from + 1, areaLength - 1), unit - near};
     }
+    taps.resize(count);
     return taps;
 }
 
