@@ -8,7 +8,6 @@
 #include "core/MersenneTwister.h"
 #include "game/boards/CCellManager.h"
 #include "game/boards/NullPresentation.h"
-#include "platform/system/Clock.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -40,8 +39,7 @@ struct Rules
     explicit Rules(const CellManagerSettings& settings, unsigned seed = 1)
     {
         SRand(seed);
-        manager = std::make_unique<CCellManager>(host, presentation, platform::GetClock(), settings,
-                                                 "bench");
+        manager = std::make_unique<CCellManager>(host, presentation, settings, "bench");
         host.manager = manager.get();
     }
 
@@ -119,7 +117,7 @@ void BM_Make100Cells(benchmark::State& state)
 BENCHMARK(BM_Make100Cells)->Unit(benchmark::kMicrosecond);
 
 // The worst refill: a pool of almost one kind keeps new cells in runs, so the redraw
-// runs until its cap on a clock that never moves; items are redraw passes.
+// runs until its cap; items are redraw passes.
 void BM_RefillRedrawAtItsCap(benchmark::State& state)
 {
     UseGameFiles();
@@ -127,8 +125,7 @@ void BM_RefillRedrawAtItsCap(benchmark::State& state)
     settings.pool = {{"data/cells/rak.xml", 1000}, {"data/cells/blue.xml", 0.001f}};
     FakeBoardHost host;
     NullPresentation presentation;
-    platform::FakeClock clock;
-    CCellManager manager(host, presentation, clock, settings, "bench");
+    CCellManager manager(host, presentation, settings, "bench");
     for (auto _ : state)
     {
         state.PauseTiming();

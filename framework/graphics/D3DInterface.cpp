@@ -355,14 +355,20 @@ void ClipToBox(D3DVertexList& list, D3DVertexList& scratch, int coordX, int coor
 } // namespace
 
 void D3DInterface::DrawPolyClipped(platform::Texture3D* texture, const Rect& clipRect,
-                                   const D3DVertexList& list)
+                                   const D3DVertexList& list, float shift)
 {
     D3DVertexList work = list;
     D3DVertexList scratch;
     ClipToBox(work, scratch, 0, 1, float(clipRect.mX), float(clipRect.mY),
               float(clipRect.mX + clipRect.mWidth), float(clipRect.mY + clipRect.mHeight));
-    if (work.Size() >= 3)
-        DrawTriangleFan(texture, work.Data(), work.Size(), "DrawPrimitive (Tri) 2");
+    if (work.Size() < 3)
+        return;
+    for (int i = 0; i < work.Size(); ++i)
+    {
+        work[i].x += shift;
+        work[i].y += shift;
+    }
+    DrawTriangleFan(texture, work.Data(), work.Size(), "DrawPrimitive (Tri) 2");
 }
 
 void D3DInterface::ClipToTextureSquare(D3DVertexList& list)

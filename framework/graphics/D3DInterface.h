@@ -90,9 +90,11 @@ public:
                          const char* what);
     void DrawTriangleList(platform::Texture3D* texture, const D3DVertex* vertices, int count,
                           const char* what);
-    // Clips the polygon to the rectangle and draws what is left as a fan.
+    // Clips the polygon to the rectangle and draws what is left as a fan, moved by shift
+    // across and down (a textured quad is clipped on its pixels' edges and drawn half a
+    // pixel before them).
     void DrawPolyClipped(platform::Texture3D* texture, const Rect& clipRect,
-                         const D3DVertexList& list);
+                         const D3DVertexList& list, float shift = 0);
     // Cuts the polygon to the texture's own square (0 <= u, v < 1), in place.
     static void ClipToTextureSquare(D3DVertexList& list);
 

@@ -411,15 +411,20 @@ void TextureData::BltTransformed(D3DInterface& d3d, const Matrix3& matrix, const
         originY = -float(srcRect.mHeight) / 2;
         adjust = 0;
     }
+    // The corners on the pixels' edges; drawn `adjust` before them, where the device puts
+    // the edges of the pixels it fills.
     const auto place = [&](float px, float py)
     {
         const Vector2 moved = matrix.TransformPoint(Vector2{px, py});
-        return Vector2{moved.x + x - adjust, moved.y + y - adjust};
+        return Vector2{moved.x + x, moved.y + y};
     };
-    const auto inside = [clipRect](const D3DVertex& v)
+    // Tested and clipped on the pixels' edges: a quad whose edges lie on the clip's own
+    // goes unclipped, and a clipped one keeps whole pixels, with no strip of half a pixel
+    // that the device would fill or leave as it rounds.
+    const auto inside = [clipRect](const Vector2& v)
     {
-        return v.x >= float(clipRect->mX) && v.x < float(clipRect->mX + clipRect->mWidth) &&
-               v.y >= float(clipRect->mY) && v.y < float(clipRect->mY + clipRect->mHeight);
+        return v.x >= float(clipRect->mX) && v.x <= float(clipRect->mX + clipRect->mWidth) &&
+               v.y >= float(clipRect->mY) && v.y <= float(clipRect->mY + clipRect->mHeight);
     };
     ForEachPiece(srcRect,
                  [&](const PiecePart& part)
@@ -436,15 +441,22 @@ void TextureData::BltTransformed(D3DInterface& d3d, const Matrix3& matrix, const
                          {corners[2].x, corners[2].y, color, part.u2, part.v1},
                          {corners[3].x, corners[3].y, color, part.u2, part.v2},
                      };
-                     if (!clipRect || std::all_of(std::begin(vertices), std::end(vertices), inside))
+                     if (!clipRect || std::all_of(std::begin(corners), std::end(corners), inside))
                      {
-                         d3d.DrawTriangleStrip(part.texture, vertices, 4, "DrawPrimitive (Tri) 3");
+                         D3DVertex drawn[4];
+                         for (int i = 0; i < 4; ++i)
+                         {
+                             drawn[i] = vertices[i];
+                             drawn[i].x -= adjust;
+                             drawn[i].y -= adjust;
+                         }
+                         d3d.DrawTriangleStrip(part.texture, drawn, 4, "DrawPrimitive (Tri) 3");
                          return;
                      }
                      D3DVertexList list;
                      for (int corner : {0, 1, 3, 2})
                          list.Add(vertices[corner]);
-                     d3d.DrawPolyClipped(part.texture, *clipRect, list);
+                     d3d.DrawPolyClipped(part.texture, *clipRect, list, -adjust);
                  });
 }
 

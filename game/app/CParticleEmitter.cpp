@@ -38,6 +38,11 @@ void CParticleEmitter::SeedRandomOnce()
     SeedParticleRandom(0);
 }
 
+void CParticleEmitter::ForgetRandomSeed()
+{
+    gParticleRandomSeeded = false;
+}
+
 CParticleEmitter::CParticleEmitter(const ParticleParams& params, Image* image)
     : mParams(params), mImage(image)
 {

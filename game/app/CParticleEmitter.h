@@ -19,6 +19,10 @@ class Image;
 class CParticleEmitter
 {
 public:
+    // The generator is seeded once per process; a second run of the game in one process
+    // has it seeded again by its first emitter, as a new process would.
+    static void ForgetRandomSeed();
+
     static constexpr int kMaxParticles = 500;
     static constexpr float kStopped = -2;
     static constexpr float kEndless = -1;

@@ -9,11 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace platform
-{
-class Clock;
-}
-
 namespace Dudi
 {
 
@@ -58,8 +53,6 @@ public:
     // The application object: swimmers duplicate and mirror their pictures through it,
     // and the widget manager keeps the pointer's last position.
     virtual DudiAppBase* GetApp() = 0;
-    // Paces the refill's redraw budget.
-    virtual platform::Clock& GetClock() = 0;
     // Whether the game runs: it has the focus and is not minimised.
     virtual bool IsActive() = 0;
 

@@ -87,7 +87,7 @@ CSimpleBoard::~CSimpleBoard()
 void CSimpleBoard::NewCellManager()
 {
     mCells.reset();
-    mCells = std::make_unique<CCellManager>(*this, *this, mContext.GetClock(), mLevelFile);
+    mCells = std::make_unique<CCellManager>(*this, *this, mLevelFile);
 }
 
 bool CSimpleBoard::IsIdle()

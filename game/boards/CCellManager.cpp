@@ -24,16 +24,15 @@ const char* const kScatSound = "SOUND_SCAT_SELECTED";
 
 } // namespace
 
-CCellManager::CCellManager(BoardHost& host, PresentationSink& presentation, platform::Clock& clock,
+CCellManager::CCellManager(BoardHost& host, PresentationSink& presentation,
                            const std::string& levelFile)
-    : CCellManager(host, presentation, clock, LoadSettings(levelFile), levelFile)
+    : CCellManager(host, presentation, LoadSettings(levelFile), levelFile)
 {
 }
 
-CCellManager::CCellManager(BoardHost& host, PresentationSink& presentation, platform::Clock& clock,
+CCellManager::CCellManager(BoardHost& host, PresentationSink& presentation,
                            const CellManagerSettings& settings, const std::string& levelFile)
-    : mHost(host), mPresentation(presentation), mClock(clock), mLevelFile(levelFile),
-      mSettings(settings)
+    : mHost(host), mPresentation(presentation), mLevelFile(levelFile), mSettings(settings)
 {
     CheckGridSize();
     BuildPool();

@@ -23,11 +23,6 @@
 #include <utility>
 #include <vector>
 
-namespace platform
-{
-class Clock;
-}
-
 namespace Dudi
 {
 
@@ -38,10 +33,9 @@ class CCellManager
 {
 public:
     // Reads the grid's settings from the level file and builds the grid.
-    CCellManager(BoardHost& host, PresentationSink& presentation, platform::Clock& clock,
-                 const std::string& levelFile);
+    CCellManager(BoardHost& host, PresentationSink& presentation, const std::string& levelFile);
     // Builds the grid from settings already read; levelFile names them in messages.
-    CCellManager(BoardHost& host, PresentationSink& presentation, platform::Clock& clock,
+    CCellManager(BoardHost& host, PresentationSink& presentation,
                  const CellManagerSettings& settings, const std::string& levelFile);
     ~CCellManager();
     CCellManager(const CCellManager&) = delete;
@@ -206,7 +200,6 @@ private:
 
     BoardHost& mHost;
     PresentationSink& mPresentation;
-    platform::Clock& mClock;
     std::string mLevelFile;
     CellManagerSettings mSettings;
     CRandomPool mPool;

@@ -6,8 +6,6 @@
 #include "game/boards/BoardHost.h"
 #include "game/boards/PresentationSink.h"
 
-#include "platform/system/Clock.h"
-
 #include <algorithm>
 
 namespace Dudi
@@ -19,9 +17,8 @@ namespace
 constexpr float kUpdateSeconds = 0.01f;
 constexpr float kGravitySpeed = 500;
 constexpr float kBirthDelayStep = 0.1f;
-// A refill redraws the new cells that would land in runs for at most this long...
-constexpr uint32_t kRedrawBudgetMs = 20;
-// ...and at most this often, whatever the clock says.
+// A refill redraws the new cells that would land in runs at most this often: a count, not
+// a time, so that a demo's playback deals the same cells on any machine at any speed.
 constexpr int kMaxRedrawsPerRefill = 50;
 // Searches for a move after new runs fell in, and after the move is over.
 constexpr int kCascadeMoveTries = 52;
@@ -142,11 +139,8 @@ bool CCellManager::UpdateRefilling()
     Refill(false);
     if (HasSomethingToKill())
     {
-        // Keeps new cells from landing in runs, within a time budget.
-        const uint32_t start = mClock.TimerMs();
-        for (int redraw = 0; redraw < kMaxRedrawsPerRefill && HasMovingTriple() &&
-                             mClock.TimerMs() - start < kRedrawBudgetMs;
-             ++redraw)
+        // Keeps new cells from landing in runs, within a bound.
+        for (int redraw = 0; redraw < kMaxRedrawsPerRefill && HasMovingTriple(); ++redraw)
             RedrawIncomingCells();
         bool found = false;
         for (int attempt = 0; attempt < kCascadeMoveTries && !found; ++attempt)

@@ -5,7 +5,6 @@
 
 #include "game/app/UIScale.h"
 
-#include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "widgets/DialogButton.h"
@@ -32,8 +31,7 @@ void CCloseAppDialog::OnClosed()
 void CCloseAppDialog::DrawBody(Graphics* g)
 {
     const float s = gUIScale;
-    g->SetColor(Color(0, 0, 0));
-    g->SetFont(mBodyFont);
+    UseBodyText(g, mBodyFont);
     g->DrawStringWordWrapped(mApp->GetText(1051), int(25 * s), int(125 * s), int(mWidth - 50 * s),
                              -1, -1, nullptr);
 }
@@ -43,7 +41,7 @@ CGameDialog::Tip CCloseAppDialog::TipOf(DialogButton* button)
     return button == mOk ? Tip{1052, 20, 35} : Tip{1053, 35, 50};
 }
 
-void CCloseAppDialog::DrawZoom(Graphics* g)
+void CCloseAppDialog::Update()
 {
     for (int id :
          {DialogId::Help, DialogId::Lose, DialogId::ExitLevel, DialogId::Stats, DialogId::NoTurns})
@@ -54,7 +52,7 @@ void CCloseAppDialog::DrawZoom(Graphics* g)
             break;
         }
     }
-    CGameDialog::DrawZoom(g);
+    CGameDialog::Update();
 }
 
 } // namespace Dudi

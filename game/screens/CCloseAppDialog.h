@@ -13,8 +13,9 @@ public:
     CCloseAppDialog(GameApp* app, Image* component);
 
     void KeyDown(int key) override;
-    // Over another game dialog it shows at once, without the zoom.
-    void DrawZoom(Graphics* g) override;
+    // Over another game dialog it stands open at once, without the zoom, and after a
+    // click acts at the next update; decided by the update, never by a draw.
+    void Update() override;
 
 protected:
     void OnClosed() override;

@@ -1,14 +1,12 @@
 // The create-profile dialog.
 #include "CCreateUserDialog.h"
 
-#include "CMainMenuScreen.h"
 #include "CUserManagerDialog.h"
 #include "GameApp.h"
 
 #include "game/app/CUserManager.h"
 #include "game/app/UIScale.h"
 
-#include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "platform/window/WinCodes.h"
@@ -136,9 +134,7 @@ void CCreateUserDialog::OnClosed()
 void CCreateUserDialog::DrawBody(Graphics* g)
 {
     const float s = gUIScale;
-    // The menu's light text colour: the dialog body is dark.
-    g->SetColor(gMenuTextColor);
-    g->SetFont(mBodyFont);
+    UseBodyText(g, mBodyFont);
     if (!mBodyFont)
         return;
     auto centred = [&](int textId, float baseline)

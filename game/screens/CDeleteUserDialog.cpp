@@ -2,14 +2,12 @@
 #include "CDeleteUserDialog.h"
 
 #include "CCreateUserDialog.h"
-#include "CMainMenuScreen.h"
 #include "CUserManagerDialog.h"
 #include "GameApp.h"
 
 #include "game/app/CUserManager.h"
 #include "game/app/UIScale.h"
 
-#include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "widgets/DialogButton.h"
@@ -49,12 +47,11 @@ void CDeleteUserDialog::DrawBody(Graphics* g)
     if (!mBodyFont)
         return;
     const float s = gUIScale;
-    // The menu's light text colour: the dialog body is dark.
-    g->SetColor(gMenuTextColor);
-    g->SetFont(mBodyFont);
+    UseBodyText(g, mBodyFont);
     const std::wstring title = mApp->GetText(1093);
-    g->DrawString(title, mWidth / 2 - mBodyFont->StringWidth(title) / 2, int(140 * s));
-    g->DrawString(mMessage, mWidth / 2 - mBodyFont->StringWidth(mMessage) / 2, int(160 * s));
+    // The title and the question a line and a half apart, both above the buttons' row.
+    g->DrawString(title, mWidth / 2 - mBodyFont->StringWidth(title) / 2, int(95 * s));
+    g->DrawString(mMessage, mWidth / 2 - mBodyFont->StringWidth(mMessage) / 2, int(140 * s));
 }
 
 CGameDialog::Tip CDeleteUserDialog::TipOf(DialogButton* button)

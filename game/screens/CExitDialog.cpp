@@ -6,13 +6,21 @@
 #include "game/app/UIScale.h"
 #include "game/board/CBaseBoard.h"
 
-#include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "widgets/DialogButton.h"
 
 namespace Dudi
 {
+
+namespace
+{
+
+// The body's margin on either side of the text, logical pixels: clear of the border and
+// its inner glow.
+constexpr int kTextMargin = 40;
+
+} // namespace
 
 CExitDialog::CExitDialog(GameApp* app, Image* component, bool toCompetition)
     : CGameDialog(app, component, DialogId::ExitLevel, "FONT_TEXT_DIALOGS", true, true),
@@ -44,11 +52,18 @@ void CExitDialog::OnClosed()
 
 void CExitDialog::DrawBody(Graphics* g)
 {
+    if (!mBodyFont)
+        return;
+    const float s = gUIScale;
     const std::wstring text = mApp->GetText(1050);
-    g->SetColor(Color(0, 0, 0));
-    g->SetFont(mBodyFont);
-    const int width = mBodyFont ? mBodyFont->StringWidth(text) : 0;
-    g->DrawString(text, (mWidth - width) / 2, int(mHeight / 2 + 20 * gUIScale));
+    UseBodyText(g, mBodyFont);
+    // Centred lines inside the body's margins, the block centred where one line would stand.
+    const int margin = int(kTextMargin * s);
+    const int wrapWidth = mWidth - 2 * margin;
+    const int height = g->GetWordWrappedHeight(wrapWidth, text);
+    const int firstBaseline =
+        int(mHeight / 2 + 20 * s) - (height - mBodyFont->GetLineSpacing()) / 2;
+    g->DrawStringWordWrapped(text, margin, firstBaseline, wrapWidth, -1, 0);
 }
 
 CGameDialog::Tip CExitDialog::TipOf(DialogButton* button)

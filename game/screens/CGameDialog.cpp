@@ -2,6 +2,7 @@
 // and the click that starts it.
 #include "CGameDialog.h"
 
+#include "CMainMenuScreen.h"
 #include "GameApp.h"
 
 #include "game/app/CSoundPlayer.h"
@@ -25,6 +26,8 @@ namespace
 
 // Tips fade by this much each update: a full fade in 57 updates.
 constexpr float kTipFadeStep = 4.5f;
+// Between Cancel and OK, logical pixels.
+constexpr int kButtonGap = 40;
 
 } // namespace
 
@@ -65,6 +68,7 @@ void CGameDialog::AddedToManager(WidgetManager* manager)
         if (button)
             manager->AddWidget(button);
     }
+    ShowChildrenWhileOpen();
 }
 
 void CGameDialog::RemovedFromManager(WidgetManager* manager)
@@ -85,16 +89,22 @@ void CGameDialog::Resize(int x, int y, int width, int height)
 
 void CGameDialog::PlaceChildren(int x, int y, int width)
 {
-    const float s = gUIScale;
-    auto place = [s](DialogButton* button, float bx, float by)
+    if (!mCancel || !mCancel->mButtonImage || !mOk || !mOk->mButtonImage)
     {
-        if (!button || !button->mButtonImage)
-            return;
-        button->Resize(int(bx), int(by), int(button->mButtonImage->GetWidth() * s),
-                       int(button->mButtonImage->GetHeight() * s));
-    };
-    place(mOk, x + width - 61 * s, y + 10 * s);
-    place(mCancel, x + width - 101 * s, y + 23 * s);
+        PlaceOkAtBottom(x, y, width);
+        return;
+    }
+    // Every two-button dialog alike: Cancel and OK side by side on the row where a lone OK
+    // stands, Cancel on the left.
+    const float s = gUIScale;
+    const int top = int(y + mHeight - 70 * s);
+    const int gap = int(kButtonGap * s);
+    const int okWidth = int(mOk->mButtonImage->GetWidth() * s);
+    const int cancelWidth = int(mCancel->mButtonImage->GetWidth() * s);
+    const int centre = x + width / 2;
+    mCancel->Resize(centre - gap / 2 - cancelWidth, top, cancelWidth,
+                    int(mCancel->mButtonImage->GetHeight() * s));
+    mOk->Resize(centre + gap / 2, top, okWidth, int(mOk->mButtonImage->GetHeight() * s));
 }
 
 void CGameDialog::Update()
@@ -104,6 +114,7 @@ void CGameDialog::Update()
     if (!mApp->mActive)
         return;
     mTimer += 0.01f;
+    ShowChildrenWhileOpen();
     if (mClosing)
     {
         if (mTimer >= kCloseDuration)
@@ -162,6 +173,7 @@ void CGameDialog::StartClose(int id)
         return;
     mClosing = true;
     mTimer = 0;
+    ShowChildrenWhileOpen();
 }
 
 void CGameDialog::CancelOnSpace(int key)
@@ -196,6 +208,11 @@ void CGameDialog::ShowChildren(bool visible)
     }
 }
 
+void CGameDialog::ShowChildrenWhileOpen()
+{
+    ShowChildren(mTimer >= kCloseDuration && !mClosing);
+}
+
 void CGameDialog::DrawComponent(Graphics* g)
 {
     if (mComponentImage)
@@ -203,15 +220,19 @@ void CGameDialog::DrawComponent(Graphics* g)
                               int(mComponentImage->GetHeight() * gUIScale));
 }
 
+void CGameDialog::UseBodyText(Graphics* g, Font* font) const
+{
+    g->SetColor(gMenuTextColor);
+    g->SetFont(font);
+}
+
 void CGameDialog::Draw(Graphics* g)
 {
     if (mTimer < kCloseDuration || mClosing)
     {
-        ShowChildren(false);
         DrawWhileAnimating(g);
         return;
     }
-    ShowChildren(true);
     DeferOverlay(0);
     DrawComponent(g);
     DrawBody(g);
@@ -254,9 +275,10 @@ void CGameDialog::RenderWidgetAt(Widget* widget, int x, int y)
 {
     mRenderContext->mTransX = float(x);
     mRenderContext->mTransY = float(y);
+    const bool visible = widget->mVisible;
     widget->SetVisible(true);
     widget->Draw(mRenderContext.get());
-    widget->SetVisible(false);
+    widget->SetVisible(visible);
 }
 
 void CGameDialog::RenderImage()

@@ -76,6 +76,10 @@ protected:
     virtual void DrawWhileAnimating(Graphics* /*g*/) {}
     // The widgets that show while the dialog is open; hidden while it animates.
     virtual void ShowChildren(bool visible);
+    // Shows the widgets while the dialog is open and hides them while it animates. Called
+    // where the timer or the closing flag change, never from a draw: when the screen
+    // happens to be drawn must not decide whether a click reaches a button.
+    void ShowChildrenWhileOpen();
     // Whether a button's tip fades in; a disabled one's only fades out where a dialog
     // says so.
     virtual bool TipRises(DialogButton* button);
@@ -94,6 +98,9 @@ protected:
     void RenderWidgetAt(Widget* widget, int x, int y);
     void RenderWidget(Widget* widget);
     void DrawComponent(Graphics* g);
+    // Text on the dialog's body: the generated bodies are dark navy, so their text takes the
+    // menu's light text colour.
+    void UseBodyText(Graphics* g, Font* font) const;
     DialogButton* MakeButton(int id, const char* images);
 
     GameApp* mApp;

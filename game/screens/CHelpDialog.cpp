@@ -245,11 +245,7 @@ void CHelpDialog::Draw(Graphics* g)
     // The tips and the marker show during the zoom as well.
     DeferOverlay(0);
     if (mTimer < kCloseDuration || mClosing)
-    {
-        ShowChildren(false);
         return;
-    }
-    ShowChildren(true);
     LayOutText();
     DrawContents(g);
 }
@@ -286,6 +282,7 @@ void CHelpDialog::Update()
     if (!mApp->mActive)
         return;
     mTimer += 0.01f;
+    ShowChildrenWhileOpen();
     if (mClosing && mTimer >= kCloseDuration)
     {
         mApp->CloseDialog(this);
@@ -337,6 +334,7 @@ void CHelpDialog::StartHelpClose()
 {
     mClosing = true;
     mTimer = 0;
+    ShowChildrenWhileOpen();
 }
 
 void CHelpDialog::OnButtonClick(int /*id*/)

@@ -8,7 +8,6 @@
 #include "game/app/UIScale.h"
 #include "game/board/CBaseBoard.h"
 
-#include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "platform/window/WinCodes.h"
@@ -68,8 +67,7 @@ void CMessageDialog::DrawBody(Graphics* g)
     const float s = gUIScale;
     const int lineHeight = int(20 * s);
     const int fontHeight = mBodyFont ? mBodyFont->GetHeight() : 0;
-    g->SetColor(Color(0, 0, 0));
-    g->SetFont(mBodyFont);
+    UseBodyText(g, mBodyFont);
     DrawJustifiedText(g, mMessage, int(30 * s),
                       mHeight / 2 - (fontHeight + lineHeight * mLineCount) / 2, lineHeight,
                       int(mWidth - 65 * s), mBodyFont);

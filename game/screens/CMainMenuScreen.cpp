@@ -13,6 +13,7 @@
 #include "game/app/CSwimmer.h"
 #include "game/app/CUserManager.h"
 #include "game/app/CXmlNode.h"
+#include "game/app/FittedFont.h"
 #include "game/app/FloatHelpers.h"
 #include "game/app/PixelHelpers.h"
 #include "game/app/UIScale.h"
@@ -512,13 +513,14 @@ void CMainMenuScreen::Draw(Graphics* g)
         colour.mAlpha = alpha;
         g->SetColor(colour);
         const std::wstring greeting = mApp->GetText(1005) + name;
-        Font* font = GreetingFont(greeting);
+        Font* font = FitOnPanel(mMenuFont, greeting, mGreetingFont);
         g->SetFont(font);
         g->DrawString(greeting, int(kProfilesCentreX * s - font->StringWidth(greeting) / 2),
                       int(65 * s));
         const std::wstring change = mApp->GetText(1006);
-        g->SetFont(mSmallFont);
-        g->DrawString(change, int(kProfilesCentreX * s - mSmallFont->StringWidth(change) / 2),
+        Font* small = FitOnPanel(mSmallFont, change, mChangeFont);
+        g->SetFont(small);
+        g->DrawString(change, int(kProfilesCentreX * s - small->StringWidth(change) / 2),
                       int(120 * s));
     }
     g->SetColor(Color(255, 255, 255, alpha));
@@ -531,32 +533,13 @@ void CMainMenuScreen::Draw(Graphics* g)
     g->SetColorizeImages(false);
 }
 
-Font* CMainMenuScreen::GreetingFont(const std::wstring& greeting)
+Font* CMainMenuScreen::FitOnPanel(Font* font, const std::wstring& text, FittedFont& fitted)
 {
     const Image* panel = mProfilesImages[0];
-    auto* menuFont = dynamic_cast<ImageFont*>(mMenuFont);
-    if (!panel || !menuFont)
-        return mMenuFont;
-    const int room = int(float(panel->GetWidth() - 2 * kProfilesRim) * gUIScale);
-    const int width = mMenuFont->StringWidth(greeting);
-    if (width <= room || room <= 0)
-        return mMenuFont;
-    if (mGreetingFont && mGreetingFontText == greeting)
-        return mGreetingFont.get();
-    // Glyph widths round to whole pixels, so a scale in proportion may still leave the
-    // text a pixel or two wide: a few more small steps down settle it.
-    auto* copy = static_cast<ImageFont*>(menuFont->Duplicate());
-    mGreetingFont.reset(copy);
-    mGreetingFontText = greeting;
-    double scale = menuFont->mScale * room / width;
-    for (int step = 0; step < 8; ++step)
-    {
-        copy->SetScale(scale);
-        if (copy->StringWidth(greeting) <= room)
-            break;
-        scale *= 0.97;
-    }
-    return copy;
+    if (!panel)
+        return font;
+    return FitToWidth(font, text, int(float(panel->GetWidth() - 2 * kProfilesRim) * gUIScale),
+                      fitted);
 }
 
 void CMainMenuScreen::DrawOverlay(Graphics* g)

@@ -6,6 +6,8 @@
 // long as no profile exists, the create-profile dialog.
 #pragma once
 
+#include "game/app/FittedFont.h"
+
 #include "graphics/Color.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/Widget.h"
@@ -121,15 +123,17 @@ private:
     void UpdateProfilesHover();
     void OpenProfileManager();
     void OpenOptions();
-    Font* GreetingFont(const std::wstring& greeting);
+    // A font that fits the text between the profiles panel's rims.
+    Font* FitOnPanel(Font* font, const std::wstring& text, FittedFont& fitted);
 
     std::unique_ptr<CParticleManager> mParticles;
     GameApp* mApp;
     Font* mMenuFont;
     Font* mSmallFont;
-    // A smaller copy of the menu font for a greeting too wide for the profiles panel.
-    std::unique_ptr<Font> mGreetingFont;
-    std::wstring mGreetingFontText;
+    // Smaller copies of the menu fonts for a greeting, or a hint to change the profile,
+    // too wide for the profiles panel.
+    FittedFont mGreetingFont;
+    FittedFont mChangeFont;
     Image* mPanel;
     CButton* mButtons[4] = {};
     std::vector<std::unique_ptr<CSwimmer>> mSwimmers;

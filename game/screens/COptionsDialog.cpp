@@ -9,7 +9,6 @@
 #include "game/app/CUserManager.h"
 #include "game/app/UIScale.h"
 
-#include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "platform/window/WinCodes.h"
@@ -28,6 +27,9 @@ namespace
 // A sound-volume change is heard this long after the first change since the last click.
 constexpr float kPreviewDelay = 0.15f;
 constexpr const char* kTipsFlag = "disable_tips";
+// Room kept between a label and the dialog's right edge, logical pixels: the body's
+// border and its inner glow.
+constexpr int kRightMargin = 30;
 
 } // namespace
 
@@ -205,11 +207,15 @@ void COptionsDialog::KeyDown(int key)
         return;
     mClosing = true;
     mTimer = 0;
+    ShowChildrenWhileOpen();
 }
 
 void COptionsDialog::OnClosed()
 {
-    mApp->ChangeScreenMode(!mFullscreenBox->IsChecked(), true, false);
+    // The dialog has no 3-D control: the mode switch keeps the 3-D state as it is, so that
+    // closing the dialog never switches acceleration on behind the player's back (the quit
+    // would then ask about a switch the player never made).
+    mApp->ChangeScreenMode(!mFullscreenBox->IsChecked(), mApp->IsHardware3D(), false);
     CUserManager* users = mApp->GetUserManager();
     users->SetMusicVolume(mApp->GetMusicLevel());
     users->SetSoundVolume(mApp->GetEffectsLevel());
@@ -221,12 +227,16 @@ void COptionsDialog::DrawBody(Graphics* g)
     if (!mBodyFont)
         return;
     const float s = gUIScale;
-    g->SetColor(Color(0, 0, 0));
-    g->SetFont(mBodyFont);
-    auto besideBox = [&](Checkbox* box, int text)
+    UseBodyText(g, mBodyFont);
+    // A label's letters centred on its box's middle line, in a smaller font where the
+    // label would run past the body's right margin.
+    auto besideBox = [&](Checkbox* box, int textId, FittedFont& fitted)
     {
-        g->DrawString(mApp->GetText(text), int(box->mX - mX + 40 * s),
-                      int(box->mY - mY - box->mHeight + 37 * s));
+        const std::wstring text = mApp->GetText(textId);
+        const int x = int(box->mX - mX + 40 * s);
+        Font* font = FitToWidth(mBodyFont, text, mWidth - x - int(kRightMargin * s), fitted);
+        g->SetFont(font);
+        g->DrawString(text, x, box->mY - mY + (box->mHeight + font->GetAscent()) / 2);
     };
     auto aboveSlider = [&](CMySlider* slider, int text)
     {
@@ -234,10 +244,10 @@ void COptionsDialog::DrawBody(Graphics* g)
         g->DrawString(label, mWidth / 2 - mBodyFont->StringWidth(label) / 2,
                       int(slider->mY - mY - 7 * s));
     };
-    besideBox(mTipsBox, 1024);
     aboveSlider(mMusicSlider, 1021);
     aboveSlider(mSoundSlider, 1022);
-    besideBox(mFullscreenBox, FullscreenForced() ? 1025 : 1020);
+    besideBox(mTipsBox, 1024, mTipsLabelFont);
+    besideBox(mFullscreenBox, FullscreenForced() ? 1025 : 1020, mFullscreenLabelFont);
 }
 
 void COptionsDialog::RenderImage()

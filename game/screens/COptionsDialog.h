@@ -6,6 +6,8 @@
 
 #include "CGameDialog.h"
 
+#include "game/app/FittedFont.h"
+
 #include "widgets/CheckboxListener.h"
 #include "widgets/SliderListener.h"
 
@@ -68,6 +70,9 @@ private:
     CMySlider* mSoundSlider;
     float mPreviewTime = 0;
     bool mPreviewPending = false;
+    // The boxes' labels, each fitted between its box and the body's right margin.
+    FittedFont mFullscreenLabelFont;
+    FittedFont mTipsLabelFont;
 };
 
 } // namespace Dudi

@@ -124,6 +124,7 @@ void CSelectLevelScreen::AddedToManager(WidgetManager* manager)
 
     if (!mLevels.empty() && mApp->GetUserManager()->IsLevelCompleted(mLevels.back().levelFile))
         mNext->SetDisabled(true);
+    FindLevels();
 }
 
 void CSelectLevelScreen::RemovedFromManager(WidgetManager* manager)
@@ -170,38 +171,33 @@ Image* CSelectLevelScreen::IconOf(size_t index, bool& locked)
         return mApp->GetResImage(level.competition ? "IMAGE_LEVELCOMPETITION_ICON"
                                                    : "IMAGE_LEVEL_ICON");
     }
-    if (mCurrentIndex == -10)
-    {
-        mCurrentLevel = level.levelFile;
-        mCurrentIndex = int(index);
-        if (!FileExists(level.levelFile))
-            mLevelFileMissing = true;
+    if (int(index) == mCurrentIndex)
         return mApp->GetResImage(level.competition ? "IMAGE_LEVELCOMPETITION_ICON"
                                                    : "IMAGE_LEVEL_ICON");
-    }
     locked = true;
     return mApp->GetResImage("IMAGE_LEVEL_ICON_UNACTIVE");
 }
 
-void CSelectLevelScreen::Draw(Graphics* g)
+void CSelectLevelScreen::FindLevels()
 {
-    const float s = gUIScale;
-    DeferOverlay(0);
-    if (mBackground)
-        g->DrawImageStretched(mBackground, 0, 0, mWidth, mHeight);
-    mHoveredLevel.clear();
-    g->SetColorizeImages(true);
+    CUserManager* users = mApp->GetUserManager();
     Image* plainIcon = mApp->GetResImage("IMAGE_LEVEL_ICON");
-    const float radius = plainIcon ? float(int(plainIcon->GetWidth() * s)) : 0;
-    // The current level is found again on every draw: a level may have been won since.
+    const float radius = plainIcon ? float(int(plainIcon->GetWidth() * gUIScale)) : 0;
+    mHoveredLevel.clear();
+    // Found afresh each time: a level may have been won since.
     mCurrentIndex = -10;
     bool unfinishedBefore = false;
     for (size_t i = 0; i < mLevels.size(); ++i)
     {
-        LevelMapEntry& level = mLevels[i];
-        g->SetColor(Color(255, 255, 255, int(level.alpha)));
-        bool locked = false;
-        Image* icon = IconOf(i, locked);
+        const LevelMapEntry& level = mLevels[i];
+        const bool completed = users->IsLevelCompleted(level.levelFile);
+        if (!completed && mCurrentIndex == -10)
+        {
+            mCurrentLevel = level.levelFile;
+            mCurrentIndex = int(i);
+            if (!FileExists(level.levelFile))
+                mLevelFileMissing = true;
+        }
         const float distance = std::hypot(mMouseX - level.x, mMouseY - level.y);
         if (distance < radius && !unfinishedBefore)
         {
@@ -212,8 +208,24 @@ void CSelectLevelScreen::Draw(Graphics* g)
                 mLevelFileMissing = true;
             }
         }
-        if (!mApp->GetUserManager()->IsLevelCompleted(level.levelFile))
+        if (!completed)
             unfinishedBefore = true;
+    }
+}
+
+void CSelectLevelScreen::Draw(Graphics* g)
+{
+    const float s = gUIScale;
+    DeferOverlay(0);
+    if (mBackground)
+        g->DrawImageStretched(mBackground, 0, 0, mWidth, mHeight);
+    g->SetColorizeImages(true);
+    for (size_t i = 0; i < mLevels.size(); ++i)
+    {
+        const LevelMapEntry& level = mLevels[i];
+        g->SetColor(Color(255, 255, 255, int(level.alpha)));
+        bool locked = false;
+        Image* icon = IconOf(i, locked);
         if (!icon)
             continue;
         Transform transform;
@@ -293,6 +305,7 @@ void CSelectLevelScreen::Update()
         return;
     }
     mIdleTime += 0.01f;
+    FindLevels();
     UpdateScales();
 
     const float s = gUIScale;
@@ -356,6 +369,7 @@ void CSelectLevelScreen::MouseMove(int x, int y)
     mMouseX = x / gUIScale;
     mMouseY = y / gUIScale;
     mIdleTime = 0;
+    FindLevels();
 }
 
 void CSelectLevelScreen::MouseDown(int /*x*/, int /*y*/, int clickCount)

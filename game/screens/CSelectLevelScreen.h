@@ -65,8 +65,12 @@ public:
     float GetButtonAlpha() const { return mButtonAlpha; }
 
 private:
-    // Which icon the level shows; the first unfinished level becomes the current one.
+    // Which icon the level shows: its rank once won, the current level's, or locked.
     Image* IconOf(size_t index, bool& locked);
+    // The current level (the first one not won) and the level under the pointer, found
+    // from the profile and the pointer when the map opens, on each update and as the
+    // pointer moves: what a click starts never depends on when the map was last drawn.
+    void FindLevels();
     void UpdateScales();
     // The help bubble about the competitions, centred on the screen.
     void ShowCompetitionHelp();

@@ -71,6 +71,7 @@ void CStatsDialog::Update()
     if (!mApp->mActive || mApp->mMinimized)
         return;
     mTimer += 0.01f;
+    ShowChildrenWhileOpen();
     if (mClosing && mTimer > kCloseDuration)
     {
         mApp->CloseDialog(this);
@@ -139,6 +140,7 @@ void CStatsDialog::OnButtonClick(int id)
     mRenderContext = std::make_unique<Graphics>(mRendered.get());
     RenderImage();
     mTimer = 0;
+    ShowChildrenWhileOpen();
 }
 
 void CStatsDialog::OnClosed()
@@ -155,8 +157,7 @@ void CStatsDialog::PlaceChildren(int x, int y, int width)
 void CStatsDialog::DrawRows(Graphics* g, int medalAlpha)
 {
     const float s = gUIScale;
-    g->SetColor(Color(0, 0, 0));
-    g->SetFont(mStatsFont);
+    UseBodyText(g, mStatsFont);
     if (mState > 0)
     {
         g->DrawString(mApp->GetText(1010), int(60 * s), int(167 * s));
@@ -185,8 +186,7 @@ void CStatsDialog::DrawRows(Graphics* g, int medalAlpha)
 void CStatsDialog::DrawBody(Graphics* g)
 {
     const std::wstring title = mApp->GetText(1014);
-    g->SetColor(Color(45, 25, 230));
-    g->SetFont(mHeaderFont);
+    UseBodyText(g, mHeaderFont);
     const int width = mHeaderFont ? mHeaderFont->StringWidth(title) : 0;
     g->DrawString(title, (mWidth - width) / 2, int(110 * gUIScale));
     if (g != mRenderContext.get())

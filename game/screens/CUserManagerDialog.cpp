@@ -160,6 +160,7 @@ void CUserManagerDialog::Update()
     Dialog::Update();
     MarkDirty();
     mTimer += 0.01f;
+    ShowChildrenWhileOpen();
     if (mClosing && mTimer >= kCloseDuration)
     {
         mApp->CloseDialog(this);
@@ -180,6 +181,7 @@ void CUserManagerDialog::Close()
     RenderImage();
     mTimer = 0;
     mClosing = true;
+    ShowChildrenWhileOpen();
 }
 
 void CUserManagerDialog::KeyDown(int key)

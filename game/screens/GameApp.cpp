@@ -183,6 +183,8 @@ void GameApp::LoadWinImages()
     const std::unique_ptr<CXmlNode> root = LoadXmlFile("data/win_images.xml");
     if (!root)
         return;
+    // The list is the file's: a game started again in the same process reads it afresh.
+    gWinImages.clear();
     float* thresholds[] = {&gCoolThreshold1, &gCoolThreshold2, &gCoolThreshold3};
     const char* names[] = {"cool_1", "cool_2", "cool_3"};
     for (int i = 0; i < 3; ++i)

@@ -11,7 +11,6 @@
 #include "game/app/UIScale.h"
 
 #include "graphics/MemoryImage.h"
-#include "platform/system/Clock.h"
 #include "resources/ResourceManager.h"
 #include "sound/SoundInstance.h"
 #include "sound/SoundManager.h"
@@ -40,11 +39,6 @@ GameBoardContext::~GameBoardContext()
 DudiAppBase* GameBoardContext::GetApp()
 {
     return &mApp;
-}
-
-platform::Clock& GameBoardContext::GetClock()
-{
-    return platform::GetClock();
 }
 
 bool GameBoardContext::IsActive()

@@ -20,7 +20,6 @@ public:
     ~GameBoardContext() override;
 
     DudiAppBase* GetApp() override;
-    platform::Clock& GetClock() override;
     bool IsActive() override;
     Image* GetResourceImage(const std::string& id) override;
     Font* GetResourceFont(const std::string& id) override;

@@ -82,18 +82,32 @@ protected:
     {
         return pixels[size_t(x) + size_t(y) * 1024];
     }
-    // Pixels of the area darker than the value in every channel.
-    static int DarkPixels(const std::vector<uint32_t>& pixels, int x0, int y0, int x1, int y1,
-                          uint32_t below)
+    // Pixels of the area whose every channel passes the test.
+    template <typename Test>
+    static int PixelsWhere(const std::vector<uint32_t>& pixels, int x0, int y0, int x1, int y1,
+                           Test channelTest)
     {
-        int dark = 0;
+        int count = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
             {
                 const uint32_t p = At(pixels, x, y);
-                dark += (p >> 16 & 0xFF) < below && (p >> 8 & 0xFF) < below && (p & 0xFF) < below;
+                count += channelTest(p >> 16 & 0xFF) && channelTest(p >> 8 & 0xFF) &&
+                         channelTest(p & 0xFF);
             }
-        return dark;
+        return count;
+    }
+    // Pixels of the area darker than the value in every channel.
+    static int DarkPixels(const std::vector<uint32_t>& pixels, int x0, int y0, int x1, int y1,
+                          uint32_t below)
+    {
+        return PixelsWhere(pixels, x0, y0, x1, y1, [below](uint32_t c) { return c < below; });
+    }
+    // Pixels of the area lighter than the value in every channel.
+    static int LightPixels(const std::vector<uint32_t>& pixels, int x0, int y0, int x1, int y1,
+                           uint32_t above)
+    {
+        return PixelsWhere(pixels, x0, y0, x1, y1, [above](uint32_t c) { return c > above; });
     }
 
     XScreen mScreen;
@@ -140,14 +154,15 @@ TEST_F(GameScreens, TheFirstLevelsComicAndTheResultsSheet)
 
     const std::vector<uint32_t> results = Screenshot("statistics_dialog");
     ASSERT_EQ(1024u * 768u, results.size());
-    // The gold medal in the middle of the sheet, and the sheet's values in dark letters.
+    // The gold medal in the middle of the sheet, and the sheet's values in light letters on
+    // its dark body.
     const uint32_t medal =
         At(results, stats->mX + stats->mWidth / 2 - 30, stats->mY + int(284 * Dudi::gUIScale));
     EXPECT_GT(medal >> 16 & 0xFF, 180u);
     EXPECT_GT(medal >> 8 & 0xFF, 120u);
-    EXPECT_GT(
-        DarkPixels(results, stats->mX + 450, stats->mY + 145, stats->mX + 560, stats->mY + 225, 20),
-        50);
+    EXPECT_GT(LightPixels(results, stats->mX + 450, stats->mY + 145, stats->mX + 560,
+                          stats->mY + 225, 200),
+              50);
 }
 
 } // namespace

@@ -608,3 +608,65 @@ TEST(TextureUploadTest, FormatFollowsTheImageAndTheDevice)
 }
 
 } // namespace
+
+namespace
+{
+
+struct CoverCase
+{
+    const char* name;
+    int x;
+    int y;
+    bool stretched;
+    bool filtered;
+};
+
+class TexturePiecesCoverTest : public testing::TestWithParam<CoverCase>
+{
+};
+
+// An image of several texture pieces covers its rectangle exactly, no pixel row or column
+// lost where pieces meet or where the image meets the clip's edge, drawn plainly or
+// stretched at its own size, inside the clip or cut by it.
+TEST_P(TexturePiecesCoverTest, FillsEveryPixelOfItsRectangle)
+{
+    const CoverCase& c = GetParam();
+    Rigs3D rigs;
+    rigs.mDevice->mMaxTexture = 16;
+    MemoryImage* picture = rigs.Picture(&rigs.m3D.mImages, 40, 30, true);
+    std::fill(picture->GetBits(), picture->GetBits() + 40 * 30, 0xFFFF0000u);
+    picture->BitsChanged();
+    DDImage& screen = rigs.Screen3D();
+    screen.FillRect(kWhole, Color(0, 0, 0), 0);
+    if (c.stretched)
+        screen.StretchBlt(picture, Rect(c.x, c.y, 40, 30), Rect(0, 0, 40, 30), kWhole,
+                          Color(255, 255, 255), 0, !c.filtered);
+    else
+        screen.Blt(picture, c.x, c.y, Rect(0, 0, 40, 30), Color(255, 255, 255), 0);
+    const std::vector<uint32_t> pixels = rigs.Pixels3D();
+    const Rect covered = kWhole.Intersection(Rect(c.x, c.y, 40, 30));
+    int wrong = 0;
+    std::string first;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const bool red = (pixels[size_t(y * kWidth + x)] & 0xFFFFFF) == 0xFF0000u;
+            const bool inside = x >= covered.mX && x < covered.mX + covered.mWidth &&
+                                y >= covered.mY && y < covered.mY + covered.mHeight;
+            if (red != inside && wrong++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    EXPECT_EQ(wrong, 0) << "first at " << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, TexturePiecesCoverTest,
+                         testing::Values(CoverCase{"Inside", 5, 5, false, false},
+                                         CoverCase{"AtTheClipCorner", 0, 0, false, false},
+                                         CoverCase{"StretchedAtTheClipCorner", 0, 0, true, false},
+                                         CoverCase{"FilteredAtTheClipCorner", 0, 0, true, true},
+                                         CoverCase{"FilteredInside", 7, 3, true, true},
+                                         CoverCase{"FilteredCutByTheClip", -3, 25, true, true},
+                                         CoverCase{"CutOnTheRight", 30, -4, true, false}),
+                         displaytest::CaseName());
+
+} // namespace

@@ -50,11 +50,12 @@ enum class ButtonState
     Disabled,
 };
 Rgb ButtonColour(Rgb base, ButtonState state);
-void PaintPanel(cairo_t* cr, double x, double y, double w, double h, double radius = 14);
+void PaintPanel(cairo_t* cr, double x, double y, double w, double h, double radius = 14,
+                double opacity = 0.9);
 void PaintButton(cairo_t* cr, double x, double y, double w, double h, ButtonState state,
                  Rgb base = Palette::kButtonTop);
-// Dialog background with an awning across its top.
-void PaintDialog(cairo_t* cr, int width, int height, bool awning);
+// Dialog background with an awning across its top; its panel at the opacity.
+void PaintDialog(cairo_t* cr, int width, int height, bool awning, double opacity = 0.9);
 
 } // namespace datagen
 

@@ -24,11 +24,11 @@ Rgb ButtonColour(Rgb base, ButtonState state)
     return base;
 }
 
-void PaintPanel(cairo_t* cr, double x, double y, double w, double h, double radius)
+void PaintPanel(cairo_t* cr, double x, double y, double w, double h, double radius, double opacity)
 {
     auto shape = [&](cairo_t* c) { RoundedRect(c, x + 1, y + 1, w - 2, h - 2, radius); };
     shape(cr);
-    SetColour(cr, Palette::kPanel, 0.9);
+    SetColour(cr, Palette::kPanel, opacity);
     cairo_fill(cr);
     // Inner glow along the edge.
     cairo_save(cr);
@@ -80,13 +80,13 @@ void PaintButton(cairo_t* cr, double x, double y, double w, double h, ButtonStat
     cairo_stroke(cr);
 }
 
-void PaintDialog(cairo_t* cr, int width, int height, bool awning)
+void PaintDialog(cairo_t* cr, int width, int height, bool awning, double opacity)
 {
     const double top = awning ? 18 : 4;
     SoftShadow(
         cr, [&](cairo_t* c) { RoundedRect(c, 4, top, width - 12, height - top - 8, 16); }, 3, 4,
         0.35);
-    PaintPanel(cr, 4, top, width - 12, height - top - 8, 16);
+    PaintPanel(cr, 4, top, width - 12, height - top - 8, 16, opacity);
     if (!awning)
         return;
     // A short striped awning across the top, like a stall's.
@@ -565,9 +565,14 @@ void PaintCompetitionBadge(cairo_t* cr, int size, const std::string& creature, i
     PaintCreature(cr, creature, cs, 0.25);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, state == ButtonState::Disabled ? 0.45 : 1.0);
+    // Light on the dark water in every state: a locked badge's number is only a little
+    // greyer.
     if (number > 0)
         PaintLabel(cr, std::to_string(number), c - 2, c + r * 0.62, size * 0.16,
-                   state == ButtonState::Disabled ? Palette::kDisabled : Palette::kTextLight, 2);
+                   state == ButtonState::Disabled
+                       ? Mix(Palette::kTextLight, Palette::kDisabled, 0.3)
+                       : Palette::kTextLight,
+                   2);
     if (state == ButtonState::Over)
     {
         disc(cr);

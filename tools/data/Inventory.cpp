@@ -147,8 +147,10 @@ void Backgrounds(Builder& b, const std::string& sourceFolder)
 
 void Dialogs(Builder& b)
 {
+    // Dialog bodies are solid: a dialog opens over the board or over another dialog, whose
+    // pictures and buttons must not show through its text.
     auto dialog = [](bool awning)
-    { return [awning](cairo_t* cr, int w, int h) { PaintDialog(cr, w, h, awning); }; };
+    { return [awning](cairo_t* cr, int w, int h) { PaintDialog(cr, w, h, awning, 1.0); }; };
     b.Add("IMAGE_EXIT_DIALOG", "images/dialogs/exit", Group::Both, 440, 260, Sheet::Interface,
           dialog(true));
     b.Add("IMAGE_LOSE_DIALOG", "images/dialogs/lose", Group::Game, 440, 300, Sheet::Interface,

@@ -10,7 +10,6 @@
 #include "game/app/CGameTexts.h"
 #include "game/app/CUserManager.h"
 #include "game/app/ParticleDefCache.h"
-#include "platform/system/Clock.h"
 
 #include <map>
 #include <memory>
@@ -65,7 +64,6 @@ public:
     ~TestBoardContext() override;
 
     Dudi::DudiAppBase* GetApp() override { return &mApp; }
-    platform::Clock& GetClock() override { return clock; }
     bool IsActive() override { return active; }
     Dudi::Image* GetResourceImage(const std::string& id) override;
     Dudi::Font* GetResourceFont(const std::string& id) override;
@@ -111,7 +109,6 @@ public:
 
     bool active = true;
     std::vector<Dudi::WinLetter> winLetters;
-    platform::FakeClock clock;
     Dudi::CUserManager users;
     std::vector<std::string> sounds;
     std::vector<std::string> events;

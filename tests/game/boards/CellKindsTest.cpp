@@ -190,7 +190,7 @@ TEST_P(GridSizeTest, AGridAlwaysFitsTheScreen)
     settings.rows = c.rows;
     DebugCapture debug;
     RulesParts rules;
-    CCellManager manager(rules.host, rules.presentation, rules.clock, settings, "sizes.xml");
+    CCellManager manager(rules.host, rules.presentation, settings, "sizes.xml");
     EXPECT_EQ(manager.GetSettings().cellSize, c.wantCellSize);
     EXPECT_EQ(manager.GetSettings().cols, c.wantCols);
     EXPECT_EQ(manager.GetSettings().rows, c.wantRows);
@@ -216,7 +216,7 @@ TEST(CellPoolTest, ANegativeProbabilityCountsAsZeroAndIsReported)
     settings.pool = {{"data/cells/a.xml", 1}, {"data/cells/b.xml", -5}, {"data/cells/c.xml", 1}};
     DebugCapture debug;
     RulesParts rules;
-    CCellManager manager(rules.host, rules.presentation, rules.clock, settings, "negative.xml");
+    CCellManager manager(rules.host, rules.presentation, settings, "negative.xml");
     EXPECT_THAT(debug.Text(), HasSubstr("negative.xml"));
     EXPECT_THAT(debug.Text(), HasSubstr("data/cells/b.xml"));
     EXPECT_EQ(CountName(manager, "b"), 0);
@@ -239,7 +239,7 @@ TEST_P(FallbackPoolTest, APoolThatCannotMakeMovesIsReplacedAndReported)
     settings.pool = GetParam().pool;
     DebugCapture debug;
     RulesParts rules;
-    CCellManager manager(rules.host, rules.presentation, rules.clock, settings, "poor.xml");
+    CCellManager manager(rules.host, rules.presentation, settings, "poor.xml");
     EXPECT_THAT(debug.Text(), HasSubstr("poor.xml"));
     const int fallback = CountName(manager, "rak") + CountName(manager, "yellow") +
                          CountName(manager, "yellow_tang") + CountName(manager, "oxygen");
@@ -270,7 +270,7 @@ TEST(CellPoolTest, AKindAtItsLimitIsDrawnAgain)
     settings.maxEquals["data/cells/a.xml"] = 3;
     RulesParts rules;
     SRand(7);
-    CCellManager manager(rules.host, rules.presentation, rules.clock, settings, "limits.xml");
+    CCellManager manager(rules.host, rules.presentation, settings, "limits.xml");
     EXPECT_LE(manager.CountKind("data/cells/a.xml"), 3);
     manager.Reshuffle();
     EXPECT_LE(manager.CountKind("data/cells/a.xml"), 3);
@@ -285,7 +285,7 @@ TEST(CellPoolTest, EveryKindAtItsLimitStillFillsTheGrid)
     settings.maxEquals["data/cells/a.xml"] = 1;
     settings.maxEquals["data/cells/b.xml"] = 1;
     RulesParts rules;
-    CCellManager manager(rules.host, rules.presentation, rules.clock, settings, "limits.xml");
+    CCellManager manager(rules.host, rules.presentation, settings, "limits.xml");
     EXPECT_EQ(CountName(manager, "a") + CountName(manager, "b"), 25);
 }
 
@@ -297,7 +297,7 @@ TEST(CellPoolTest, DynamicDifficultyRaisesTheWeightWithEachRestart)
     settings.dynamicDifficulty["data/cells/d.xml"] = 50;
     RulesParts rules;
     SRand(3);
-    CCellManager manager(rules.host, rules.presentation, rules.clock, settings, "restarts.xml");
+    CCellManager manager(rules.host, rules.presentation, settings, "restarts.xml");
     // Weights 1, 1, 1 + 2 x 4: "c" comes nine times in eleven; "d" is in no pool.
     manager.ScaleDynamicDifficulty(4);
     int c = 0;

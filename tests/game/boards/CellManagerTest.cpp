@@ -30,23 +30,6 @@ bool IsFiller(char symbol)
     return symbol >= 'e' && symbol <= 'h';
 }
 
-// A clock that moves on by a step every time it is read.
-class TickingClock : public platform::Clock
-{
-public:
-    uint32_t TimerMs() override
-    {
-        ++reads;
-        return now += step;
-    }
-    uint32_t TickMs() override { return now; }
-    void SleepMs(uint32_t ms) override { now += ms; }
-
-    uint32_t now = 0;
-    uint32_t step = 1;
-    int reads = 0;
-};
-
 } // namespace
 
 TEST(ConstructionTest, EveryCellFallsInFromAboveWithDelaysUpItsColumn)
@@ -56,7 +39,7 @@ TEST(ConstructionTest, EveryCellFallsInFromAboveWithDelaysUpItsColumn)
     settings.cols = 4;
     settings.rows = 5;
     SRand(11);
-    CCellManager manager(parts.host, parts.presentation, parts.clock, settings, "level.xml");
+    CCellManager manager(parts.host, parts.presentation, settings, "level.xml");
     for (int col = 0; col < 4; ++col)
     {
         for (int row = 0; row < 5; ++row)
@@ -83,7 +66,7 @@ TEST(ConstructionTest, StonesNeverStartInTheBottomRow)
                      {"data/cells/c.xml", 1},
                      {"data/cells/stone.xml", 2}};
     SRand(5);
-    CCellManager manager(parts.host, parts.presentation, parts.clock, settings, "level.xml");
+    CCellManager manager(parts.host, parts.presentation, settings, "level.xml");
     int oxygen = 0;
     int bottomOxygen = 0;
     for (int col = 0; col < 10; ++col)
@@ -110,7 +93,7 @@ TEST(ConstructionTest, PlacedCellsStayAndNoRunStandsBesideThem)
     {
         RulesParts parts;
         SRand(seed);
-        CCellManager manager(parts.host, parts.presentation, parts.clock, settings, "level.xml");
+        CCellManager manager(parts.host, parts.presentation, settings, "level.xml");
         EXPECT_TRUE(manager.GetCell(3, 5)->GetConfig().locked) << seed;
         EXPECT_TRUE(manager.GetCell(5, 5)->GetConfig().locked) << seed;
         EXPECT_TRUE(manager.GetCell(4, 6)->GetConfig().locked) << seed;
@@ -131,7 +114,7 @@ TEST(ConstructionTest, AGridThatCanHoldNoMoveEndsInTheNoMovesDialog)
     settings.cols = 2;
     settings.rows = 2;
     DebugCapture debug;
-    CCellManager manager(parts.host, parts.presentation, parts.clock, settings, "tiny.xml");
+    CCellManager manager(parts.host, parts.presentation, settings, "tiny.xml");
     EXPECT_THAT(debug.Text(), HasSubstr("tiny.xml"));
     for (int update = 0; update < 400 && parts.host.noTurnsDialogs == 0; ++update)
         manager.Update();
@@ -288,11 +271,9 @@ TEST(RefillTest, AGridShortOfMovesGetsOneCoinBearerWithoutAnOpponentOnly)
     EXPECT_GT(withBearer, 6);
 }
 
-namespace
-{
-
-// A pool of almost one kind keeps new cells in runs, so the redraw runs as long as it may.
-void RunCrowdedGrid(platform::Clock& clock, const std::function<void()>& afterUpdate)
+// A pool of almost one kind keeps dealing new cells into runs: the redraw of the new cells
+// still ends, after a bounded number of tries, and play goes on to the no-moves dialog.
+TEST(RefillTest, TheRedrawOfNewCellsEndsOnAGridThatKeepsDealingRuns)
 {
     RulesParts parts;
     CellManagerSettings settings;
@@ -300,36 +281,10 @@ void RunCrowdedGrid(platform::Clock& clock, const std::function<void()>& afterUp
     settings.rows = 6;
     settings.pool = {{"data/cells/a.xml", 1000}, {"data/cells/b.xml", 0.001f}};
     DebugCapture debug;
-    CCellManager manager(parts.host, parts.presentation, clock, settings, "crowded.xml");
+    CCellManager manager(parts.host, parts.presentation, settings, "crowded.xml");
     for (int update = 0; update < 3000 && parts.host.noTurnsDialogs == 0; ++update)
-    {
         manager.Update();
-        afterUpdate();
-    }
     EXPECT_GE(parts.host.noTurnsDialogs, 1);
-}
-
-} // namespace
-
-TEST(RefillTest, TheRedrawOfNewCellsKeepsToItsTimeBudget)
-{
-    TickingClock clock;
-    int longest = 0;
-    RunCrowdedGrid(clock,
-                   [&clock, &longest]
-                   {
-                       longest = std::max(longest, clock.reads);
-                       clock.reads = 0;
-                   });
-    // The budget of 20 ms at 1 ms a reading, and the reads around it.
-    EXPECT_GE(longest, 20);
-    EXPECT_LE(longest, 22);
-}
-
-TEST(RefillTest, AFrozenClockStillEndsTheRedraw)
-{
-    platform::FakeClock clock;
-    RunCrowdedGrid(clock, [] {});
 }
 
 TEST(ReshuffleTest, NewKindsUntilAMoveExistsWhileStonesPartsAndBonusCellsStay)

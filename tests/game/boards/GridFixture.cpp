@@ -54,7 +54,7 @@ GridFixture::GridFixture(const std::vector<std::string>& picture,
         }
     }
     Dudi::SRand(seed);
-    manager = std::make_unique<Dudi::CCellManager>(host, presentation, clock, settings, "fixture");
+    manager = std::make_unique<Dudi::CCellManager>(host, presentation, settings, "fixture");
     host.manager = manager.get();
     for (int row = 0; row < settings.rows; ++row)
     {

@@ -12,7 +12,6 @@
 #include "RecordingPresentation.h"
 
 #include "game/boards/CCellManager.h"
-#include "platform/system/Clock.h"
 
 #include <functional>
 #include <memory>
@@ -30,7 +29,6 @@ struct RulesParts
 {
     FakeBoardHost host;
     RecordingPresentation presentation;
-    platform::FakeClock clock;
 };
 
 class GridFixture : public RulesParts

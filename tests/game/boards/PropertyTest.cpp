@@ -6,7 +6,6 @@
 #include "core/MersenneTwister.h"
 #include "game/boards/CCellManager.h"
 #include "game/boards/NullPresentation.h"
-#include "platform/system/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +61,7 @@ public:
     Game(const CellManagerSettings& settings, unsigned seed)
     {
         SRand(seed);
-        manager = std::make_unique<CCellManager>(host, presentation, clock, settings, "sample");
+        manager = std::make_unique<CCellManager>(host, presentation, settings, "sample");
         host.manager = manager.get();
     }
 
@@ -111,7 +110,6 @@ public:
 
     FakeBoardHost host;
     NullPresentation presentation;
-    platform::FakeClock clock;
     std::unique_ptr<CCellManager> manager;
 
 private:

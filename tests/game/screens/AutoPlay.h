@@ -8,12 +8,16 @@
 #include "game/board/CSimpleBoard.h"
 #include "game/boards/CCellManager.h"
 
+#include "graphics/Point.h"
+
+#include <array>
+
 namespace game_testing
 {
 
-// The first move the move search finds, clicked with the mouse; false while the grid
-// does not wait for the player.
-inline bool ClickAMove(GameRun& run, Dudi::CSimpleBoard* board)
+// Where to click for the first move the move search finds: the two cells' centres on the
+// screen; false while the grid does not wait for the player or has no move.
+inline bool FindMoveClicks(Dudi::CSimpleBoard* board, std::array<Dudi::Point, 2>& clicks)
 {
     using namespace Dudi;
     CCellManager* cells = board->GetCellManager();
@@ -24,11 +28,22 @@ inline bool ClickAMove(GameRun& run, Dudi::CSimpleBoard* board)
     CellPair move;
     if (!cells->FindHorizontalMove("any", move) && !cells->FindVerticalMove("any", move))
         return false;
-    for (CCell* cell : {move.first, move.second})
-    {
-        const Vector2 centre = cell->GetCenter();
-        run.Click(board->mX + int(centre.x), board->mY + int(centre.y));
-    }
+    const Vector2 first = move.first->GetCenter();
+    const Vector2 second = move.second->GetCenter();
+    clicks[0] = Point{board->mX + int(first.x), board->mY + int(first.y)};
+    clicks[1] = Point{board->mX + int(second.x), board->mY + int(second.y)};
+    return true;
+}
+
+// The first move the move search finds, clicked with the mouse; false while the grid
+// does not wait for the player.
+inline bool ClickAMove(GameRun& run, Dudi::CSimpleBoard* board)
+{
+    std::array<Dudi::Point, 2> clicks;
+    if (!FindMoveClicks(board, clicks))
+        return false;
+    for (const Dudi::Point& click : clicks)
+        run.Click(click.mX, click.mY);
     return true;
 }
 

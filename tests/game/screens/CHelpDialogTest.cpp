@@ -14,7 +14,6 @@
 #include "core/AppDataFolder.h"
 #include "graphics/Image.h"
 #include "graphics/MemoryImage.h"
-#include "platform/system/Clock.h"
 #include "platform/window/WinCodes.h"
 #include "widgets/Checkbox.h"
 #include "widgets/DialogButton.h"
@@ -168,13 +167,12 @@ TEST_F(HelpDialog, WithoutItsButtonTheBubbleClosesOnlyOnAClickOnItsCell)
 {
     board_testing::FakeBoardHost host;
     Dudi::NullPresentation presentation;
-    platform::FakeClock clock;
     Dudi::CellManagerSettings settings;
     settings.rows = 3;
     settings.cols = 3;
     for (const char* kind : {"blue", "crab", "rak"})
         settings.pool.push_back({std::string("data/cells/") + kind + ".xml", 1.0f});
-    Dudi::CCellManager grid(host, presentation, clock, settings, "help test");
+    Dudi::CCellManager grid(host, presentation, settings, "help test");
     host.manager = &grid;
     Dudi::CCell* cell = grid.GetCell(1, 1);
     ASSERT_NE(cell, nullptr);

@@ -1,11 +1,18 @@
-// Whole frames of the dialogs that end a level and of a comic's help bubble, drawn by the
-// game in this process and compared with golden frames kept at a quarter of their size:
-// the lose dialog with its reason, the no-moves dialog, the results sheet at the end of
-// its count and the bubble at the end of a strip. Each stands over one plain colour, so
-// that the frame shows the dialog alone. DUDI_UPDATE_GOLDEN=1 writes them anew.
+// Whole frames of the dialogs of a level and of a comic's help bubble, drawn by the game
+// in this process and compared with golden frames kept at a quarter of their size: the
+// lose dialog with its reason, the no-moves dialog, the results sheet at the end of its
+// count, the question before leaving the level and the bubble at the end of a strip. Each
+// stands over one plain colour, so that the frame shows the dialog alone.
+// DUDI_UPDATE_GOLDEN=1 writes them anew. And the buttons of the dialogs with OK and
+// Cancel, placed alike.
 #include "GameRun.h"
 
 #include "game/app/CUserManager.h"
+#include "game/app/UIScale.h"
+#include "game/screens/CCloseAppDialog.h"
+#include "game/screens/CCreateUserDialog.h"
+#include "game/screens/CDeleteUserDialog.h"
+#include "game/screens/CExitDialog.h"
 #include "game/screens/CGameDialog.h"
 #include "game/screens/CStatsDialog.h"
 #include "game/screens/GameBoardContext.h"
@@ -15,10 +22,12 @@
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "support/GoldenFrame.h"
+#include "widgets/DialogButton.h"
 
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {
@@ -58,7 +67,8 @@ protected:
     }
     void TearDown() override
     {
-        for (int id : {DialogId::Help, DialogId::Lose, DialogId::Stats, DialogId::NoTurns})
+        for (int id : {DialogId::Help, DialogId::Lose, DialogId::Stats, DialogId::NoTurns,
+                       DialogId::ExitLevel})
         {
             if (run.app.FindDialog(id))
                 run.app.CloseDialog(id);
@@ -104,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DialogCase{"Statistics", DialogId::Stats,
                                [](GameBoardContext& context)
                                { context.ShowStatsDialog(83.4f, 12480, L"gold"); }},
+                    DialogCase{"ExitLevel", DialogId::ExitLevel,
+                               [](GameBoardContext& context) { context.ShowExitDialog(false); }},
                     DialogCase{"ComicsHelp", DialogId::Help,
                                [](GameBoardContext& context)
                                {
@@ -112,5 +124,67 @@ INSTANTIATE_TEST_SUITE_P(
                                        context.GetText(2007), 420, false);
                                }}),
     [](const testing::TestParamInfo<DialogCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace
+{
+
+struct TwoButtonCase
+{
+    const char* name;
+    std::function<CGameDialog*(GameApp&)> make;
+};
+
+class TwoButtonDialogs : public testing::TestWithParam<TwoButtonCase>
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(run.StartWithProfile(L"Ann")); }
+
+    game_testing::GameRun run;
+};
+
+// Every dialog with OK and Cancel places them alike: side by side on one row near the
+// bottom, Cancel on the left, the pair centred and inside the dialog.
+TEST_P(TwoButtonDialogs, PlaceCancelAndOkSideBySideOnTheBottomRow)
+{
+    std::unique_ptr<CGameDialog> dialog(GetParam().make(run.app));
+    Image* component = dialog->mComponentImage;
+    ASSERT_NE(component, nullptr);
+    const int width = int(component->GetWidth() * gUIScale);
+    const int height = int(component->GetHeight() * gUIScale);
+    dialog->Resize(300, 200, width, height);
+    const DialogButton* ok = dialog->GetOkButton();
+    const DialogButton* cancel = dialog->GetCancelButton();
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(ok->mY, cancel->mY);
+    EXPECT_EQ(ok->mY, int(200 + height - 70 * gUIScale));
+    EXPECT_LT(cancel->mX + cancel->mWidth, ok->mX);
+    EXPECT_NEAR((cancel->mX + ok->mX + ok->mWidth) / 2.0, 300 + width / 2.0, 1.0);
+    EXPECT_GE(cancel->mX, 300);
+    EXPECT_LE(ok->mY + ok->mHeight, 200 + height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, TwoButtonDialogs,
+    testing::Values(
+        TwoButtonCase{"ExitLevel",
+                      [](GameApp& app) -> CGameDialog* {
+                          return new CExitDialog(&app, app.GetResImage("IMAGE_EXIT_DIALOG"), false);
+                      }},
+        TwoButtonCase{"CloseApp",
+                      [](GameApp& app) -> CGameDialog*
+                      { return new CCloseAppDialog(&app, app.GetResImage("IMAGE_EXIT_DIALOG")); }},
+        TwoButtonCase{"CreateProfile",
+                      [](GameApp& app) -> CGameDialog* {
+                          return new CCreateUserDialog(&app, app.GetResImage("IMAGE_CREATE_USER"));
+                      }},
+        TwoButtonCase{"DeleteProfile",
+                      [](GameApp& app) -> CGameDialog* {
+                          return new CDeleteUserDialog(&app, L"Ann",
+                                                       app.GetResImage("IMAGE_EXIT_DIALOG"));
+                      }}),
+    [](const testing::TestParamInfo<TwoButtonCase>& info) { return info.param.name; });
 
 } // namespace

@@ -182,6 +182,9 @@ TEST_F(GameAppCache, WinImagesGiveTheThresholdsAndTheLettersInOrder)
     EXPECT_EQ(gWinImages[1].mName, "");
     EXPECT_FLOAT_EQ(gWinImages[1].mWidth, 12.0f);
     EXPECT_FLOAT_EQ(gWinImages[2].mWidth, 0.0f);
+    // Read again, by a second game started in the same process, the letters come once.
+    app.LoadWinImages();
+    EXPECT_EQ(gWinImages.size(), 3u);
     // The letters' pictures are read at once.
     std::filesystem::remove("images/win/w.png");
     EXPECT_NE(app.GetImage("images/win/w.png"), nullptr);

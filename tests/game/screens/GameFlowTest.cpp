@@ -14,6 +14,7 @@
 #include "game/screens/CMainMenuScreen.h"
 #include "game/screens/CSelectLevelScreen.h"
 #include "game/screens/CUserManagerDialog.h"
+#include "game/screens/GameBoardContext.h"
 
 #include "core/AppDataFolder.h"
 #include "graphics/Font.h"
@@ -366,6 +367,28 @@ TEST_F(GameFlow, ClosingTheWindowDuringALevelAsksFirst)
     // A board that has left the screen does not hold the close up.
     run.app.mWidgetManager->RemoveWidget(board);
     EXPECT_TRUE(run.app.CanCloseNow());
+}
+
+// Over another game dialog the close dialog stands open from its first update and acts at
+// the update after the click, however seldom the screen is drawn.
+TEST_F(GameFlow, OverAnotherDialogTheCloseDialogOpensAndActsWithoutBeingDrawn)
+{
+    StartToMainMenu();
+    auto* board = new Widget();
+    run.app.PutBoard(board);
+    run.app.mWidgetManager->AddWidget(board);
+    run.app.GetBoardContext().ShowExitDialog(false);
+    ASSERT_NE(run.app.FindDialog(DialogId::ExitLevel), nullptr);
+    EXPECT_FALSE(run.app.CanCloseNow());
+    run.app.TryFrameUpdate();
+    auto* close = dynamic_cast<CCloseAppDialog*>(run.app.FindDialog(DialogId::CloseApp));
+    ASSERT_NE(close, nullptr);
+    run.app.TryFrameUpdate();
+    EXPECT_TRUE(close->GetOkButton()->mVisible);
+    run.ClickCentre(close->GetOkButton());
+    EXPECT_FALSE(run.app.mShutdown);
+    run.app.TryFrameUpdate();
+    EXPECT_TRUE(run.app.mShutdown);
 }
 
 TEST(GameStart, ABrokenManifestEndsTheStartWithAFatalErrorNamingTheFile)

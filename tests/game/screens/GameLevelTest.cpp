@@ -124,6 +124,31 @@ TEST_F(GameLevel, TheMapShowsRanksLocksLaterLevelsAndStartsTheCurrentOne)
     ASSERT_TRUE(run.AwaitLoader());
 }
 
+// What a click on the map starts follows the profile and the pointer as they change, not
+// the last drawn frame: a recorded run and its playback draw at other times.
+TEST_F(GameLevel, TheMapFindsItsCurrentAndPointedLevelsWithoutBeingDrawn)
+{
+    CUserManager* users = run.app.GetUserManager();
+    users->SetFlag("tutorial", 1);
+    CSelectLevelScreen* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    const std::vector<LevelMapEntry>& levels = map->GetLevels();
+    ASSERT_GE(levels.size(), 3u);
+    EXPECT_EQ(map->GetCurrentLevel(), levels[0].levelFile);
+    // From here on the map is updated and handed input, never drawn.
+    users->SetLevelRank(levels[0].levelFile, L"gold");
+    run.app.TryFrameUpdate();
+    EXPECT_EQ(map->GetCurrentLevel(), levels[1].levelFile);
+    run.app.mWidgetManager->MouseMove(int(levels[1].x * gUIScale), int(levels[1].y * gUIScale));
+    EXPECT_EQ(map->GetHoveredLevel(), levels[1].levelFile);
+    run.app.mWidgetManager->MouseMove(int(levels[2].x * gUIScale), int(levels[2].y * gUIScale));
+    EXPECT_EQ(map->GetHoveredLevel(), "");
+    run.ClickCentre(map->GetNextButton());
+    EXPECT_EQ(run.app.GetSelectLevelScreen(), nullptr);
+    EXPECT_EQ(run.app.GetLevelFile(), levels[1].levelFile);
+    ASSERT_TRUE(run.AwaitLoader());
+}
+
 TEST_F(GameLevel, AWonLevelShowsItsResultsAndRecordsTheRankOnTheWayBackToTheMap)
 {
     run.app.GetUserManager()->SetFlag("tutorial", 1);

@@ -11,10 +11,13 @@
 
 #include "core/AppDataFolder.h"
 #include "graphics/DDImage.h"
+#include "graphics/MemoryImage.h"
+#include "platform/system/MessageBoxes.h"
 #include "platform/window/WinCodes.h"
 #include "resources/ResourceManager.h"
 #include "widgets/Checkbox.h"
 #include "widgets/DialogButton.h"
+#include "widgets/WidgetManager.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -57,6 +60,30 @@ protected:
     GameRun run;
     CUserManager* users = nullptr;
 };
+
+// The buttons and sliders come and go with the zoom as the dialog is updated, drawn or
+// not: a recorded run and its playback draw at other times, and a click must reach the
+// same widgets in both.
+TEST_F(OptionsDialog, ItsWidgetsTakeClicksOnlyWhileOpenWithoutBeingDrawn)
+{
+    run.ClickCentre(run.app.GetMainMenu()->GetButton(CMainMenuScreen::kOptions));
+    auto* options = dynamic_cast<COptionsDialog*>(run.app.FindDialog(DialogId::Options));
+    ASSERT_NE(options, nullptr);
+    // Opening: nothing takes a click yet.
+    EXPECT_FALSE(options->GetOkButton()->mVisible);
+    EXPECT_FALSE(options->GetMusicSlider()->mVisible);
+    run.ClickCentre(options->GetOkButton());
+    EXPECT_FALSE(options->IsClosing());
+    while (options->GetTimer() < COptionsDialog::kCloseDuration)
+        run.app.TryFrameUpdate();
+    EXPECT_TRUE(options->GetOkButton()->mVisible);
+    EXPECT_TRUE(options->GetMusicSlider()->mVisible);
+    run.ClickCentre(options->GetOkButton());
+    EXPECT_TRUE(options->IsClosing());
+    EXPECT_FALSE(options->GetOkButton()->mVisible);
+    EXPECT_FALSE(options->GetMusicSlider()->mVisible);
+    EXPECT_TRUE(Closed());
+}
 
 TEST_F(OptionsDialog, VolumesFollowTheSlidersAndReachTheProfileWhenOkCloses)
 {
@@ -185,8 +212,37 @@ TEST_F(OptionsDialog, AForcedFullScreenHidesTheBoxAndClosingKeepsIt)
     options->GetFullscreenBox()->SetChecked(false, false);
     run.ClickCentre(options->GetOkButton());
     ASSERT_TRUE(Closed());
-    EXPECT_EQ(run.app.mModeAsked, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(run.app.mModeAsked, (std::vector<bool>{true, run.app.IsHardware3D(), false}));
     EXPECT_FALSE(run.app.mWindowed);
+}
+
+// The label that stands in for the hidden box is longer than the box's own: it is drawn
+// smaller so as to end before the body's right margin, where no letter lies.
+TEST_F(OptionsDialog, TheForcedFullScreenLabelEndsBeforeTheBodysMargin)
+{
+    run.app.mForceFullScreen = true;
+    COptionsDialog* options = Open();
+    ASSERT_NE(options, nullptr);
+    run.Draw();
+    MemoryImage* screen = run.app.mWidgetManager->mScreenImage;
+    ASSERT_NE(screen, nullptr);
+    const Checkbox* box = options->GetFullscreenBox();
+    const int right = options->mX + options->mWidth;
+    // Letters in the menu's light colour along the label's row: left of the margin, and
+    // none inside it.
+    auto lightIn = [&](int x0, int x1)
+    {
+        int light = 0;
+        for (int y = box->mY; y < box->mY + box->mHeight; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const uint32_t p = screen->GetBits()[y * screen->mWidth + x];
+                light += (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) > 200 && (p & 0xFF) > 180;
+            }
+        return light;
+    };
+    EXPECT_GT(lightIn(box->mX + 40, right - 30), 100);
+    EXPECT_EQ(lightIn(right - 30, right), 0);
 }
 
 TEST_F(OptionsDialog, TheFullScreenBoxFollowsAModeSwitchedElsewhere)
@@ -203,7 +259,32 @@ TEST_F(OptionsDialog, TheFullScreenBoxFollowsAModeSwitchedElsewhere)
     EXPECT_EQ(options->GetFullscreenBox()->IsChecked(), !startedWindowed);
     run.ClickCentre(options->GetOkButton());
     ASSERT_TRUE(Closed());
-    EXPECT_EQ(run.app.mModeAsked, (std::vector<bool>{startedWindowed, true, false}));
+    EXPECT_EQ(run.app.mModeAsked,
+              (std::vector<bool>{startedWindowed, run.app.IsHardware3D(), false}));
+}
+
+// The dialog has no 3-D control: closing it keeps the 3-D state, and the quit asks about
+// acceleration only when something did switch it on during the run.
+TEST_F(OptionsDialog, ClosingKeepsThe3DStateAndTheQuitAsksOnlyAfterARealSwitch)
+{
+    platform::HeadlessMessageBoxes boxes;
+    platform::SetMessageBoxes(&boxes);
+    boxes.Script(platform::BoxAnswer::No);
+    ASSERT_FALSE(run.app.IsHardware3D());
+    COptionsDialog* options = Open();
+    ASSERT_NE(options, nullptr);
+    run.ClickCentre(options->GetOkButton());
+    ASSERT_TRUE(Closed());
+    EXPECT_FALSE(run.app.IsHardware3D());
+    run.app.AskAboutHardware3D();
+    EXPECT_TRUE(boxes.History().empty()) << "asked about a switch the player never made";
+
+    run.app.SetHardware3D(true, true);
+    ASSERT_TRUE(run.app.IsHardware3D());
+    run.app.AskAboutHardware3D();
+    ASSERT_EQ(boxes.History().size(), 1u);
+    EXPECT_EQ(boxes.History()[0].text.find("Hardware Acceleration was switched on"), 0u);
+    platform::SetMessageBoxes(nullptr);
 }
 
 // The dialog's slider alone: a track 200 wide and a thumb 20 wide.

@@ -13,6 +13,7 @@
 #include "game/screens/CHelpDialog.h"
 #include "game/screens/CMainMenuScreen.h"
 #include "game/screens/CSelectLevelScreen.h"
+#include "game/screens/CStatsDialog.h"
 #include "game/screens/CUserManagerDialog.h"
 #include "game/screens/GameBoardContext.h"
 
@@ -203,7 +204,8 @@ TEST_F(ScreensContactSheet, EveryScreenAndDialogOnOneSheet)
 
     ClickMenu(CMainMenuScreen::kCompetition);
     ASSERT_NE(run.app.GetCompetitionScreen(), nullptr);
-    ShootScreen("competitions", "competitions");
+    // Once the screen has faded in from black.
+    ShootScreen("competitions", "competitions", 150);
     run.Key(platform::VirtualKey::Escape);
     ASSERT_TRUE(run.UpdateUntil([&] { return run.app.GetMainMenu() != nullptr; }, 10));
 
@@ -226,24 +228,36 @@ TEST_F(ScreensContactSheet, EveryScreenAndDialogOnOneSheet)
     // no tip holds the board, and past the levels that open with a comic strip.
     run.app.GetUserManager()->SetFlag("disable_tips", 1);
     ASSERT_TRUE(OpenLevel("data/configs/level_3.xml"));
-    ShootScreen("match_level", "match level", 200);
+    // Once the board has slid in and its cells have dropped into place.
+    ShootScreen("match_level", "match level", 500);
     GameBoardContext& context = run.app.GetBoardContext();
     run.Key(platform::VirtualKey::Escape);
     ASSERT_NE(run.app.FindDialog(DialogId::ExitLevel), nullptr);
     ShootScreen("exit_dialog", "exit level");
     run.Key(platform::VirtualKey::Space);
     ASSERT_TRUE(Closed(DialogId::ExitLevel));
-    const std::pair<const char*, std::function<void()>> dialogs[] = {
-        {"lose", [&] { context.ShowLoseDialog(0); }},
-        {"no moves", [&] { context.ShowNoTurnsDialog(); }},
-        {"statistics", [&] { context.ShowStatsDialog(95.5f, 12340, L"silver"); }},
+    // The results sheet waits a second, counts the time and the score for two seconds each
+    // and fades its medal in for one: shot once all of it shows.
+    const struct
+    {
+        const char* label;
+        std::function<void()> open;
+        int updates;
+    } dialogs[] = {
+        {"lose", [&] { context.ShowLoseDialog(0); }, 60},
+        {"no moves", [&] { context.ShowNoTurnsDialog(); }, 60},
+        {"statistics", [&] { context.ShowStatsDialog(95.5f, 12340, L"silver"); }, 620},
     };
-    for (const auto& [label, open] : dialogs)
+    for (const auto& [label, open, updates] : dialogs)
     {
         open();
         std::string name = label;
         std::replace(name.begin(), name.end(), ' ', '_');
-        ShootScreen(name + "_dialog", label);
+        ShootScreen(name + "_dialog", label, updates);
+        if (auto* stats = dynamic_cast<CStatsDialog*>(run.app.FindDialog(DialogId::Stats)))
+        {
+            EXPECT_EQ(stats->GetCountState(), 5) << "the sheet was shot before its figures";
+        }
         for (int id : {DialogId::Lose, DialogId::NoTurns, DialogId::Stats})
         {
             if (run.app.FindDialog(id))
