@@ -4,6 +4,7 @@
 #include "graphics/MemoryImage.h"
 
 #include "core/FixedMath.h"
+#include "graphics/FilteredLanes.h"
 #include "graphics/PixelBlend.h"
 #include "graphics/SourcePixels.h"
 
@@ -66,15 +67,16 @@ struct Tap
 std::vector<Tap> AxisTaps(double start, double length, int32_t areaStart, int32_t areaLength,
                           int32_t destLength, uint32_t unit)
 {
-    std::vector<Tap> taps;
-    // At most two taps per source pixel or per destination pixel.
-    taps.reserve(2 * size_t(std::max(areaLength, destLength)));
+    // At most two taps per source pixel or per destination pixel: written in place and cut
+    // to their number at the end, without a check of the room on every one.
+    std::vector<Tap> taps(2 * size_t(std::max(areaLength, destLength)));
+    size_t count = 0;
     auto add = [&](double position, int32_t from, double share)
     {
         const int32_t to = Fixed::Trunc(position) - 1;
         const uint32_t weight = uint32_t(Fixed::Trunc(share * unit));
         if (to >= 0 && to < destLength && weight > 0)
-            taps.push_back({to, from, weight});
+            taps[count++] = {to, from, weight};
     };
     if (destLength <= length)
     {
@@ -96,6 +98,7 @@ std::vector<Tap> AxisTaps(double start, double length, int32_t areaStart, int32_
                 add(second, i, m + l - second);
             }
         }
+        taps.resize(count);
         return taps;
     }
     // Enlargement: both ends of the source span meet both ends of the destination, and each
@@ -110,10 +113,11 @@ std::vector<Tap> AxisTaps(double start, double length, int32_t areaStart, int32_
         const int32_t from = std::clamp(Fixed::Trunc(whole) - areaStart, 0, areaLength - 1);
         const uint32_t near = uint32_t(Fixed::Trunc((1 - (u - whole)) * unit));
         if (near > 0)
-            taps.push_back({p - 1, from, near});
+            taps[count++] = {p - 1, from, near};
         if (near < unit)
-            taps.push_back({p - 1, std::min(from + 1, areaLength - 1), unit - near});
+            taps[count++] = {p - 1, std::min(from + 1, areaLength - 1), unit - near};
     }
+    taps.resize(count);
     return taps;
 }
 
@@ -387,20 +391,6 @@ Sums AddProducts(const Sums& sums, __m128i lanes, __m128i weight)
             _mm_add_epi32(sums.high, _mm_unpackhi_epi16(low, high))};
 }
 
-// The top halves of top x topWeight + bottom x bottomWeight, lane by lane, for sums
-// below 2^32: the high halves of the products plus the carry out of their low halves.
-__m128i MixTwo(__m128i top, __m128i topWeight, __m128i bottom, __m128i bottomWeight)
-{
-    const __m128i low = _mm_mullo_epi16(top, topWeight);
-    const __m128i lowSum = _mm_add_epi16(low, _mm_mullo_epi16(bottom, bottomWeight));
-    // The low sum wrapped when it came out below the first low half, unsigned.
-    const __m128i sign = _mm_set1_epi16(short(0x8000));
-    const __m128i carry = _mm_cmpgt_epi16(_mm_xor_si128(low, sign), _mm_xor_si128(lowSum, sign));
-    return _mm_sub_epi16(
-        _mm_add_epi16(_mm_mulhi_epu16(top, topWeight), _mm_mulhi_epu16(bottom, bottomWeight)),
-        carry);
-}
-
 // The channels of two pixels, the sums' top halves, in 16-bit lanes.
 __m128i Channels(const Sums& sums)
 {
@@ -451,6 +441,7 @@ void FilteredRows(MemoryImage& source, const Rect& destRect, const DoubleRect& s
                                 destWidth);
             const size_t padded = Resampler::Padded(destWidth);
             const size_t lanes = padded * kChannels;
+            const SurfaceRows::Vectors vectors = SurfaceRows::Widest();
             std::vector<uint32_t> filtered(padded);
             std::vector<uint32_t> sums;
             const auto store = [&](size_t k, __m128i first, __m128i second)
@@ -471,22 +462,12 @@ void FilteredRows(MemoryImage& source, const Rect& destRect, const DoubleRect& s
                     const bool two = tap - begin == 2;
                     const uint16_t* top = begin == tap ? nullptr : resampler.Row(begin->from);
                     const uint16_t* bottom = two ? resampler.Row((begin + 1)->from) : top;
-                    const __m128i topWeight =
-                        _mm_set1_epi16(short(begin == tap ? 0 : begin->weight));
-                    const __m128i bottomWeight =
-                        _mm_set1_epi16(short(two ? (begin + 1)->weight : 0));
                     if (!top)
-                    {
                         std::fill(filtered.begin(), filtered.end(), 0u);
-                    }
                     else
-                    {
-                        const auto mix = [&](size_t k) {
-                            return MixTwo(Load(top + k), topWeight, Load(bottom + k), bottomWeight);
-                        };
-                        for (size_t k = 0; k < lanes; k += 16)
-                            store(k, mix(k), mix(k + 8));
-                    }
+                        FilteredLanes::MixRows(vectors, filtered.data(), top,
+                                               uint16_t(begin->weight), bottom,
+                                               uint16_t(two ? (begin + 1)->weight : 0), padded);
                 }
                 else
                 {

@@ -1,12 +1,12 @@
 // Software surface drawing: the nearest-pixel stretch, straight or mirrored, from a memory
 // image's native values, and the filtered stretch onto 32-bit surfaces. Source rows and
 // columns step in 16.16 fixed point; the blends are the per-channel forms on every layout.
-// The filtered stretch lays its rows as the blit of an image of the stretched pixels would:
-// premultiplied to the display's native values and laid over, fully transparent pixels
-// left out.
+// The filtered stretch lays its rows as the blit of an image of the stretched pixels would,
+// through the filtered row routines.
 #include "graphics/SoftwareSurfaceRenderer.h"
 
 #include "core/FixedMath.h"
+#include "graphics/FilteredLanes.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/NativeDisplay.h"
 #include "graphics/SurfaceBlend.h"
@@ -118,88 +118,6 @@ bool ByteNative(const NativeDisplay& display, bool& swapped)
     return bytes && (swapped || (display.mRedShift == 16 && display.mBlueShift == 0));
 }
 
-// Filtered pixels (straight channels c and alpha a) laid over 32-bit pixels as the blit of
-// the stretched image would lay them: the image's pixel keeps c x a / 256 of each channel,
-// its native value takes that times (a + 1) / 256 with a in the top byte, and the pixel
-// under it keeps (256 - a) / 256 of its channels and adds the native value; a pixel of
-// alpha 0 leaves its pixel as it is. Four pixels at a time in 16-bit lanes, which hold
-// every product and sum; opaque runs of four keep nothing of the pixels under them and
-// clear ones skip the arithmetic.
-void LayFiltered(uint32_t* d, const uint32_t* filtered, int count, bool swapped)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
-    const __m128i ones = _mm_set1_epi16(1);
-    const __m128i whole = _mm_set1_epi16(256);
-    const __m128i colour = _mm_set1_epi32(0xFFFFFF);
-    const auto swap = [&](__m128i w)
-    {
-        if (!swapped)
-            return w;
-        const __m128i redBlue = _mm_set1_epi32(0xFF00FF);
-        const __m128i moved = _mm_and_si128(w, redBlue);
-        return _mm_or_si128(_mm_andnot_si128(redBlue, w),
-                            _mm_or_si128(_mm_srli_epi32(moved, 16), _mm_slli_epi32(moved, 16)));
-    };
-    // Two pixels' lanes: their alphas, and their channels as the image holds them.
-    const auto alphasOf = [](__m128i lanes)
-    { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xFF), 0xFF); };
-    const auto held = [&](__m128i lanes, __m128i alphas)
-    { return _mm_srli_epi16(_mm_mullo_epi16(lanes, alphas), 8); };
-    const auto lay = [&](__m128i lanes, __m128i dest)
-    {
-        const __m128i alphas = alphasOf(lanes);
-        const __m128i native = _mm_or_si128(
-            _mm_andnot_si128(
-                alphaLanes,
-                _mm_srli_epi16(_mm_mullo_epi16(held(lanes, alphas), _mm_add_epi16(alphas, ones)),
-                               8)),
-            _mm_and_si128(alphaLanes, alphas));
-        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(dest, _mm_sub_epi16(whole, alphas)), 8),
-                             native);
-    };
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-    {
-        const __m128i w = swap(_mm_loadu_si128(reinterpret_cast<const __m128i*>(filtered + i)));
-        const __m128i alphas = _mm_srli_epi32(w, 24);
-        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_set1_epi32(255)));
-        const __m128i clear = _mm_cmpeq_epi32(alphas, zero);
-        auto* to = reinterpret_cast<__m128i*>(d + i);
-        const __m128i low = _mm_unpacklo_epi8(w, zero);
-        const __m128i high = _mm_unpackhi_epi8(w, zero);
-        if (opaque == 0xFFFF)
-        {
-            // Times 256 / 256 the native value is the image's pixel, alpha 255 and all.
-            const auto whole255 = [&](__m128i lanes)
-            {
-                const __m128i alphas255 = alphasOf(lanes);
-                return _mm_or_si128(_mm_andnot_si128(alphaLanes, held(lanes, alphas255)),
-                                    _mm_and_si128(alphaLanes, alphas255));
-            };
-            _mm_storeu_si128(to, _mm_packus_epi16(whole255(low), whole255(high)));
-            continue;
-        }
-        if (_mm_movemask_epi8(clear) == 0xFFFF)
-            continue;
-        const __m128i dest = _mm_loadu_si128(to);
-        const __m128i kept = _mm_and_si128(dest, colour);
-        const __m128i laid = _mm_packus_epi16(lay(low, _mm_unpacklo_epi8(kept, zero)),
-                                              lay(high, _mm_unpackhi_epi8(kept, zero)));
-        _mm_storeu_si128(to,
-                         _mm_or_si128(_mm_and_si128(clear, dest), _mm_andnot_si128(clear, laid)));
-    }
-    for (; i < count; ++i)
-    {
-        const __m128i w = swap(_mm_cvtsi32_si128(int(filtered[i])));
-        if (uint32_t(_mm_cvtsi128_si32(w)) >> 24 == 0)
-            continue;
-        const __m128i kept = _mm_cvtsi32_si128(int(d[i] & 0xFFFFFF));
-        const __m128i laid = lay(_mm_unpacklo_epi8(w, zero), _mm_unpacklo_epi8(kept, zero));
-        d[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(laid, laid)));
-    }
-}
-
 } // namespace
 
 bool SoftwareSurfaceRenderer::FilteredStretch(const SurfaceTarget& target,
@@ -211,10 +129,13 @@ bool SoftwareSurfaceRenderer::FilteredStretch(const SurfaceTarget& target,
     if (!target.layout.byteChannels || !ByteNative(display, swapped))
         return false;
     const Rect shown = clipRect.Intersection(destRect);
+    const SurfaceRows::Vectors vectors = SurfaceRows::Widest();
     MemoryImage::FilteredStretchRows(image, destRect, srcRect, clipRect,
-                                     [&](int32_t y, const uint32_t* filtered) {
-                                         LayFiltered(target.Row<uint32_t>(shown.mY + y) + shown.mX,
-                                                     filtered, shown.mWidth, swapped);
+                                     [&](int32_t y, const uint32_t* filtered)
+                                     {
+                                         FilteredLanes::LayOver(
+                                             vectors, target.Row<uint32_t>(shown.mY + y) + shown.mX,
+                                             filtered, shown.mWidth, swapped);
                                      });
     return true;
 }
