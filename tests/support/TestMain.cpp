@@ -9,6 +9,10 @@ int main(int argc, char** argv)
 {
     platform::UseHeadlessDrivers();
     testing_support::UsePrivateFolders();
+    // Tests that expect the program to end start threads first (loader, cursor, audio): a
+    // child forked from them can inherit a lock held by one of them and wait forever, so
+    // the child runs the test again from its start instead.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
