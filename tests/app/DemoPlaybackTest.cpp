@@ -223,6 +223,31 @@ TEST_F(DemoPlaybackTest, RunningToTheEndGivesTheSameCallsAndStopsThere)
     EXPECT_NE(std::find(journal.begin(), journal.end(), "up 70,80 1"), journal.end());
 }
 
+TEST_F(DemoPlaybackTest, HeldAtTheEndThePlaybackSleepsAsAnIdleLoopDoes)
+{
+    Run(true, 20, {});
+
+    Journal journal;
+    ScriptedApp app(journal);
+    app.mRegistryKey = "Quillbrook\\DemoTest";
+    app.mDemoFileName = demoFile;
+    app.mPlayingDemo = true;
+    app.Initialize();
+    app.StartLoader();
+    app.AwaitLoader();
+    app.ShowMainWindow();
+    for (int step = 0; step < 10000 && !app.DemoPlaybackFinished(); ++step)
+        app.StepOnce();
+    ASSERT_TRUE(app.DemoPlaybackFinished());
+
+    // The fake clock moves only while the loop sleeps: a loop that never sleeps spins.
+    const uint32_t heldAt = clock.TimerMs();
+    for (int step = 0; step < 400; ++step)
+        app.StepOnce();
+    EXPECT_EQ(app.mUpdateCount, 20);
+    EXPECT_GE(clock.TimerMs() - heldAt, 500u) << app.mSleepCount << " sleeps";
+}
+
 TEST_F(DemoPlaybackTest, SettingsAreAnsweredFromTheRecordingAndTheStoreIsLeftAlone)
 {
     // The desktop's clipboard holds something else by the time the demo is played back.
