@@ -420,8 +420,8 @@ public:
     // Recording notes the bytes; playback replaces them with the recorded ones.
     void DemoExchangeBuffer(Buffer& buffer);
     // The same for a text and for one flag.
-    void DemoExchangeText(std::string& text);
-    void DemoExchangeByte(bool& value);
+    void DemoExchangeText(std::string& text) override;
+    void DemoExchangeByte(bool& value) override;
     // Takes the display's refresh rate and, when recording, records the display mode.
     void DemoNoteDisplayMode();
     // The keys of playback: speed, jumps, pause, single steps and the sound toggle; and
