@@ -218,7 +218,8 @@ public:
     virtual void SetSystemVolume(double volume);
     // With sound off (mNoSound) the manager has no device and the player is silent;
     // both play through the shared audio device otherwise, and silently when none opens.
-    // With mMp3Sounds the manager decodes ".mp3" effects when libmpg123 can be loaded.
+    // With mMp3Sounds the manager decodes ".mp3" effects through libmpg123; without the
+    // library, or with one that lacks an entry point, a box names it and the process ends.
     virtual SoundManager* CreateSoundManager();
     SoundManager* GetSoundManager() override { return mSoundManager; }
     virtual MusicInterface* CreateMusicPlayer(platform::Window* window);
@@ -581,6 +582,8 @@ public:
     bool mNoSound = false;
     // MP3 sound effects (setting "Mp3Sounds"); off by default.
     bool mMp3Sounds = false;
+    // The codec library they are decoded through; empty for the system's libmpg123.
+    std::string mMp3Library;
 
     // Start-up and shutdown.
     bool mCommandLineParsed = false;
