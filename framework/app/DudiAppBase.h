@@ -692,8 +692,9 @@ public:
     std::string mDemoFileName;
     Buffer mDemoBuffer;
     int mDemoEndUpdate = 0;
-    int mDemoMouseX = 0;
-    int mDemoMouseY = 0;
+    // The cursor thread follows them during playback.
+    std::atomic<int> mDemoMouseX{0};
+    std::atomic<int> mDemoMouseY{0};
     int mDemoNextUpdate = 0;
     bool mDemoLoadingComplete = false;
     // The pending command's header: consumed (none pending), short flag, id, and the
