@@ -13,6 +13,7 @@
 #include "platform/window/Cursors.h"
 #include "platform/window/MessageSource.h"
 #include "platform/window/Window.h"
+#include "resources/ImageLib.h"
 #include "resources/ResourceManager.h"
 #include "sound/MusicInterface.h"
 #include "sound/SoundManager.h"
@@ -36,6 +37,8 @@ DudiAppBase::DudiAppBase()
     gDudiAppBase = this;
     gImageHost = this;
     gDialogHost = this;
+    // Optional: without the system's codec JPEG 2000 files read as nothing. Quitting frees it.
+    ImageLib::LoadJ2KCodec();
 
     mStartFolder = RemoveTrailingSlash(platform::ExecutableFolder());
     mProductVersion = ReadProductVersion(platform::ExecutablePath());

@@ -218,7 +218,8 @@ public:
     virtual void SetSystemVolume(double volume);
     // With sound off (mNoSound) the manager has no device and the player is silent;
     // both play through the shared audio device otherwise, and silently when none opens.
-    // With mMp3Sounds the manager decodes ".mp3" effects when libmpg123 can be loaded.
+    // With mMp3Sounds the manager decodes ".mp3" effects through libmpg123; without the
+    // library, or with one that lacks an entry point, a box names it and the process ends.
     virtual SoundManager* CreateSoundManager();
     SoundManager* GetSoundManager() override { return mSoundManager; }
     virtual MusicInterface* CreateMusicPlayer(platform::Window* window);
@@ -420,8 +421,8 @@ public:
     // Recording notes the bytes; playback replaces them with the recorded ones.
     void DemoExchangeBuffer(Buffer& buffer);
     // The same for a text and for one flag.
-    void DemoExchangeText(std::string& text);
-    void DemoExchangeByte(bool& value);
+    void DemoExchangeText(std::string& text) override;
+    void DemoExchangeByte(bool& value) override;
     // Takes the display's refresh rate and, when recording, records the display mode.
     void DemoNoteDisplayMode();
     // The keys of playback: speed, jumps, pause, single steps and the sound toggle; and
@@ -581,6 +582,8 @@ public:
     bool mNoSound = false;
     // MP3 sound effects (setting "Mp3Sounds"); off by default.
     bool mMp3Sounds = false;
+    // The codec library they are decoded through; empty for the system's libmpg123.
+    std::string mMp3Library;
 
     // Start-up and shutdown.
     bool mCommandLineParsed = false;
@@ -689,8 +692,9 @@ public:
     std::string mDemoFileName;
     Buffer mDemoBuffer;
     int mDemoEndUpdate = 0;
-    int mDemoMouseX = 0;
-    int mDemoMouseY = 0;
+    // The cursor thread follows them during playback.
+    std::atomic<int> mDemoMouseX{0};
+    std::atomic<int> mDemoMouseY{0};
     int mDemoNextUpdate = 0;
     bool mDemoLoadingComplete = false;
     // The pending command's header: consumed (none pending), short flag, id, and the

@@ -162,8 +162,8 @@ void DudiAppBase::CursorThreadMain()
     int drawnY = 0;
     while (!mShutdown)
     {
-        const int x = mPlayingDemo ? mDemoMouseX : mMouseX.load();
-        const int y = mPlayingDemo ? mDemoMouseY : mMouseY.load();
+        const int x = mPlayingDemo ? mDemoMouseX.load() : mMouseX.load();
+        const int y = mPlayingDemo ? mDemoMouseY.load() : mMouseY.load();
         DDInterface* display = mDisplay;
         if (display && mDrawCount != 0)
         {

@@ -11,8 +11,10 @@
 #include "core/StringFormat.h"
 #include "core/StringHelpers.h"
 
+#include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "graphics/MemoryImage.h"
+#include "graphics/TextureData.h"
 #include "platform/files/FileFind.h"
 #include "platform/files/FileOpen.h"
 #include "platform/system/Clock.h"
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <vector>
 
 namespace Dudi
@@ -61,10 +64,16 @@ struct ImageUse
     MemoryImage* image = nullptr;
     uint64_t bits = 0;
     uint64_t palette = 0;
+    uint64_t surface = 0;
+    uint64_t texture = 0;
+    unsigned textureFormat = 0;
     uint64_t nativeAlpha = 0;
     uint64_t rlAlpha = 0;
     uint64_t rlAdditive = 0;
-    uint64_t Total() const { return bits + palette + nativeAlpha + rlAlpha + rlAdditive; }
+    uint64_t Total() const
+    {
+        return bits + palette + surface + texture + nativeAlpha + rlAlpha + rlAdditive;
+    }
 };
 
 ImageUse MeasureImage(MemoryImage* image)
@@ -76,6 +85,14 @@ ImageUse MeasureImage(MemoryImage* image)
         use.bits = 4 * pixels;
     if (image->mColorTable)
         use.palette = pixels + 1024;
+    if (const auto* surfaceImage = dynamic_cast<const DDImage*>(image);
+        surfaceImage && surfaceImage->mSurface)
+        use.surface = 4 * pixels;
+    if (const TextureData* texture = image->mD3DData)
+    {
+        use.texture = uint64_t(std::max<int64_t>(texture->mTextureBytes, 0));
+        use.textureFormat = texture->mPixelFormat;
+    }
     if (image->mNativeAlphaData)
         use.nativeAlpha = image->mColorTable ? 1024 : 4 * pixels;
     if (image->mRLAlphaData)
@@ -89,6 +106,28 @@ std::string SizeCell(const char* name, uint64_t size)
 {
     return size ? std::string("<TD>") + name + "<BR>" + Commas(size) + "</TD>"
                 : std::string("<TD>&nbsp;</TD>");
+}
+
+// The texture formats as the reports name them.
+struct TextureFormatName
+{
+    unsigned format;
+    const char* name;
+};
+constexpr TextureFormatName kTextureFormats[] = {{PIXELFORMAT_A8R8G8B8, "A8R8G8B8"},
+                                                 {PIXELFORMAT_A4R4G4B4, "A4R4G4B4"},
+                                                 {PIXELFORMAT_R5G6B5, "R5G6B5"},
+                                                 {PIXELFORMAT_PALETTE8, "Palette8"}};
+
+std::string TextureCell(uint64_t size, unsigned format)
+{
+    if (!size)
+        return "<TD>&nbsp;</TD>";
+    const char* name = "";
+    for (const TextureFormatName& entry : kTextureFormats)
+        if (entry.format == format)
+            name = entry.name;
+    return std::string("<TD>Texture<BR>") + name + "<BR>" + Commas(size) + "</TD>";
 }
 
 std::string FlagCell(const char* name, bool on)
@@ -264,6 +303,8 @@ void DudiAppBase::WriteImageReport()
     {
         sums.bits += use.bits;
         sums.palette += use.palette;
+        sums.surface += use.surface;
+        sums.texture += use.texture;
         sums.nativeAlpha += use.nativeAlpha;
         sums.rlAlpha += use.rlAlpha;
         sums.rlAdditive += use.rlAdditive;
@@ -290,9 +331,8 @@ void DudiAppBase::WriteImageReport()
                 Commas(use.Total()) + " bytes</TD>\n";
         text += SizeCell("mBits", use.bits) + "\n";
         text += SizeCell("Palletized", use.palette) + "\n";
-        // Display surfaces and textures belong to the display and its 3-D layer, which
-        // keep them out of this report's reach.
-        text += "<TD>&nbsp;</TD>\n<TD>&nbsp;</TD>\n";
+        text += SizeCell("DDSurface", use.surface) + "\n";
+        text += TextureCell(use.texture, use.textureFormat) + "\n";
         text += FlagCell("Volatile", image->mIsVolatile) + "\n";
         text += FlagCell("Forced", image->mForcedMode) + "\n";
         text += FlagCell("HasAlpha", image->mHasAlpha) + "\n";
@@ -319,7 +359,7 @@ void DudiAppBase::WriteImageReport()
     text += "<TD>Totals</TD>";
     text += "<TD>" + Commas(sums.Total()) + "</TD>";
     text += SizeCell("mBits", sums.bits) + SizeCell("Palletized", sums.palette) +
-            "<TD>&nbsp;</TD><TD>&nbsp;</TD>";
+            SizeCell("DDSurface", sums.surface) + SizeCell("Texture", sums.texture);
     text += "<TD>&nbsp;</TD><TD>&nbsp;</TD><TD>&nbsp;</TD><TD>&nbsp;</TD>";
     text += SizeCell("NativeAlpha", sums.nativeAlpha) + SizeCell("RLAlpha", sums.rlAlpha) +
             SizeCell("RLAdditive", sums.rlAdditive) + "<TD>&nbsp;</TD>";
@@ -343,6 +383,27 @@ void DudiAppBase::ShowVideoReport()
     text += StrFormat("Num Sounds: %d\r\n", mSoundManager ? mSoundManager->GetNumSounds() : 0);
     text +=
         "Video Memory: " + Commas((total - free) / 1024) + "/" + Commas(total / 1024) + " KB\r\n";
+    // The textures of the registered images, in all and per format.
+    uint64_t textureBytes = 0;
+    int formatCounts[std::size(kTextureFormats)] = {};
+    uint64_t formatBytes[std::size(kTextureFormats)] = {};
+    for (MemoryImage* image : mImageSet)
+    {
+        if (!image->mD3DData)
+            continue;
+        const ImageUse use = MeasureImage(image);
+        textureBytes += use.texture;
+        for (size_t i = 0; i < std::size(kTextureFormats); ++i)
+            if (kTextureFormats[i].format == use.textureFormat)
+            {
+                ++formatCounts[i];
+                formatBytes[i] += use.texture;
+            }
+    }
+    text += "Texture Memory: " + Commas(textureBytes / 1024) + " KB\r\n";
+    for (size_t i = 0; i < std::size(kTextureFormats); ++i)
+        text += StrFormat("%s: %d - ", kTextureFormats[i].name, formatCounts[i]) +
+                Commas(formatBytes[i] / 1024) + " KB\r\n";
     ShowMessageBox(text, "Video Stats", platform::BoxType::Ok);
 }
 

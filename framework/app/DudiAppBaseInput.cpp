@@ -450,11 +450,10 @@ void DudiAppBase::HandleTimer(platform::Window* window)
                       mouse.y < origin.y + height;
     if (over == mMouseInWindow)
         return;
+    // Both ways, so that playback shows the cursor the recorded run showed.
+    DemoRecordInput(DemoEvent::Long(over ? DemoCommand::MouseEnter : DemoCommand::MouseLeave));
     if (!over)
-    {
-        DemoRecordInput(DemoEvent::Long(DemoCommand::MouseLeave));
         mWidgetManager->MouseExit();
-    }
     mMouseInWindow = over;
     ApplyCursor();
 }

@@ -195,11 +195,19 @@ bool DudiAppBase::TimeAndRunFrame(bool allowSleep)
             {
                 draw = true;
             }
-            else
+            else if (TryFrameUpdate())
             {
                 draw = false;
-                if (TryFrameUpdate())
-                    mLoopPhase = 2;
+                mLoopPhase = 2;
+                mUpdatedSinceDraw = true;
+            }
+            else
+            {
+                // Refused (playback held at its end, or waiting for the loading to agree
+                // with the recording): no game time passed, so none is left to catch up,
+                // and the passes wait as idle ones do.
+                draw = true;
+                mTimeAccumulator = 0.0;
                 mUpdatedSinceDraw = true;
             }
             if (draw)

@@ -3,12 +3,19 @@
 #include "DudiAppBase.h"
 
 #include "platform/audio/SoundDevice.h"
+#include "platform/window/WinCodes.h"
 #include "sound/AudiereMusicInterface.h"
 #include "sound/DSoundManager.h"
 #include "sound/Mpg123Decoder.h"
 
 namespace Dudi
 {
+
+namespace
+{
+// The exit code of every failed start-up.
+constexpr int kStartupFailed = 1;
+} // namespace
 
 void DudiAppBase::PlayEffect(int soundId, int pan)
 {
@@ -55,9 +62,21 @@ SoundManager* DudiAppBase::CreateSoundManager()
 {
     if (mNoSound)
         return new DSoundManager(nullptr, nullptr);
-    // Without the library MP3 effects are simply off.
-    return new DSoundManager(platform::OpenSoundDevice(),
-                             mMp3Sounds ? Mpg123Decoder::Create() : nullptr);
+    std::unique_ptr<Mp3Decoder> mp3;
+    if (mMp3Sounds)
+    {
+        std::string failure;
+        mp3 = Mpg123Decoder::Create(mMp3Library.empty() ? Mpg123Decoder::kLibraryName
+                                                        : mMp3Library,
+                                    &failure);
+        // The effects asked for would be missing: the start-up fails, naming the library.
+        if (!failure.empty())
+        {
+            ShowMessageBox(failure, "Error", platform::BoxType::Ok | platform::BoxType::IconError);
+            QuitProcess(kStartupFailed);
+        }
+    }
+    return new DSoundManager(platform::OpenSoundDevice(), std::move(mp3));
 }
 
 MusicInterface* DudiAppBase::CreateMusicPlayer(platform::Window* /*window*/)

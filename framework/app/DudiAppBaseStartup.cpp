@@ -23,6 +23,7 @@
 #include "platform/system/SingleInstance.h"
 #include "platform/video/DisplayDevice.h"
 #include "platform/window/WinCodes.h"
+#include "resources/ImageLib.h"
 #include "sound/MusicInterface.h"
 #include "widgets/WidgetManager.h"
 
@@ -334,6 +335,7 @@ void DudiAppBase::Quit()
     HideMainWindow();
     if (mRegistryLoaded)
         SaveRegistrySettings();
+    ImageLib::FreeJ2KCodec();
 }
 
 void DudiAppBase::QuitProcess(int exitCode)

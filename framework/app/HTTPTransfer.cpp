@@ -208,7 +208,8 @@ bool HTTPTransfer::WaitForSocket(platform::TcpSocket& socket, bool read, bool wr
 {
     while (!mStopRequested)
     {
-        if (SteadyMs() - mLastProgressMs > mStallTimeoutMs)
+        const long long now = SteadyMs();
+        if (now - mLastProgressMs > mStallTimeoutMs || now - mStartMs > mDeadlineMs)
         {
             Fail(failCode);
             return false;
@@ -229,6 +230,7 @@ bool HTTPTransfer::WaitForSocket(platform::TcpSocket& socket, bool read, bool wr
 
 void HTTPTransfer::TransferThreadProc()
 {
+    mStartMs = SteadyMs();
     NoteProgress();
     {
         platform::TcpSocket socket;

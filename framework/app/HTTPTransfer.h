@@ -3,7 +3,8 @@
 // the status line, the headers and a body delimited by its length, by chunks or by the
 // end of the connection, and reports one result code that the caller polls. A transfer
 // is done only when its response arrived complete; a response that grows past a bound
-// is refused, and a peer that stalls is given up after a while. An "https://" address
+// is refused, a peer that stalls is given up after a while, and so is one that keeps
+// the transfer going for longer than its deadline. An "https://" address
 // is reached over TLS only, never in the clear. Its results pass through a demo being
 // recorded, and during playback they come from the demo and no connection is made.
 #pragma once
@@ -39,6 +40,8 @@ class HTTPTransfer
 {
 public:
     static constexpr int kDefaultStallTimeoutMs = 30000;
+    // Long enough for a report with its demo over a slow line.
+    static constexpr int kDefaultDeadlineMs = 300000;
     static constexpr size_t kDefaultMaxResponseBytes = 16 * 1024 * 1024;
     static constexpr size_t kMaxHeaderBytes = 64 * 1024;
 
@@ -66,6 +69,9 @@ public:
 
     // A transfer that makes no progress for this long ends in failure.
     void SetStallTimeoutMs(int ms) { mStallTimeoutMs = ms; }
+    // So does one that has not ended this long after it started, however steadily the
+    // peer trickles.
+    void SetDeadlineMs(int ms) { mDeadlineMs = ms; }
     // A response whose headers or body would exceed this is refused.
     void SetMaxResponseBytes(size_t bytes) { mMaxResponseBytes = bytes; }
 
@@ -110,8 +116,10 @@ private:
 
     std::thread mWorker;
     int mStallTimeoutMs = kDefaultStallTimeoutMs;
+    int mDeadlineMs = kDefaultDeadlineMs;
     size_t mMaxResponseBytes = kDefaultMaxResponseBytes;
-    // Steady milliseconds of the worker's last progress; the worker's own.
+    // Steady milliseconds of the worker's start and of its last progress; the worker's own.
+    long long mStartMs = 0;
     long long mLastProgressMs = 0;
 };
 

@@ -52,10 +52,13 @@ void Start()
 void Stop()
 {
     const uint64_t endStamp = platform::CycleCount();
+    // Only folding done during the run is taken off it; this last one comes after its end.
+    const uint64_t overheadInRun = gOverhead;
     FlushQueue();
     gRunning = false;
     const double frequency = double(GetCpuFrequency());
-    gTotalMs = double(endStamp - gOverhead - gStartStamp) * 1000 / frequency;
+    const uint64_t run = endStamp - gStartStamp;
+    gTotalMs = double(run > overheadInRun ? run - overheadInRun : 0) * 1000 / frequency;
     for (auto& [name, section] : gSections)
     {
         section.totalMs = double(section.totalCycles) * 1000 / frequency;

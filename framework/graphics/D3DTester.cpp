@@ -10,6 +10,7 @@
 #include "platform/window/WinCodes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace Dudi
@@ -149,9 +150,12 @@ void D3DTestImage::CopyFromArgb(const uint32_t* argb, int pitchPixels)
                 argb[size_t(y) * size_t(pitchPixels) + size_t(x)] | 0xFF000000;
 }
 
-D3DTester::D3DTester(DisplayOwner& owner, D3DInterface::DeviceFactory factory)
-    : mOwner(owner), mFactory(std::move(factory))
+D3DTester::D3DTester(DisplayOwner& owner, D3DInterface::DeviceFactory factory,
+                     AdapterIdentifier identify)
+    : mOwner(owner), mFactory(std::move(factory)), mIdentify(std::move(identify))
 {
+    if (!mIdentify)
+        mIdentify = platform::IdentifyDevice3D;
 }
 
 D3DTester::~D3DTester()
@@ -194,23 +198,27 @@ void D3DTester::DXError(const std::string& what, platform::HResult result)
 
 void D3DTester::TestD3D(platform::DisplayDevice* display, const platform::Window* window)
 {
-    // A played demo keeps the verdict it was recorded with.
-    if (mOwner.IsPlayingDemo())
-        return;
-    mWriteCache = false;
-    if (RunTest(display, window))
+    // A played demo takes the verdict it was recorded with, whatever this machine's is.
+    if (!mOwner.IsPlayingDemo())
     {
-        DoBlendTests();
+        mWriteCache = false;
+        if (RunTest(display, window))
+        {
+            DoBlendTests();
+        }
+        else if (!mWriteCache)
+        {
+            platform::SettingsValue stored;
+            mNewVerdict = !(mCacheKey && mCacheKey->Read(kCacheKey, "FailureReason", stored));
+            mWriteCache = true;
+        }
+        if (mWriteCache)
+            WriteCachedResult();
+        ReleaseObjects();
     }
-    else if (!mWriteCache)
-    {
-        platform::SettingsValue stored;
-        mNewVerdict = !(mCacheKey && mCacheKey->Read(kCacheKey, "FailureReason", stored));
-        mWriteCache = true;
-    }
-    if (mWriteCache)
-        WriteCachedResult();
-    ReleaseObjects();
+    mOwner.DemoExchangeText(mFailureReason);
+    mOwner.DemoExchangeText(mWarning);
+    mOwner.DemoExchangeByte(mNewVerdict);
 }
 
 bool D3DTester::RunTest(platform::DisplayDevice* display, const platform::Window* window)
@@ -223,15 +231,13 @@ bool D3DTester::RunTest(platform::DisplayDevice* display, const platform::Window
         if (!display)
             return SetFailureReason("No DirectDrawCreateEx");
 
-        mDevice = mFactory(window, kTargetSize, kTargetSize);
-        if (!mDevice)
-            DXError("CreateDevice", platform::DisplayResult::Generic);
-        const platform::DeviceInfo3D info = mDevice->Info();
-        mDriverName = info.renderer;
-        mCardDescription = info.vendor == info.description || info.description.empty()
-                               ? info.vendor
-                               : info.vendor + " " + info.description;
-        mAdapterGuid = info.adapterId;
+        // Named without a device, so that a machine whose verdict is kept makes none.
+        const platform::DeviceInfo3D adapter = mIdentify(window);
+        mDriverName = adapter.renderer;
+        mCardDescription = adapter.vendor == adapter.description || adapter.description.empty()
+                               ? adapter.vendor
+                               : adapter.vendor + " " + adapter.description;
+        mAdapterGuid = adapter.adapterId;
 
         std::string memoryWarning;
         uint64_t total = 0;
@@ -263,9 +269,14 @@ bool D3DTester::RunTest(platform::DisplayDevice* display, const platform::Window
         mFailureReason.clear();
         mWarning = memoryWarning;
 
+        mDriverYear = DriverYear(adapter);
         if (!IsSupportedCard(mCardDescription))
             SetWarning("Unsupported video card: " + mCardDescription);
 
+        mDevice = mFactory(window, kTargetSize, kTargetSize);
+        if (!mDevice)
+            DXError("CreateDevice", platform::DisplayResult::Generic);
+        const platform::DeviceInfo3D info = mDevice->Info();
         DXError("CreateSurface (Primary)",
                 mDevice->CreateTexture(kTargetSize, kTargetSize, platform::TextureFormat::Argb8888,
                                        true, mTargetSurface));
@@ -368,6 +379,82 @@ bool D3DTester::IsSupportedCard(const std::string& description)
         if (StrFindNoCase(description.c_str(), maker) >= 0)
             return true;
     return false;
+}
+
+namespace
+{
+// A version as a number that orders like it: major x 100 + minor.
+struct VersionYear
+{
+    int version;
+    int year;
+};
+
+// When each OpenGL version came out: a driver that implements one is no older.
+constexpr VersionYear kOpenGLYears[] = {
+    {100, 1992}, {101, 1997}, {102, 1998}, {103, 2001}, {104, 2002}, {105, 2003}, {200, 2004},
+    {201, 2006}, {300, 2008}, {301, 2009}, {302, 2009}, {303, 2010}, {400, 2010}, {401, 2010},
+    {402, 2011}, {403, 2012}, {404, 2013}, {405, 2014}, {406, 2017}};
+constexpr VersionYear kOpenGLESYears[] = {
+    {100, 2003}, {101, 2004}, {200, 2007}, {300, 2012}, {301, 2014}, {302, 2015}};
+// Mesa's major versions before they counted the year (from 17.0 on, in 2017).
+constexpr VersionYear kMesaYears[] = {{100, 1995}, {200, 1996}, {300, 1998},  {400, 2001},
+                                      {500, 2002}, {600, 2004}, {700, 2007},  {800, 2012},
+                                      {900, 2012}, {1000, 2013}, {1100, 2015}, {1200, 2016},
+                                      {1300, 2016}};
+constexpr int kMesaYearNumbering = 17;
+
+// The year of the latest entry not newer than the version; 0 before the first.
+template <size_t N>
+int YearOf(const VersionYear (&table)[N], int major, int minor)
+{
+    int year = 0;
+    for (const VersionYear& entry : table)
+        if (entry.version <= major * 100 + minor)
+            year = entry.year;
+    return year;
+}
+
+// "major.minor" at the start of text; false when it does not begin so, or with numbers
+// no version has.
+bool ReadVersion(const char* text, int& major, int& minor)
+{
+    char* end = nullptr;
+    const long first = std::strtol(text, &end, 10);
+    if (end == text || end[0] != '.' || end[1] < '0' || end[1] > '9')
+        return false;
+    const long second = std::strtol(end + 1, nullptr, 10);
+    if (first < 0 || first >= 1000 || second >= 100)
+        return false;
+    major = int(first);
+    minor = int(second);
+    return true;
+}
+} // namespace
+
+int D3DTester::DriverYear(const platform::DeviceInfo3D& adapter)
+{
+    const std::string& version = adapter.driverVersion;
+    int year = 0;
+    int major = 0;
+    int minor = 0;
+    // "4.6.0 NVIDIA 535.54.03", "OpenGL ES 3.2 Mesa 22.3.6", "OpenGL ES-CM 1.1 ...".
+    const std::string es = "OpenGL ES";
+    if (version.compare(0, es.size(), es) == 0)
+    {
+        const size_t digits = version.find_first_of("0123456789", es.size());
+        if (digits != std::string::npos && ReadVersion(version.c_str() + digits, major, minor))
+            year = YearOf(kOpenGLESYears, major, minor);
+    }
+    else if (ReadVersion(version.c_str(), major, minor))
+    {
+        year = YearOf(kOpenGLYears, major, minor);
+    }
+    const size_t mesa = version.find("Mesa ");
+    if (mesa != std::string::npos && ReadVersion(version.c_str() + mesa + 5, major, minor))
+        year = std::max(year, major >= kMesaYearNumbering ? 2000 + major
+                                                          : YearOf(kMesaYears, major, 0));
+    return year;
 }
 
 struct D3DTester::BlendCase

@@ -9,11 +9,13 @@
 #pragma once
 
 #include "graphics/D3DInterface.h"
+#include "platform/video/Device3D.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,11 +74,18 @@ public:
         std::string mMessage;
     };
 
-    D3DTester(DisplayOwner& owner, D3DInterface::DeviceFactory factory);
+    // Names the adapter and its driver that the factory's device for the window would
+    // draw with, without making one.
+    using AdapterIdentifier = std::function<platform::DeviceInfo3D(const platform::Window*)>;
+
+    // Without an identifier, the platform's names the adapter.
+    D3DTester(DisplayOwner& owner, D3DInterface::DeviceFactory factory,
+              AdapterIdentifier identify = nullptr);
     virtual ~D3DTester();
 
     void SetVidMemoryConstraints(unsigned minimum, unsigned recommended);
-    // The whole test, or the verdict from the cache; leaves the verdict in the fields.
+    // The whole test, or the verdict from the cache, leaving the verdict in the fields;
+    // a demo being recorded keeps it, and one played back gives it instead.
     void TestD3D(platform::DisplayDevice* display, const platform::Window* window);
 
     bool RunTest(platform::DisplayDevice* display, const platform::Window* window);
@@ -89,6 +98,9 @@ public:
     bool ReadCachedResult();
     void WriteCachedResult();
     bool IsSupportedCard(const std::string& description);
+    // The calendar year the adapter's driver is at least from, by what it reports: the
+    // OpenGL version it implements and Mesa's version; 0 when it says neither.
+    static int DriverYear(const platform::DeviceInfo3D& adapter);
     static bool MatchCardList(FILE* file, const std::string& description);
     void ReleaseObjects();
 
@@ -125,6 +137,7 @@ private:
 
     DisplayOwner& mOwner;
     D3DInterface::DeviceFactory mFactory;
+    AdapterIdentifier mIdentify;
 };
 
 } // namespace Dudi

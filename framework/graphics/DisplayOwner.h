@@ -57,6 +57,10 @@ public:
     virtual bool IsMinimizedNow() { return false; }
     // A recorded demo plays: the 3-D test takes no verdict of this machine.
     virtual bool IsPlayingDemo() { return false; }
+    // A demo being recorded keeps the text or flag; one played back replaces it with the
+    // recorded one; otherwise it stays as it is.
+    virtual void DemoExchangeText(std::string& /*text*/) {}
+    virtual void DemoExchangeByte(bool& /*value*/) {}
 };
 
 } // namespace Dudi

@@ -294,8 +294,13 @@ bool DescParserW::ParseToList(const std::wstring& text, ListDataElement& list, b
         {
             if (token)
                 return Error(L"Unexpected List Start");
+            if (mListDepth >= kMaxListDepth)
+                return Error(L"Lists Nested Too Deeply");
             auto child = std::make_unique<ListDataElement>();
-            if (!ParseToList(text, *child, true, &pos))
+            ++mListDepth;
+            const bool read = ParseToList(text, *child, true, &pos);
+            --mListDepth;
+            if (!read)
                 return false;
             list.mElementVector.push_back(std::move(child));
             continue;

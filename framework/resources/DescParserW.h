@@ -25,6 +25,10 @@ public:
         CMDSEP_NO_INDENT = 2, // an unindented line begins the next command
     };
 
+    // Lists nested deeper than this are refused ("Lists Nested Too Deeply"): each level
+    // is read by a call of its own, and a hostile file must not run the stack out.
+    static constexpr int kMaxListDepth = 64;
+
     DescParserW() = default;
     virtual ~DescParserW() = default;
     DescParserW(const DescParserW&) = delete;
@@ -80,6 +84,10 @@ protected:
     std::wstring mCurrentLine;
     // Keyed by the upper-cased name.
     std::map<std::wstring, std::unique_ptr<DataElement>> mDefineMap;
+
+private:
+    // Lists open around the one being read.
+    int mListDepth = 0;
 };
 
 } // namespace Dudi

@@ -100,10 +100,9 @@ void FreeCodecLocked()
 }
 
 // Resolves the entry points once per loaded library; false (and the library freed)
-// when one is missing or the library is not of the 2.x interface.
-bool CodecReady()
+// when one is missing or the library is not of the 2.x interface. Under gCodecLock.
+bool CodecReadyLocked()
 {
-    std::lock_guard<std::mutex> lock(gCodecLock);
     if (!gCodecLibrary)
         return false;
     if (!gFirstUse)
@@ -217,7 +216,10 @@ void FreeJ2KCodec()
 
 std::unique_ptr<Image> ReadJ2KImage(PakFile* file)
 {
-    if (!CodecReady())
+    // The library stays loaded until the file is decoded: the application frees it when
+    // it quits, while the loader thread may still be reading an image.
+    std::lock_guard<std::mutex> lock(gCodecLock);
+    if (!CodecReadyLocked())
         return nullptr;
 
     // The file's signature says which of the two forms it is.

@@ -40,14 +40,22 @@ public:
     Mpg123Library(const Mpg123Library&) = delete;
     Mpg123Library& operator=(const Mpg123Library&) = delete;
 
-    // False when an entry point is missing.
-    bool Resolve()
+    // The first entry point that is missing, in the order of their lookup; empty when
+    // all are there.
+    std::string Resolve()
     {
-        return Find(init, "mpg123_init") && Find(create, "mpg123_new") &&
-               Find(destroy, "mpg123_delete") && Find(param, "mpg123_param") &&
-               Find(formatNone, "mpg123_format_none") && Find(format, "mpg123_format") &&
-               Find(openFeed, "mpg123_open_feed") && Find(feed, "mpg123_feed") &&
-               Find(read, "mpg123_read") && Find(getFormat, "mpg123_getformat") && init() == kMpgOk;
+        std::string missing;
+        Find(init, "mpg123_init", missing);
+        Find(create, "mpg123_new", missing);
+        Find(destroy, "mpg123_delete", missing);
+        Find(param, "mpg123_param", missing);
+        Find(formatNone, "mpg123_format_none", missing);
+        Find(format, "mpg123_format", missing);
+        Find(openFeed, "mpg123_open_feed", missing);
+        Find(feed, "mpg123_feed", missing);
+        Find(read, "mpg123_read", missing);
+        Find(getFormat, "mpg123_getformat", missing);
+        return missing;
     }
 
     int (*init)() = nullptr;
@@ -63,10 +71,13 @@ public:
 
 private:
     template <typename Function>
-    bool Find(Function& function, const char* name)
+    void Find(Function& function, const char* name, std::string& missing)
     {
+        if (!missing.empty())
+            return;
         function = reinterpret_cast<Function>(platform::FindLibrarySymbol(mLibrary, name));
-        return function != nullptr;
+        if (!function)
+            missing = name;
     }
 
     platform::DynamicLibrary* mLibrary;
@@ -77,7 +88,7 @@ namespace
 std::mutex gSharedLock;
 std::map<std::string, std::weak_ptr<Mpg123Library>> gShared;
 
-std::shared_ptr<Mpg123Library> AcquireMpg123(const std::string& name)
+std::shared_ptr<Mpg123Library> AcquireMpg123(const std::string& name, std::string& failure)
 {
     std::lock_guard<std::mutex> hold(gSharedLock);
     std::shared_ptr<Mpg123Library> library = gShared[name].lock();
@@ -86,13 +97,22 @@ std::shared_ptr<Mpg123Library> AcquireMpg123(const std::string& name)
     platform::DynamicLibrary* loaded = platform::LoadDynamicLibrary(name);
     if (!loaded)
     {
+        failure = "Can't find " + name + ".";
         platform::DebugOutput("MP3 sounds are off: " + name + " cannot be loaded\n");
         return nullptr;
     }
     library = std::make_shared<Mpg123Library>(loaded);
-    if (!library->Resolve())
+    const std::string missing = library->Resolve();
+    if (!missing.empty())
     {
+        failure = "\"" + missing + "\" function not found in " + name;
         platform::DebugOutput("MP3 sounds are off: " + name + " lacks an entry point\n");
+        return nullptr;
+    }
+    // A library that does not start decodes nothing; that is no reason to end the program.
+    if (library->init() != kMpgOk)
+    {
+        platform::DebugOutput("MP3 sounds are off: " + name + " does not start\n");
         return nullptr;
     }
     gShared[name] = library;
@@ -126,9 +146,13 @@ bool IsMpg123Loaded(const std::string& libraryName)
     return found != gShared.end() && !found->second.expired();
 }
 
-std::unique_ptr<Mpg123Decoder> Mpg123Decoder::Create(const std::string& libraryName)
+std::unique_ptr<Mpg123Decoder> Mpg123Decoder::Create(const std::string& libraryName,
+                                                     std::string* failure)
 {
-    std::shared_ptr<Mpg123Library> library = AcquireMpg123(libraryName);
+    std::string reason;
+    std::shared_ptr<Mpg123Library> library = AcquireMpg123(libraryName, reason);
+    if (failure)
+        *failure = reason;
     if (!library)
         return nullptr;
     return std::unique_ptr<Mpg123Decoder>(new Mpg123Decoder(std::move(library)));

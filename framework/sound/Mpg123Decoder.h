@@ -21,8 +21,11 @@ public:
     static constexpr const char* kLibraryName = "libmpg123.so.0";
 
     // A decoder over the library of that name; null, with one line of debug output,
-    // when the library cannot be loaded or lacks an entry point.
-    static std::unique_ptr<Mpg123Decoder> Create(const std::string& libraryName = kLibraryName);
+    // when the library cannot be loaded, lacks an entry point or does not start. For the
+    // first two, failure (when given) receives the message that names the library and
+    // the missing entry point; otherwise it is emptied.
+    static std::unique_ptr<Mpg123Decoder> Create(const std::string& libraryName = kLibraryName,
+                                                 std::string* failure = nullptr);
     ~Mpg123Decoder() override;
     Mpg123Decoder(const Mpg123Decoder&) = delete;
     Mpg123Decoder& operator=(const Mpg123Decoder&) = delete;

@@ -1,11 +1,15 @@
 // The application as the host of every image and the owner of the display: images
 // register with it, surface images drop and remake their surfaces around a new set-up
 // of the display, the image set stays whole while another thread makes images during
-// display changes, and the screen image can move to a video-memory surface.
+// display changes, the screen image can move to a video-memory surface, and the 3-D
+// test's verdict is kept in a demo.
 #include "support/WindowTestApp.h"
 
+#include "graphics/D3DTester.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
+#include "platform/video/Device3D.h"
+#include "platform/video/DisplayDevice.h"
 #include "platform/video/HeadlessDisplayHost.h"
 #include "platform/video/Surface.h"
 
@@ -105,6 +109,49 @@ TEST_F(AppDisplayTest, TheImageSetStaysWholeWhileAnotherThreadMakesImagesDuringD
     stop = true;
     loader.join();
     EXPECT_EQ(app.mImageSet.size(), before);
+}
+
+// The 3-D capability test's verdict passes through the demo: recorded with the run, and
+// the one a played-back run goes by, without a test of its own.
+TEST(ThreeDVerdictInDemos, PlaybackTakesTheRecordedVerdict)
+{
+    platform::HeadlessDisplayHost desktop;
+    std::shared_ptr<platform::DisplayDevice> display;
+    ASSERT_EQ(platform::DisplayDevice::Create(desktop, display), platform::DisplayResult::Ok);
+    int devicesMade = 0;
+    const auto factory = [&devicesMade](const platform::Window*, int width, int height)
+    {
+        ++devicesMade;
+        return platform::CreateSoftwareDevice3D(width, height, 0);
+    };
+
+    std::vector<uint8_t> recording;
+    {
+        // A machine with far too little display memory.
+        Dudi::DudiAppBase recorder;
+        recorder.mRecordingDemo = true;
+        Dudi::D3DTester tester(recorder, factory);
+        tester.SetVidMemoryConstraints(1000000, 1000000);
+        tester.TestD3D(display.get(), nullptr);
+        ASSERT_EQ(tester.mFailureReason, "Not enough video memory.");
+        ASSERT_TRUE(tester.mNewVerdict);
+        recording.assign(recorder.mDemoBuffer.GetDataPtr(),
+                         recorder.mDemoBuffer.GetDataPtr() + recorder.mDemoBuffer.GetDataLen());
+        // The recording stays in memory: no demo file is written.
+        recorder.mRecordingDemo = false;
+    }
+
+    // Played back on a machine that would pass.
+    Dudi::DudiAppBase player;
+    player.mPlayingDemo = true;
+    player.mDemoBuffer.SetData(recording.data(), int(recording.size()));
+    Dudi::D3DTester tester(player, factory);
+    tester.SetVidMemoryConstraints(6, 14);
+    tester.TestD3D(display.get(), nullptr);
+    EXPECT_EQ(tester.mFailureReason, "Not enough video memory.");
+    EXPECT_EQ(tester.mWarning, "");
+    EXPECT_TRUE(tester.mNewVerdict);
+    EXPECT_EQ(devicesMade, 0);
 }
 
 TEST_F(AppDisplayTest, TheScreenImageMovesToVideoMemoryAndBack)

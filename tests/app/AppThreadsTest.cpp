@@ -3,6 +3,9 @@
 // thread moves the software cursor on the screen while the primary thread presents.
 #include "support/WindowTestApp.h"
 
+#include "app/DemoCommand.h"
+#include "app/DemoEvent.h"
+
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "graphics/Graphics.h"
@@ -10,6 +13,7 @@
 #include "platform/video/Surface.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -163,6 +167,33 @@ TEST_F(CursorThreadTest, FollowsTheMouseWhilePresentsGoOnAndEndsWithTheApplicati
     ASSERT_EQ(red.size(), 32u * 32u);
     EXPECT_EQ(red.front(), std::make_pair(84, 74));
     EXPECT_EQ(red.back(), std::make_pair(115, 105));
+}
+
+TEST_F(CursorThreadTest, FollowsTheReplayedMouseDuringDemoPlayback)
+{
+    app.mPlayingDemo = true;
+    app.mNextPresentTime = platform::GetClock().TimerMs() - 1000;
+    app.StartCursorThread();
+    // The primary thread replays recorded moves while the cursor thread follows them.
+    Dudi::DemoEvent move = Dudi::DemoEvent::Long(Dudi::DemoCommand::MouseMove);
+    for (int i = 0; i < 200; ++i)
+    {
+        move.x = 20 + (i * 7) % 160;
+        move.y = 20 + (i * 5) % 110;
+        Dudi::WriteDemoEvent(app.mDemoBuffer, move);
+        app.DemoReplayStep();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    move.x = 120;
+    move.y = 70;
+    Dudi::WriteDemoEvent(app.mDemoBuffer, move);
+    app.DemoReplayStep();
+    ASSERT_EQ(app.mDemoMouseX, 120);
+    for (int wait = 0; wait < 500 && (display->mCursorX != 120 || display->mCursorY != 70); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(display->mCursorX, 120);
+    EXPECT_EQ(display->mCursorY, 70);
+    app.Quit();
 }
 
 TEST_F(CursorThreadTest, WhileAPresentIsDueTheNextPresentDrawsThePosition)

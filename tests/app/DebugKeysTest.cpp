@@ -7,13 +7,19 @@
 #include "support/WindowTestApp.h"
 
 #include "core/AppDataFolder.h"
+#include "core/NumberText.h"
 #include "core/Profiler.h"
+#include "core/StringHelpers.h"
+#include "graphics/DDImage.h"
+#include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
+#include "graphics/TextureData.h"
 #include "platform/system/MessageBoxes.h"
 #include "platform/window/WinCodes.h"
 #include "resources/ImageLib.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -215,6 +221,87 @@ TEST_F(DebugKeysTest, TheImageReportListsTheLargestImageFirst)
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->mWidth, 64);
     EXPECT_EQ(thumbnail->mHeight, 64);
+}
+
+// Lines of the video box: the text after "name: " up to its line end.
+std::string BoxLine(const std::string& text, const std::string& name)
+{
+    const size_t start = text.find(name + ": ");
+    if (start == std::string::npos)
+        return std::string();
+    const size_t from = start + name.size() + 2;
+    return text.substr(from, text.find("\r\n", from) - from);
+}
+
+TEST_F(DebugKeysTest, TheReportsCountTheSurfacesAndTexturesOfTheImages)
+{
+    platform::HeadlessMessageBoxes boxes;
+    platform::SetMessageBoxes(&boxes);
+    app.SetHardware3D(true, true);
+    ASSERT_TRUE(app.IsHardware3D());
+    app.ShowVideoReport();
+
+    // An image drawn through the 3-D layer is held as a texture; a surface image on a
+    // display surface.
+    Dudi::MemoryImage drawn(&app);
+    drawn.Create(20, 20);
+    drawn.GetBits();
+    drawn.mFilePath = "images/drawn";
+    Dudi::Graphics(app.mWidgetManager->mScreenImage).DrawImage(&drawn, 0, 0);
+    ASSERT_NE(drawn.mD3DData, nullptr);
+    const int64_t textureBytes = drawn.mD3DData->mTextureBytes;
+    ASSERT_GT(textureBytes, 0);
+    ASSERT_EQ(drawn.mD3DData->mPixelFormat, Dudi::PIXELFORMAT_A8R8G8B8);
+    Dudi::DDImage surface;
+    surface.Create(30, 10);
+    surface.mFilePath = "images/surface";
+    ASSERT_TRUE(surface.GenerateDDSurface());
+    app.ShowVideoReport();
+    platform::SetMessageBoxes(nullptr);
+
+    const auto reports = boxes.History();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].caption, "Video Stats");
+    const auto count = [](const std::string& line) { return std::atoi(line.c_str()); };
+    const auto kilobytes = [](const std::string& line)
+    {
+        const size_t dash = line.find(" - ");
+        std::string digits = line.substr(dash == std::string::npos ? 0 : dash + 3);
+        digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+        return std::atoi(digits.c_str());
+    };
+    const std::string before = BoxLine(reports[0].text, "A8R8G8B8");
+    const std::string after = BoxLine(reports[1].text, "A8R8G8B8");
+    ASSERT_FALSE(after.empty()) << reports[1].text;
+    EXPECT_EQ(count(after), count(before) + 1);
+    EXPECT_EQ(kilobytes(after) - kilobytes(before), int(textureBytes / 1024));
+    EXPECT_EQ(kilobytes(BoxLine(reports[1].text, "Texture Memory")) -
+                  kilobytes(BoxLine(reports[0].text, "Texture Memory")),
+              int(textureBytes / 1024));
+    for (const char* format : {"A4R4G4B4", "R5G6B5", "Palette8"})
+        EXPECT_EQ(BoxLine(reports[1].text, format), "0 - 0 KB");
+
+    app.WriteImageReport();
+    const std::string html = Slurp(folder.Path() + "_dump/imagelist.html");
+    const auto rowOf = [&html](const std::string& path)
+    {
+        const size_t end = html.find("<TD>" + path + "</TD>");
+        const size_t start = html.rfind("<TR>", end);
+        return end == std::string::npos ? std::string() : html.substr(start, end - start);
+    };
+    const std::string drawnRow = rowOf("images/drawn");
+    EXPECT_NE(drawnRow.find("<TD>mBits<BR>1,600</TD>"), std::string::npos) << drawnRow;
+    const auto commas = [](int64_t value)
+    { return Dudi::WStringToString(Dudi::CommaSeparate(int(value))); };
+    EXPECT_NE(drawnRow.find("<TD>Texture<BR>A8R8G8B8<BR>" + commas(textureBytes) + "</TD>"),
+              std::string::npos)
+        << drawnRow;
+    EXPECT_NE(
+        drawnRow.find("<TD ALIGN=RIGHT>20 x 20<BR>" + commas(1600 + textureBytes) + " bytes</TD>"),
+        std::string::npos)
+        << drawnRow;
+    const std::string surfaceRow = rowOf("images/surface");
+    EXPECT_NE(surfaceRow.find("<TD>DDSurface<BR>1,200</TD>"), std::string::npos) << surfaceRow;
 }
 
 } // namespace

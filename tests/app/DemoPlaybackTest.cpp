@@ -145,6 +145,42 @@ TEST_F(DemoPlaybackTest, PlaybackGivesTheWidgetsTheRecordedCallsAtTheSameUpdates
     EXPECT_NE(std::find(recorded.begin(), recorded.end(), "wheel -2"), recorded.end());
 }
 
+TEST_F(DemoPlaybackTest, ThePointerLeavingAndComingBackShowsTheSameCursorInPlayback)
+{
+    // Every update notes whether the pointer counts as over the window.
+    std::map<int, std::function<void(ScriptedApp&)>> notes;
+    for (int update = 1; update <= 30; ++update)
+        notes[update] = [](ScriptedApp& app)
+        { app.mJournal.push_back(app.mMouseInWindow ? "in" : "out"); };
+    // Only the timer notices the pointer leaving the window and coming back over it.
+    std::map<int, std::function<void(ScriptedApp&)>> script = notes;
+    const auto also = [&script](int update, std::function<void(ScriptedApp&)> step)
+    {
+        script[update] = [note = script[update], step](ScriptedApp& app)
+        {
+            note(app);
+            step(app);
+        };
+    };
+    also(3, [](ScriptedApp& app) { PushMotion(app.Window(), 60, 40); });
+    also(8, [](ScriptedApp& app) { PushWindowEvent(app.Window(), SDL_WINDOWEVENT_LEAVE); });
+    also(16, [](ScriptedApp& app) { PushWindowEvent(app.Window(), SDL_WINDOWEVENT_ENTER); });
+    const Journal recorded = Run(true, 30, script);
+    // In after the move, out once the timer saw it leave, in again once it saw it back.
+    const auto stateAt = [&recorded](int update)
+    {
+        const auto at =
+            std::find(recorded.begin(), recorded.end(), "update " + std::to_string(update));
+        return at + 1 < recorded.end() ? *(at + 1) : std::string();
+    };
+    ASSERT_EQ(stateAt(5), "in");
+    ASSERT_EQ(stateAt(12), "out");
+    ASSERT_EQ(stateAt(25), "in");
+
+    const Journal played = Run(false, 30, notes);
+    EXPECT_EQ(played, recorded);
+}
+
 TEST_F(DemoPlaybackTest, RunningToTheEndGivesTheSameCallsAndStopsThere)
 {
     std::map<int, std::function<void(ScriptedApp&)>> script = {
@@ -185,6 +221,31 @@ TEST_F(DemoPlaybackTest, RunningToTheEndGivesTheSameCallsAndStopsThere)
     { return Journal(calls.begin(), std::find(calls.begin(), calls.end(), "update 40")); };
     EXPECT_EQ(upToEnd(journal), upToEnd(recorded));
     EXPECT_NE(std::find(journal.begin(), journal.end(), "up 70,80 1"), journal.end());
+}
+
+TEST_F(DemoPlaybackTest, HeldAtTheEndThePlaybackSleepsAsAnIdleLoopDoes)
+{
+    Run(true, 20, {});
+
+    Journal journal;
+    ScriptedApp app(journal);
+    app.mRegistryKey = "Quillbrook\\DemoTest";
+    app.mDemoFileName = demoFile;
+    app.mPlayingDemo = true;
+    app.Initialize();
+    app.StartLoader();
+    app.AwaitLoader();
+    app.ShowMainWindow();
+    for (int step = 0; step < 10000 && !app.DemoPlaybackFinished(); ++step)
+        app.StepOnce();
+    ASSERT_TRUE(app.DemoPlaybackFinished());
+
+    // The fake clock moves only while the loop sleeps: a loop that never sleeps spins.
+    const uint32_t heldAt = clock.TimerMs();
+    for (int step = 0; step < 400; ++step)
+        app.StepOnce();
+    EXPECT_EQ(app.mUpdateCount, 20);
+    EXPECT_GE(clock.TimerMs() - heldAt, 500u) << app.mSleepCount << " sleeps";
 }
 
 TEST_F(DemoPlaybackTest, SettingsAreAnsweredFromTheRecordingAndTheStoreIsLeftAlone)

@@ -1,6 +1,7 @@
 // The HTTP transfer against a server on the loopback address: bodies by length, chunks
 // and close, statuses, responses that end early, lie about their chunks, never end
-// their headers, grow past the bound or stall; aborts; addresses; https only over TLS
+// their headers, grow past the bound, stall or trickle past the deadline; aborts;
+// addresses; https only over TLS
 // with a trusted certificate; its results in demo recording and playback; and the crash
 // report's form arriving whole.
 #include "app/HTTPTransfer.h"
@@ -217,6 +218,19 @@ TEST_F(TlsTransferTest, ABodyToTheCloseIsWholeOnlyWhenTheServerSaysItEnded)
     EXPECT_EQ(Send("https://" + server.Address()), TransferDone);
     EXPECT_EQ(transfer.mBody, "until the end");
     // Without the closing alert the body may have been cut short by anyone on the way.
+    EXPECT_EQ(Send("https://" + server.Address()), TransferSocketError);
+}
+
+TEST_F(TlsTransferTest, AServerThatTricklesIsGivenUpAtTheDeadline)
+{
+    Trust(loopback);
+    // Every byte is progress, so the stall timeout alone would wait for all of them.
+    const std::string body(100000, 'x');
+    LoopbackHttpServer::Reply trickle{kOk + "Content-Length: 100000\r\n\r\n" + body};
+    trickle.trickleMs = 5;
+    LoopbackHttpServer server({trickle}, &loopback);
+    transfer.SetStallTimeoutMs(5000);
+    transfer.SetDeadlineMs(300);
     EXPECT_EQ(Send("https://" + server.Address()), TransferSocketError);
 }
 

@@ -2,7 +2,9 @@
 #include "core/PerfTimer.h"
 #include "platform/system/CycleCounter.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -86,6 +88,37 @@ TEST_F(ProfilerTest, StartForgetsThePreviousRun)
     At(7);
     Profiler::Stop();
     EXPECT_EQ(Profiler::GetResults(), "Total Time: 2000.00\n");
+}
+
+// Counter readings handed out in turn, the last one over and over.
+std::vector<uint64_t> gReadings;
+size_t gNextReading = 0;
+
+uint64_t ScriptedCycles()
+{
+    const uint64_t reading = gReadings[std::min(gNextReading, gReadings.size() - 1)];
+    ++gNextReading;
+    return reading;
+}
+
+TEST_F(ProfilerTest, OnlyFoldingWithinTheRunIsTakenOffItsTotal)
+{
+    platform::SetCycleCounter(ScriptedCycles);
+    // Start at 100; a fold in the run from 110 to 150; the stop at 200, whose own fold
+    // takes 1000 cycles, longer than the whole run.
+    gReadings = {100, 110, 150, 200, 300, 1300};
+    gNextReading = 0;
+    Profiler::Start();
+    Profiler::FlushQueue();
+    Profiler::Stop();
+    EXPECT_EQ(Profiler::GetResults(), "Total Time: 60000.00\n");
+
+    // A run shorter than its stop's fold.
+    gReadings = {100, 103, 200, 1200};
+    gNextReading = 0;
+    Profiler::Start();
+    Profiler::Stop();
+    EXPECT_EQ(Profiler::GetResults(), "Total Time: 3000.00\n");
 }
 
 TEST(ProfilerFrequency, MeasuresTheProcessorCounterAgainstThePerformanceCounter)

@@ -110,15 +110,17 @@ protected:
     // Runs a test whose devices are made by the spoiler's rules.
     D3DTester& Run(unsigned minMemory = 6, unsigned recMemory = 14)
     {
-        mTester = std::make_unique<D3DTester>(mOwner,
-                                              [this](const platform::Window*, int, int)
-                                              {
-                                                  ++mDevicesMade;
-                                                  auto device = std::make_unique<SpoilingDevice>();
-                                                  device->mFormats = mFormats;
-                                                  device->mSpoil = mSpoil;
-                                                  return device;
-                                              });
+        mTester = std::make_unique<D3DTester>(
+            mOwner,
+            [this](const platform::Window*, int, int)
+            {
+                ++mDevicesMade;
+                auto device = std::make_unique<SpoilingDevice>();
+                device->mFormats = mFormats;
+                device->mSpoil = mSpoil;
+                return device;
+            },
+            mIdentify);
         mTester->SetVidMemoryConstraints(minMemory, recMemory);
         mTester->TestD3D(mDisplay.get(), nullptr);
         return *mTester;
@@ -133,7 +135,24 @@ protected:
     unsigned mFormats = ~0u;
     std::function<void(int, uint32_t*)> mSpoil;
     int mDevicesMade = 0;
+    // Names the adapter; null: the platform's naming of the software renderer.
+    D3DTester::AdapterIdentifier mIdentify;
 };
+
+// An adapter as an OpenGL driver names it.
+platform::DeviceInfo3D Adapter(const std::string& vendor, const std::string& renderer,
+                               const std::string& version)
+{
+    platform::DeviceInfo3D adapter;
+    adapter.renderer = "opengl";
+    adapter.vendor = vendor;
+    adapter.description = renderer;
+    adapter.driverVersion = version;
+    const std::string identity = vendor + renderer + version;
+    for (size_t i = 0; i < identity.size(); ++i)
+        adapter.adapterId[i % 16] = uint8_t(adapter.adapterId[i % 16] * 31 + uint8_t(identity[i]));
+    return adapter;
+}
 
 TEST_F(D3DTesterTest, TheSoftwareRendererPassesAndTheVerdictIsKept)
 {
@@ -147,15 +166,95 @@ TEST_F(D3DTesterTest, TheSoftwareRendererPassesAndTheVerdictIsKept)
     EXPECT_EQ(first.mCapture.mBits[62], 0xFF000000u) << "nothing right of the tile";
     EXPECT_EQ(first.mDevice, nullptr) << "nothing is kept after the test";
 
-    // The same machine again: the cached verdict stands without a device.
+    // The same machine again: the cached verdict stands, and no device is made for it.
     const D3DTester& second = Run();
-    EXPECT_EQ(mDevicesMade, 2) << "the adapter is named by a device, nothing is drawn";
+    EXPECT_EQ(mDevicesMade, 1);
     EXPECT_EQ(second.mFailureReason, "");
     EXPECT_FALSE(second.mNewVerdict);
 
     // New memory requirements make the record not match.
     EXPECT_TRUE(Run(6, 15).mNewVerdict);
 }
+
+TEST_F(D3DTesterTest, ANewDriverIsTestedAgain)
+{
+    mIdentify = [](const platform::Window*)
+    { return Adapter("Mesa", "llvmpipe (LLVM 15.0.6, 256 bits)", "4.5 Mesa 22.3.6"); };
+    EXPECT_TRUE(Run().mNewVerdict);
+    EXPECT_FALSE(Run().mNewVerdict);
+    EXPECT_EQ(mDevicesMade, 1);
+
+    mIdentify = [](const platform::Window*)
+    { return Adapter("Mesa", "llvmpipe (LLVM 15.0.6, 256 bits)", "4.5 Mesa 23.0.4"); };
+    const D3DTester& updated = Run();
+    EXPECT_TRUE(updated.mNewVerdict);
+    EXPECT_EQ(updated.mFailureReason, "");
+    EXPECT_EQ(mDevicesMade, 2);
+}
+
+TEST_F(D3DTesterTest, AnAdapterMissingFromTheListsPassesByItsDriversYear)
+{
+    std::remove((mTemp.Path() + "/vhw.dat").c_str());
+    mIdentify = [](const platform::Window*)
+    {
+        return Adapter("Mesa", "llvmpipe (LLVM 15.0.6, 256 bits)",
+                       "4.5 (Compatibility Profile) Mesa 22.3.6");
+    };
+    const D3DTester& recent = Run();
+    EXPECT_EQ(recent.mDriverYear, 2022);
+    EXPECT_EQ(recent.mWarning, "");
+    EXPECT_EQ(recent.mFailureReason, "");
+
+    // A driver of 2001 and a name the rule does not know.
+    mIdentify = [](const platform::Window*)
+    { return Adapter("Tungsten Graphics, Inc", "Mesa DRI Intel(R) 845G", "1.3 Mesa 4.0.4"); };
+    const D3DTester& old = Run();
+    EXPECT_EQ(old.mDriverYear, 2001);
+    EXPECT_EQ(old.mWarning,
+              "Unsupported video card: Tungsten Graphics, Inc Mesa DRI Intel(R) 845G");
+}
+
+struct DriverYearCase
+{
+    const char* name;
+    const char* renderer;
+    const char* version;
+    int year;
+};
+
+class DriverYearTest : public testing::TestWithParam<DriverYearCase>
+{
+};
+
+TEST_P(DriverYearTest, ComesFromTheVersionsTheDriverReports)
+{
+    platform::DeviceInfo3D adapter = Adapter("Vendor", "Renderer", GetParam().version);
+    adapter.renderer = GetParam().renderer;
+    EXPECT_EQ(D3DTester::DriverYear(adapter), GetParam().year);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, DriverYearTest,
+    testing::Values(
+        // Mesa counts the year in its version from 17.0 on.
+        DriverYearCase{"Llvmpipe", "opengl", "4.5 (Compatibility Profile) Mesa 22.3.6", 2022},
+        DriverYearCase{"MesaWithDistributionSuffix", "opengl",
+                       "4.6 (Compatibility Profile) Mesa 23.2.1-1ubuntu3.1~22.04.2", 2023},
+        DriverYearCase{"OpenGLESMesa", "opengles2", "OpenGL ES 3.2 Mesa 22.3.6", 2022},
+        // Before, by its major version, which is newer than the OpenGL it implements.
+        DriverYearCase{"OldMesa", "opengl", "2.1 Mesa 7.10.2", 2007},
+        DriverYearCase{"MesaBeforeTwoThousandTwo", "opengl", "1.3 Mesa 4.0.4", 2001},
+        // Other drivers: the year of the OpenGL version they implement.
+        DriverYearCase{"Nvidia", "opengl", "4.6.0 NVIDIA 535.113.01", 2017},
+        DriverYearCase{"AmdProprietary", "opengl", "4.6.14756 Compatibility Profile Context", 2017},
+        DriverYearCase{"OpenGL14", "opengl", "1.4.0 Vendor build", 2002},
+        DriverYearCase{"OpenGL11", "opengl", "1.1.0", 1997},
+        DriverYearCase{"OpenGLESCommonProfile", "opengles", "OpenGL ES-CM 1.1", 2004},
+        // No driver of its own: SDL's software renderer names SDL.
+        DriverYearCase{"SoftwareRenderer", "software", "SDL 2.26.5", 0},
+        DriverYearCase{"Nothing", "opengl", "", 0},
+        DriverYearCase{"NumbersNoVersionHas", "opengl", "99999999999.5 Mesa 12345678901.0", 0}),
+    displaytest::CaseName());
 
 struct SpoilCase
 {
@@ -203,7 +302,7 @@ TEST_F(D3DTesterTest, TooLittleVideoMemoryFailsAndLowMemoryWarns)
     const D3DTester& failed = Run(68, 80);
     EXPECT_EQ(failed.mFailureReason, "Not enough video memory.");
     EXPECT_TRUE(failed.mNewVerdict) << "no record held a failure before";
-    EXPECT_EQ(mDevicesMade, 1);
+    EXPECT_EQ(mDevicesMade, 0) << "the adapter and the memory are known without a device";
 
     const D3DTester& low = Run(6, 68);
     EXPECT_EQ(low.mFailureReason, "");

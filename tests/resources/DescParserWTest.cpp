@@ -158,6 +158,13 @@ TEST_P(DescriptorErrors, StopTheFileWithTheirText)
     EXPECT_EQ(result.commands, std::vector<std::wstring>{L"1|(Ok, 1)"});
 }
 
+// A list in a list in a list..., as a hostile file may nest them.
+std::string Nested(int depth)
+{
+    return std::string(size_t(depth), '(') + "x" + std::string(size_t(depth), ')');
+}
+const std::string kTooDeep = "A " + Nested(60000);
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, DescriptorErrors,
     testing::Values(ErrorCase{"SingleQuotes", "A 'x", L"Unterminated Single Quotes"},
@@ -165,8 +172,34 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"List", "A (1 (2)", L"Unterminated List"},
                     ErrorCase{"ListEnd", "A 1)", L"Unexpected List End"},
                     ErrorCase{"ListStart", "A(1 2)", L"Unexpected List Start"},
-                    ErrorCase{"MissingCommand", "(1 2) A", L"Missing Command"}),
+                    ErrorCase{"MissingCommand", "(1 2) A", L"Missing Command"},
+                    ErrorCase{"NestedTooDeeply", kTooDeep.c_str(), L"Lists Nested Too Deeply"}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+TEST(DescParserW, ListsAreReadUpToTheNestingBound)
+{
+    const auto wide = [](const std::string& text) { return std::wstring(text.begin(), text.end()); };
+    RecordingParser parser;
+    ListDataElement deepest;
+    EXPECT_TRUE(parser.ParseToList(wide(Nested(DescParserW::kMaxListDepth)), deepest, false,
+                                   nullptr));
+    const DataElement* inner = &deepest;
+    for (int level = 0; level <= DescParserW::kMaxListDepth; ++level)
+    {
+        ASSERT_TRUE(inner->mIsList) << "level " << level;
+        inner = static_cast<const ListDataElement*>(inner)->mElementVector.at(0).get();
+    }
+    EXPECT_EQ(DescParserW::DataElementToString(*inner), L"x");
+
+    ListDataElement tooDeep;
+    EXPECT_FALSE(parser.ParseToList(wide(Nested(DescParserW::kMaxListDepth + 1)), tooDeep, false,
+                                    nullptr));
+    EXPECT_EQ(parser.GetErrorText(), L"Lists Nested Too Deeply");
+    // The bound counts the open lists only: the next text is read again from the top.
+    ListDataElement again;
+    EXPECT_TRUE(parser.ParseToList(wide(Nested(DescParserW::kMaxListDepth)), again, false,
+                                   nullptr));
+}
 
 TEST(DescParserW, AFailingCommandStopsTheFile)
 {

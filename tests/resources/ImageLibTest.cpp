@@ -1,7 +1,9 @@
 #include "resources/ImageLib.h"
 
 #include "PakWriter.h"
+#include "app/DudiAppBase.h"
 #include "core/PakInterface.h"
+#include "graphics/DDImage.h"
 #include "support/TempFolder.h"
 
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <jpeglib.h>
+#include <memory>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -383,6 +386,21 @@ TEST(J2K, ReadsCodeStreamsAndJp2FilesThroughTheCodecLibrary)
     EXPECT_EQ(ImageLib::ReadJ2KImage(kFixtures + "quads.jp2"), nullptr);
     ASSERT_NE(ImageLib::LoadJ2KCodec(), nullptr);
     EXPECT_NE(ImageLib::ReadJ2KImage(kFixtures + "quads.jp2"), nullptr);
+}
+
+TEST(J2K, TheApplicationReadsJp2FilesFromItsStartUntilItQuits)
+{
+    // Whatever loading an earlier test did: the application loads the codec itself.
+    ImageLib::FreeJ2KCodec();
+    Dudi::DudiAppBase app;
+    const std::unique_ptr<Dudi::DDImage> picture(app.LoadImageFile(kFixtures + "quads.jp2", true));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->mWidth, 16);
+    EXPECT_EQ(picture->mHeight, 16);
+
+    app.Quit();
+    const std::unique_ptr<Dudi::DDImage> afterQuit(app.LoadImageFile(kFixtures + "quads.jp2", true));
+    EXPECT_EQ(afterQuit, nullptr);
 }
 
 class GetImageTest : public testing::Test

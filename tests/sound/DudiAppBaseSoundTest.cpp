@@ -97,6 +97,43 @@ TEST(DudiAppBaseSoundMakingTest, Mp3EffectsAreDecodedOnlyWhenTheSettingIsOn)
     EXPECT_FALSE(static_cast<Dudi::DSoundManager*>(silent.get())->mMp3Decoder);
 }
 
+struct MissingCodecCase
+{
+    const char* name;
+    const char* library;
+    const char* box; // the headless box's line, as a pattern
+};
+
+void PrintTo(const MissingCodecCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Mp3CodecMissingTest : public testing::TestWithParam<MissingCodecCase>
+{
+};
+
+// MP3 effects switched on need their codec: without it the start-up fails with a box.
+TEST_P(Mp3CodecMissingTest, EndsTheStartWithABoxNamingTheLibrary)
+{
+    Dudi::DudiAppBase app;
+    app.mMp3Sounds = true;
+    app.mMp3Library = GetParam().library;
+    EXPECT_EXIT(delete app.CreateSoundManager(), testing::ExitedWithCode(1), GetParam().box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, Mp3CodecMissingTest,
+    testing::Values(
+        MissingCodecCase{"NotThere", "/no/such/folder/libmpg123.so.0",
+                         "\\[message box\\] Error: Can't find /no/such/folder/libmpg123\\.so\\.0\\."},
+        // A library that is there but is not libmpg123 lacks its first entry point.
+        MissingCodecCase{"WithoutTheEntryPoints", "libz.so.1",
+                         "\\[message box\\] Error: \"mpg123_init\" function not found in "
+                         "libz\\.so\\.1"}),
+    [](const testing::TestParamInfo<MissingCodecCase>& info)
+    { return std::string(info.param.name); });
+
 // Under the tests' dummy audio driver the real output opens and plays into nothing:
 // effects and music run and end on the device's own thread, silently.
 TEST(DudiAppBaseSoundMakingTest, SoundAndMusicPlayThroughTheAudioDevice)

@@ -258,12 +258,16 @@ void LoopbackHttpServer::Converse(Channel& channel, const Reply& reply)
     }
     while (reply.held && !mReleased && !mStop)
         std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs));
-    for (size_t sent = 0; sent < reply.bytes.size();)
+    for (size_t sent = 0; sent < reply.bytes.size() && !mStop;)
     {
-        const ssize_t part = channel.Send(reply.bytes.data() + sent, reply.bytes.size() - sent);
+        const size_t left = reply.bytes.size() - sent;
+        const ssize_t part =
+            channel.Send(reply.bytes.data() + sent, reply.trickleMs > 0 ? size_t(1) : left);
         if (part <= 0)
             return;
         sent += size_t(part);
+        if (reply.trickleMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(reply.trickleMs));
     }
     // A stalled connection stays until the client lets it go.
     while (reply.stall && !mStop)

@@ -1,8 +1,8 @@
 // An HTTP server on 127.0.0.1 for the transfer's tests. It serves one connection per
 // scripted reply, in order: it takes the request whole (headers and a body of the
-// length they give), keeps it, sends the reply's bytes and then closes, or stalls until
-// the client goes away or the server is destroyed. Given a certificate it speaks TLS.
-// Every wait is bounded.
+// length they give), keeps it, sends the reply's bytes (at once, or trickled one at a
+// time) and then closes, or stalls until the client goes away or the server is
+// destroyed. Given a certificate it speaks TLS. Every wait is bounded.
 #pragma once
 
 #include <atomic>
@@ -37,6 +37,7 @@ public:
         bool stall = false; // keep the connection open after the bytes
         bool held = false;  // send the bytes only once Release() was called
         bool cut = false;   // over TLS: close without telling the client, as an attacker would
+        int trickleMs = 0;  // send the bytes one at a time, this far apart
     };
 
     explicit LoopbackHttpServer(std::vector<Reply> replies, const TestCertificate* tls = nullptr);

@@ -101,6 +101,69 @@ HResult Result(int sdlResult)
     return sdlResult == 0 ? DisplayResult::Ok : DisplayResult::Generic;
 }
 
+// The adapter's own names where the renderer is OpenGL and its context is current.
+void ReadDriverTexts(DeviceInfo3D& info)
+{
+    if (info.renderer.compare(0, 6, "opengl") != 0 || !SDL_GL_GetCurrentContext())
+        return;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString)
+        return;
+    const auto text = [getString](unsigned name)
+    {
+        const unsigned char* value = getString(name);
+        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+    };
+    constexpr unsigned kVendor = 0x1F00;
+    constexpr unsigned kRendererName = 0x1F01;
+    constexpr unsigned kVersion = 0x1F02;
+    info.vendor = text(kVendor);
+    info.description = text(kRendererName);
+    info.driverVersion = text(kVersion);
+}
+
+// What a device drawing with the renderer offers, and the names of its adapter.
+DeviceInfo3D DescribeRenderer(SDL_Renderer* renderer, int textureLimit)
+{
+    DeviceInfo3D info;
+    SDL_RendererInfo sdl{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &sdl) != 0)
+        return info;
+    info.renderer = sdl.name ? sdl.name : "";
+    info.accelerated = (sdl.flags & SDL_RENDERER_ACCELERATED) != 0;
+    info.maxTextureWidth = sdl.max_texture_width;
+    info.maxTextureHeight = sdl.max_texture_height;
+    if (textureLimit > 0 && (info.maxTextureWidth == 0 || info.maxTextureWidth > textureLimit))
+        info.maxTextureWidth = textureLimit;
+    if (textureLimit > 0 && (info.maxTextureHeight == 0 || info.maxTextureHeight > textureLimit))
+        info.maxTextureHeight = textureLimit;
+    // SDL converts any of them to what the renderer holds natively.
+    info.textureFormats = TextureFormat::Argb8888 | TextureFormat::Argb4444 | TextureFormat::Rgb565;
+    ReadDriverTexts(info);
+    SDL_version version;
+    SDL_GetVersion(&version);
+    const std::string sdlVersion = "SDL " + std::to_string(version.major) + "." +
+                                   std::to_string(version.minor) + "." +
+                                   std::to_string(version.patch);
+    if (info.vendor.empty())
+    {
+        info.vendor = "SDL";
+        info.description = info.renderer + " renderer";
+        info.driverVersion = sdlVersion;
+    }
+    const std::string identity = info.renderer + '\n' + info.vendor + '\n' + info.description +
+                                 '\n' + info.driverVersion;
+    const uint64_t low = Digest(identity, 14695981039346656037ull);
+    const uint64_t high = Digest(identity, low);
+    for (int i = 0; i < 8; ++i)
+    {
+        info.adapterId[size_t(i)] = uint8_t(low >> (8 * i));
+        info.adapterId[size_t(8 + i)] = uint8_t(high >> (8 * i));
+    }
+    return info;
+}
+
 class SdlDevice3D : public Device3D
 {
 public:
@@ -109,48 +172,7 @@ public:
     {
     }
 
-    DeviceInfo3D Info() const override
-    {
-        DeviceInfo3D info;
-        SDL_RendererInfo sdl{};
-        if (!Renderer() || SDL_GetRendererInfo(Renderer(), &sdl) != 0)
-            return info;
-        info.renderer = sdl.name ? sdl.name : "";
-        info.accelerated = (sdl.flags & SDL_RENDERER_ACCELERATED) != 0;
-        info.maxTextureWidth = sdl.max_texture_width;
-        info.maxTextureHeight = sdl.max_texture_height;
-        if (mTextureLimit > 0 &&
-            (info.maxTextureWidth == 0 || info.maxTextureWidth > mTextureLimit))
-            info.maxTextureWidth = mTextureLimit;
-        if (mTextureLimit > 0 &&
-            (info.maxTextureHeight == 0 || info.maxTextureHeight > mTextureLimit))
-            info.maxTextureHeight = mTextureLimit;
-        // SDL converts any of them to what the renderer holds natively.
-        info.textureFormats =
-            TextureFormat::Argb8888 | TextureFormat::Argb4444 | TextureFormat::Rgb565;
-        ReadDriverTexts(info);
-        SDL_version version;
-        SDL_GetVersion(&version);
-        const std::string sdlVersion = "SDL " + std::to_string(version.major) + "." +
-                                       std::to_string(version.minor) + "." +
-                                       std::to_string(version.patch);
-        if (info.vendor.empty())
-        {
-            info.vendor = "SDL";
-            info.description = info.renderer + " renderer";
-            info.driverVersion = sdlVersion;
-        }
-        const std::string identity = info.renderer + '\n' + info.vendor + '\n' + info.description +
-                                     '\n' + info.driverVersion;
-        const uint64_t low = Digest(identity, 14695981039346656037ull);
-        const uint64_t high = Digest(identity, low);
-        for (int i = 0; i < 8; ++i)
-        {
-            info.adapterId[size_t(i)] = uint8_t(low >> (8 * i));
-            info.adapterId[size_t(8 + i)] = uint8_t(high >> (8 * i));
-        }
-        return info;
-    }
+    DeviceInfo3D Info() const override { return DescribeRenderer(Renderer(), mTextureLimit); }
 
     HResult CreateTexture(int width, int height, unsigned format, bool renderTarget,
                           std::shared_ptr<Texture3D>& out) override
@@ -325,28 +347,6 @@ public:
 private:
     SDL_Renderer* Renderer() const { return mRenderer->Get(); }
 
-    // The adapter's own names where the renderer is OpenGL and its context is current.
-    void ReadDriverTexts(DeviceInfo3D& info) const
-    {
-        if (info.renderer.compare(0, 6, "opengl") != 0 || !SDL_GL_GetCurrentContext())
-            return;
-        using GetString = const unsigned char* (*)(unsigned);
-        const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-        if (!getString)
-            return;
-        const auto text = [getString](unsigned name)
-        {
-            const unsigned char* value = getString(name);
-            return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-        };
-        constexpr unsigned kVendor = 0x1F00;
-        constexpr unsigned kRendererName = 0x1F01;
-        constexpr unsigned kVersion = 0x1F02;
-        info.vendor = text(kVendor);
-        info.description = text(kRendererName);
-        info.driverVersion = text(kVersion);
-    }
-
     std::shared_ptr<SdlRenderer> mRenderer;
     int mTextureLimit;
     std::vector<SDL_Vertex> mVertices;
@@ -370,17 +370,36 @@ std::unique_ptr<Device3D> CreateSoftwareDevice3D(int width, int height, int maxT
                                          maxTextureSize);
 }
 
+namespace
+{
+// The window's renderer when a device may draw with it; null otherwise.
+std::shared_ptr<SdlRenderer> WindowRenderer(const Window* window)
+{
+    if (!window || IsHeadless())
+        return nullptr;
+    std::shared_ptr<SdlRenderer> renderer = window->Renderer();
+    SDL_RendererInfo info{};
+    if (renderer && renderer->Get() && SDL_GetRendererInfo(renderer->Get(), &info) == 0 &&
+        (info.flags & SDL_RENDERER_TARGETTEXTURE))
+        return renderer;
+    return nullptr;
+}
+} // namespace
+
 std::unique_ptr<Device3D> CreateDevice3D(const Window* window, int width, int height)
 {
-    if (window && !IsHeadless())
-    {
-        std::shared_ptr<SdlRenderer> renderer = window->Renderer();
-        SDL_RendererInfo info{};
-        if (renderer && renderer->Get() && SDL_GetRendererInfo(renderer->Get(), &info) == 0 &&
-            (info.flags & SDL_RENDERER_TARGETTEXTURE))
-            return std::make_unique<SdlDevice3D>(std::move(renderer), 0);
-    }
+    if (std::shared_ptr<SdlRenderer> renderer = WindowRenderer(window))
+        return std::make_unique<SdlDevice3D>(std::move(renderer), 0);
     return CreateSoftwareDevice3D(width, height, kSoftwareTextureLimit);
+}
+
+DeviceInfo3D IdentifyDevice3D(const Window* window)
+{
+    if (const std::shared_ptr<SdlRenderer> renderer = WindowRenderer(window))
+        return DescribeRenderer(renderer->Get(), 0);
+    // The smallest software renderer names it as well as any.
+    const std::unique_ptr<Device3D> software = CreateSoftwareDevice3D(1, 1, kSoftwareTextureLimit);
+    return software ? software->Info() : DeviceInfo3D();
 }
 
 } // namespace platform

@@ -128,5 +128,8 @@ std::unique_ptr<Device3D> CreateSoftwareDevice3D(int width, int height, int maxT
 // The window's own renderer; the software device when the window has none or the
 // process runs headless.
 std::unique_ptr<Device3D> CreateDevice3D(const Window* window, int width, int height);
+// What CreateDevice3D would give for the window, as its Info() names it, without a device
+// of its own: no render target, no textures, nothing drawn.
+DeviceInfo3D IdentifyDevice3D(const Window* window);
 
 } // namespace platform
