@@ -11,7 +11,7 @@
 #include "game/app/CFadeOverlay.h"
 #include "game/app/UIScale.h"
 #include "game/board/CSimpleBoard.h"
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCellManager.h"
 
 #include "app/DudiAppBase.h"
 #include "core/MersenneTwister.h"

@@ -4,7 +4,7 @@
 // with a recording context so that a level can be played without a window.
 #pragma once
 
-#include "game/boards/BoardHost.h"
+#include "game/rules/BoardHost.h"
 
 #include <string>
 #include <vector>

@@ -13,9 +13,9 @@
 #include "game/app/FloatHelpers.h"
 #include "game/app/ParticleFile.h"
 #include "game/app/UIScale.h"
-#include "game/boards/CCell.h"
-#include "game/boards/CCellManager.h"
 #include "game/comics/CComicsPlayer.h"
+#include "game/rules/CCell.h"
+#include "game/rules/CCellManager.h"
 
 #include "app/DudiAppBase.h"
 #include "core/MersenneTwister.h"

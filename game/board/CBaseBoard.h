@@ -9,9 +9,9 @@
 
 #include "game/board/BoardContext.h"
 #include "game/board/HelpBoard.h"
-#include "game/boards/BoardHost.h"
-#include "game/boards/LevelSettings.h"
-#include "game/boards/PresentationSink.h"
+#include "game/rules/BoardHost.h"
+#include "game/rules/LevelSettings.h"
+#include "game/rules/PresentationSink.h"
 
 #include "graphics/Rect.h"
 #include "graphics/Vector2.h"

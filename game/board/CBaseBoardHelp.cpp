@@ -8,8 +8,8 @@
 #include "game/app/CUserManager.h"
 #include "game/app/CXmlNode.h"
 #include "game/app/UIScale.h"
-#include "game/boards/CCell.h"
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCell.h"
+#include "game/rules/CCellManager.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #include "game/board/CPairCellManager.h"
 
 #include "game/board/TintedImage.h"
-#include "game/boards/ConfigFile.h"
+#include "game/rules/ConfigFile.h"
 
 #include "core/MersenneTwister.h"
 #include "core/StringHelpers.h"

@@ -4,7 +4,7 @@
 #include "game/app/PixelHelpers.h"
 #include "game/app/TextPieces.h"
 #include "game/board/TintedImage.h"
-#include "game/boards/ConfigFile.h"
+#include "game/rules/ConfigFile.h"
 
 #include "core/StringHelpers.h"
 #include "graphics/Color.h"

@@ -7,9 +7,9 @@
 #include "game/app/CUserManager.h"
 #include "game/app/FloatHelpers.h"
 #include "game/app/UIScale.h"
-#include "game/boards/CCellManager.h"
 #include "game/comics/CComicsPages.h"
 #include "game/comics/CComicsPlayer.h"
+#include "game/rules/CCellManager.h"
 
 #include "app/DudiAppBase.h"
 #include "graphics/DDImage.h"

@@ -9,7 +9,7 @@
 #include "game/board/CBaseBoard.h"
 #include "game/board/CWinCaption.h"
 #include "game/board/CellGridPainter.h"
-#include "game/boards/CellConfig.h"
+#include "game/rules/CellConfig.h"
 
 #include "widgets/ButtonListener.h"
 

@@ -6,9 +6,9 @@
 
 #include "game/app/PixelHelpers.h"
 #include "game/app/UIScale.h"
-#include "game/boards/CCellManager.h"
 #include "game/comics/CComicsPages.h"
 #include "game/comics/CComicsPlayer.h"
+#include "game/rules/CCellManager.h"
 
 #include "app/DudiAppBase.h"
 #include "graphics/Color.h"

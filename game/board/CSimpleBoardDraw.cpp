@@ -8,9 +8,9 @@
 #include "game/app/CUserManager.h"
 #include "game/app/FloatHelpers.h"
 #include "game/app/UIScale.h"
-#include "game/boards/CCellManager.h"
 #include "game/comics/CComicsPages.h"
 #include "game/comics/CComicsPlayer.h"
+#include "game/rules/CCellManager.h"
 
 #include "core/StringHelpers.h"
 #include "graphics/Font.h"

@@ -7,7 +7,7 @@
 #include "game/app/CParticleManager.h"
 #include "game/app/CUser.h"
 #include "game/app/CUserManager.h"
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCellManager.h"
 
 #include "widgets/ButtonWidget.h"
 

@@ -2,9 +2,9 @@
 #include "game/board/DrawHelpers.h"
 
 #include "game/app/FloatHelpers.h"
-#include "game/boards/BoardHost.h"
-#include "game/boards/CCell.h"
-#include "game/boards/CCellManager.h"
+#include "game/rules/BoardHost.h"
+#include "game/rules/CCell.h"
+#include "game/rules/CCellManager.h"
 
 #include "graphics/AnimInfo.h"
 #include "graphics/DrawMode.h"

@@ -3,7 +3,7 @@
 // a help step when it closes, and waiting for a click on its cell instead of on OK.
 #pragma once
 
-#include "game/boards/LevelSettings.h"
+#include "game/rules/LevelSettings.h"
 
 #include <string>
 #include <vector>

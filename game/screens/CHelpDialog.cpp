@@ -11,7 +11,7 @@
 #include "game/app/FloatHelpers.h"
 #include "game/app/TextLayout.h"
 #include "game/app/UIScale.h"
-#include "game/boards/CCell.h"
+#include "game/rules/CCell.h"
 
 #include "graphics/Color.h"
 #include "graphics/Font.h"

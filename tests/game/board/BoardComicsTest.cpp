@@ -4,9 +4,9 @@
 #include "BoardFixture.h"
 
 #include "game/board/CPairBoard.h"
-#include "game/boards/CCellManager.h"
 #include "game/comics/CComicsPages.h"
 #include "game/comics/CComicsPlayer.h"
+#include "game/rules/CCellManager.h"
 
 #include "core/MersenneTwister.h"
 #include "core/StringHelpers.h"

@@ -3,8 +3,8 @@
 #include "AutoPlayer.h"
 
 #include "game/app/UIScale.h"
-#include "game/boards/CCellManager.h"
 #include "game/comics/CComicsPlayer.h"
+#include "game/rules/CCellManager.h"
 
 #include "core/MersenneTwister.h"
 #include "widgets/WidgetManager.h"

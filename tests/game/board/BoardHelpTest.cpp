@@ -4,8 +4,8 @@
 #include "BoardFixture.h"
 
 #include "game/app/CUserManager.h"
-#include "game/boards/CCell.h"
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCell.h"
+#include "game/rules/CCellManager.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "game/app/CParticleManager.h"
 #include "game/app/CUserManager.h"
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCellManager.h"
 
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"

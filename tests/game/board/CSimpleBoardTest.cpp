@@ -2,7 +2,7 @@
 
 #include "game/app/CUser.h"
 #include "game/app/CUserManager.h"
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCellManager.h"
 
 #include <gtest/gtest.h>
 

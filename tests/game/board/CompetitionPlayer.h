@@ -5,8 +5,8 @@
 #pragma once
 
 #include "game/board/CSimpleBoard.h"
-#include "game/boards/CCell.h"
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCell.h"
+#include "game/rules/CCellManager.h"
 
 #include "widgets/ButtonWidget.h"
 

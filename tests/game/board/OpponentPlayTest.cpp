@@ -5,7 +5,7 @@
 #include "BoardFixture.h"
 #include "CompetitionPlayer.h"
 
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCellManager.h"
 
 #include "widgets/WidgetManager.h"
 

@@ -6,7 +6,7 @@
 #include "GameRun.h"
 
 #include "game/board/CSimpleBoard.h"
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCellManager.h"
 
 #include "graphics/Point.h"
 

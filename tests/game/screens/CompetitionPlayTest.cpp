@@ -10,7 +10,7 @@
 #include "game/app/CUserManager.h"
 #include "game/app/UIScale.h"
 #include "game/board/CSimpleBoard.h"
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCellManager.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CCompetitionScreen.h"
 #include "game/screens/CExitDialog.h"

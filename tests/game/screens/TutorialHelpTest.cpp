@@ -6,8 +6,8 @@
 #include "game/app/CUserManager.h"
 #include "game/app/UIScale.h"
 #include "game/board/CSimpleBoard.h"
-#include "game/boards/CCell.h"
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCell.h"
+#include "game/rules/CCellManager.h"
 #include "game/screens/CHelpDialog.h"
 
 #include "core/AppDataFolder.h"

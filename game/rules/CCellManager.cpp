@@ -1,9 +1,9 @@
 // Building the grid, the grid accessors and the one way cells leave it.
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCellManager.h"
 
-#include "game/boards/BoardHost.h"
-#include "game/boards/ConfigFile.h"
-#include "game/boards/PresentationSink.h"
+#include "game/rules/BoardHost.h"
+#include "game/rules/ConfigFile.h"
+#include "game/rules/PresentationSink.h"
 
 #include <algorithm>
 

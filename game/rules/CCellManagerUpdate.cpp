@@ -1,10 +1,10 @@
 // The per-update state machine of a move: the sweep of the cells, the player's and the
 // opponent's waiting, gravity, the refill with its possible-move guarantee and the end
 // of the move; swaps and reshuffles.
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCellManager.h"
 
-#include "game/boards/BoardHost.h"
-#include "game/boards/PresentationSink.h"
+#include "game/rules/BoardHost.h"
+#include "game/rules/PresentationSink.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // A presentation sink that drops everything: rules that run with nobody watching.
 #pragma once
 
-#include "game/boards/PresentationSink.h"
+#include "game/rules/PresentationSink.h"
 
 namespace Dudi
 {

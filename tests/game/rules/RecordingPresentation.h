@@ -1,7 +1,7 @@
 // A presentation sink that keeps everything it is sent, for tests to compare.
 #pragma once
 
-#include "game/boards/PresentationSink.h"
+#include "game/rules/PresentationSink.h"
 
 #include <string>
 #include <vector>

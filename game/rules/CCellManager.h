@@ -6,11 +6,11 @@
 // PresentationSink. Positions are logical units of the 1024 x 768 screen.
 #pragma once
 
-#include "game/boards/CCell.h"
-#include "game/boards/CellConfig.h"
-#include "game/boards/CellManagerSettings.h"
-#include "game/boards/CellManagerState.h"
-#include "game/boards/CellPair.h"
+#include "game/rules/CCell.h"
+#include "game/rules/CellConfig.h"
+#include "game/rules/CellManagerSettings.h"
+#include "game/rules/CellManagerState.h"
+#include "game/rules/CellPair.h"
 
 #include "game/app/CRandomPool.h"
 #include "graphics/Vector2.h"

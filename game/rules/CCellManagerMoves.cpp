@@ -1,7 +1,7 @@
 // Move search: windows of three or four cells along a row or a column with one odd cell
 // and a neighbour that can be swapped into its place. Column by column, top to bottom,
 // the first move found is the answer.
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCellManager.h"
 
 #include <vector>
 

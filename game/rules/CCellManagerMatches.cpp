@@ -2,10 +2,10 @@
 // cells; the measured runs with their effects, shot charges and bonus cells; removal
 // sounds, explosions, the combo and the turn rule; the searches for a cell of a kind and
 // the coins a clicked bearer spawns.
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCellManager.h"
 
-#include "game/boards/BoardHost.h"
-#include "game/boards/PresentationSink.h"
+#include "game/rules/BoardHost.h"
+#include "game/rules/PresentationSink.h"
 
 #include "core/MersenneTwister.h"
 

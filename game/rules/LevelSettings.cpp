@@ -1,7 +1,7 @@
 // The match board's reading of a level file, start tag by start tag.
-#include "game/boards/LevelSettings.h"
+#include "game/rules/LevelSettings.h"
 
-#include "game/boards/ConfigFile.h"
+#include "game/rules/ConfigFile.h"
 
 #include <algorithm>
 

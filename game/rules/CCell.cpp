@@ -1,9 +1,9 @@
 // The cell's placement, movement with its landing bounce, per-update state and queries.
-#include "game/boards/CCell.h"
+#include "game/rules/CCell.h"
 
-#include "game/boards/BoardHost.h"
-#include "game/boards/CCellManager.h"
-#include "game/boards/PresentationSink.h"
+#include "game/rules/BoardHost.h"
+#include "game/rules/CCellManager.h"
+#include "game/rules/PresentationSink.h"
 
 #include "core/MersenneTwister.h"
 #include "core/StringHelpers.h"

@@ -1,9 +1,9 @@
 // The computer opponent: its choice between a shot and a swap, by the kinds it is short
 // of, and the move carried out once it has thought long enough.
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCellManager.h"
 
-#include "game/boards/BoardHost.h"
-#include "game/boards/PresentationSink.h"
+#include "game/rules/BoardHost.h"
+#include "game/rules/PresentationSink.h"
 
 #include "core/MersenneTwister.h"
 

@@ -1,8 +1,8 @@
 // The manager's settings from the level file, the cell files, their cache and ids, the
 // weighted pool and the choice of the next cell's config.
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCellManager.h"
 
-#include "game/boards/ConfigFile.h"
+#include "game/rules/ConfigFile.h"
 
 #include "game/app/TextPieces.h"
 

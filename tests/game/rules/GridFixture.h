@@ -11,7 +11,7 @@
 #include "FakeBoardHost.h"
 #include "RecordingPresentation.h"
 
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCellManager.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "FakeBoardHost.h"
 
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCellManager.h"
 
 namespace board_testing
 {

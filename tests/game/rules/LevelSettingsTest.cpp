@@ -1,7 +1,7 @@
 // The match board's reading of a level file into records.
 #include "DebugCapture.h"
 
-#include "game/boards/LevelSettings.h"
+#include "game/rules/LevelSettings.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>

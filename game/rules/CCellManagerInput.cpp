@@ -1,9 +1,9 @@
 // The player's hand on the grid: the hit patterns of the four shooting tools, clicks
 // that select, swap, collect and shoot, and the drag from a selected cell.
-#include "game/boards/CCellManager.h"
+#include "game/rules/CCellManager.h"
 
-#include "game/boards/BoardHost.h"
-#include "game/boards/PresentationSink.h"
+#include "game/rules/BoardHost.h"
+#include "game/rules/PresentationSink.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // update runs once per 10 ms update. Drawing reads its state; nothing here draws.
 #pragma once
 
-#include "game/boards/CellConfig.h"
+#include "game/rules/CellConfig.h"
 
 #include "graphics/Rect.h"
 #include "graphics/Vector2.h"

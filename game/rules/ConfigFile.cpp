@@ -1,5 +1,5 @@
 // The element walk over the framework's XML reader and the attribute readers.
-#include "game/boards/ConfigFile.h"
+#include "game/rules/ConfigFile.h"
 
 #include "game/app/TextPieces.h"
 

@@ -4,7 +4,7 @@
 // coins turns cells of its kind into coins.
 #pragma once
 
-#include "game/boards/BoardHost.h"
+#include "game/rules/BoardHost.h"
 
 #include <map>
 #include <set>

@@ -4,8 +4,8 @@
 #include "FakeBoardHost.h"
 
 #include "core/MersenneTwister.h"
-#include "game/boards/CCellManager.h"
-#include "game/boards/NullPresentation.h"
+#include "game/rules/CCellManager.h"
+#include "game/rules/NullPresentation.h"
 
 #include <gtest/gtest.h>
 
