@@ -10,7 +10,7 @@
 
 #include "game/app/CFadeOverlay.h"
 #include "game/app/UIScale.h"
-#include "game/board/CSimpleBoard.h"
+#include "game/boards/CSimpleBoard.h"
 #include "game/rules/CCellManager.h"
 
 #include "app/DudiAppBase.h"

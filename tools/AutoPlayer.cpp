@@ -1,6 +1,6 @@
 #include "AutoPlayer.h"
 
-#include "game/board/CSimpleBoard.h"
+#include "game/boards/CSimpleBoard.h"
 #include "game/rules/CCell.h"
 #include "game/rules/CCellManager.h"
 

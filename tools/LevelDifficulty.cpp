@@ -4,7 +4,7 @@
 #include "TestBoardContext.h"
 
 #include "game/app/CParticleEmitter.h"
-#include "game/board/CSimpleBoard.h"
+#include "game/boards/CSimpleBoard.h"
 
 #include "app/DudiAppBase.h"
 #include "core/MersenneTwister.h"

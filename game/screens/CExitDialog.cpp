@@ -4,7 +4,7 @@
 #include "GameApp.h"
 
 #include "game/app/UIScale.h"
-#include "game/board/CBaseBoard.h"
+#include "game/boards/CBaseBoard.h"
 
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"

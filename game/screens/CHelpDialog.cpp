@@ -4,7 +4,7 @@
 
 #include "GameApp.h"
 #include "GameFlow.h"
-#include "game/board/HelpBoard.h"
+#include "game/boards/HelpBoard.h"
 
 #include "game/app/CSoundPlayer.h"
 #include "game/app/CUserManager.h"

@@ -6,7 +6,7 @@
 #include "game/app/CSoundPlayer.h"
 #include "game/app/TextLayout.h"
 #include "game/app/UIScale.h"
-#include "game/board/CBaseBoard.h"
+#include "game/boards/CBaseBoard.h"
 
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"

@@ -6,7 +6,7 @@
 #include "game/app/CSoundPlayer.h"
 #include "game/app/FloatHelpers.h"
 #include "game/app/UIScale.h"
-#include "game/board/CBaseBoard.h"
+#include "game/boards/CBaseBoard.h"
 
 #include "core/StringFormat.h"
 #include "graphics/Color.h"

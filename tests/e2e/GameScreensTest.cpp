@@ -9,7 +9,7 @@
 #include "game/app/CFadeOverlay.h"
 #include "game/app/CUserManager.h"
 #include "game/app/UIScale.h"
-#include "game/board/CSimpleBoard.h"
+#include "game/boards/CSimpleBoard.h"
 #include "game/comics/CComicsPlayer.h"
 #include "game/screens/CStatsDialog.h"
 #include "game/screens/GameBoardContext.h"

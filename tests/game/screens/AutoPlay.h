@@ -5,7 +5,7 @@
 
 #include "GameRun.h"
 
-#include "game/board/CSimpleBoard.h"
+#include "game/boards/CSimpleBoard.h"
 #include "game/rules/CCellManager.h"
 
 #include "graphics/Point.h"

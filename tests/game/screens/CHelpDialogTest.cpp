@@ -4,7 +4,7 @@
 
 #include "game/app/CUserManager.h"
 #include "game/app/UIScale.h"
-#include "game/board/HelpBoard.h"
+#include "game/boards/HelpBoard.h"
 #include "game/rules/CCell.h"
 #include "game/rules/CCellManager.h"
 #include "game/rules/NullPresentation.h"

@@ -4,7 +4,7 @@
 #include "GameRun.h"
 
 #include "game/app/CUserManager.h"
-#include "game/board/CSimpleBoard.h"
+#include "game/boards/CSimpleBoard.h"
 #include "game/comics/CComicsPages.h"
 #include "game/comics/CComicsPlayer.h"
 

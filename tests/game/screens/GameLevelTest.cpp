@@ -6,7 +6,7 @@
 
 #include "game/app/CUserManager.h"
 #include "game/app/UIScale.h"
-#include "game/board/CSimpleBoard.h"
+#include "game/boards/CSimpleBoard.h"
 #include "game/rules/CCellManager.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CExitDialog.h"

@@ -8,7 +8,7 @@
 #include "game/app/CUserManager.h"
 #include "game/app/UIScale.h"
 #include "game/app/WideTextFile.h"
-#include "game/board/CCreditsRoll.h"
+#include "game/boards/CCreditsRoll.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CCompetitionScreen.h"
 #include "game/screens/CCreditsScreen.h"

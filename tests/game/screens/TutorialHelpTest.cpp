@@ -5,7 +5,7 @@
 
 #include "game/app/CUserManager.h"
 #include "game/app/UIScale.h"
-#include "game/board/CSimpleBoard.h"
+#include "game/boards/CSimpleBoard.h"
 #include "game/rules/CCell.h"
 #include "game/rules/CCellManager.h"
 #include "game/screens/CHelpDialog.h"

@@ -1,0 +1,35 @@
+// A board without a match grid (the pairs and puzzle boards): no cell manager ever asks
+// it about goals, the opponent or reshuffles, so it answers that there are none.
+#pragma once
+
+#include "game/boards/CBaseBoard.h"
+
+#include <string>
+#include <vector>
+
+namespace Dudi
+{
+
+class CGridlessBoard : public CBaseBoard
+{
+public:
+    using CBaseBoard::CBaseBoard;
+
+    CCellManager* GetCellManager() override { return nullptr; }
+    // The statistics dialog's OK: back to the level map.
+    void ResultsConfirmed() override
+    {
+        LeaveBoard();
+        mContext.GoSelectLevel();
+    }
+    bool PlayerGoalsReached() override { return false; }
+    bool AiGoalsReached() override { return false; }
+    bool PlayerNeedsKind(const std::string& /*kind*/) override { return false; }
+    bool AiNeedsKind(const std::string& /*kind*/) override { return false; }
+    void AiGoalKindsLeft(std::vector<std::string>& /*kinds*/) override {}
+    float GetOpponentOxygen() override { return 0; }
+    void ShowNoTurnsDialog() override {}
+    void AddScatParticles(CCell* /*cell*/) override {}
+};
+
+} // namespace Dudi
