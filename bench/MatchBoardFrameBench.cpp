@@ -8,9 +8,9 @@
 #include "FrameCopyTiming.h"
 #include "TestBoardContext.h"
 
-#include "game/app/CFadeOverlay.h"
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
 #include "game/boards/CSimpleBoard.h"
+#include "game/effects/CFadeOverlay.h"
 #include "game/rules/CCellManager.h"
 
 #include "app/DudiAppBase.h"

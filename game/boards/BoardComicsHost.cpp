@@ -2,7 +2,7 @@
 
 #include "game/boards/CBaseBoard.h"
 
-#include "game/app/CUserManager.h"
+#include "game/profiles/CUserManager.h"
 
 namespace Dudi
 {

@@ -3,8 +3,8 @@
 #include "game/boards/BoardComicsHost.h"
 #include "game/boards/CBaseBoard.h"
 
-#include "game/app/CUserManager.h"
 #include "game/comics/CComicsPlayer.h"
+#include "game/profiles/CUserManager.h"
 
 namespace Dudi
 {

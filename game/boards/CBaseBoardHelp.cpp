@@ -5,9 +5,9 @@
 #include "game/boards/CBaseBoard.h"
 #include "game/boards/HelpBubble.h"
 
-#include "game/app/CUserManager.h"
-#include "game/app/CXmlNode.h"
-#include "game/app/UIScale.h"
+#include "game/base/CXmlNode.h"
+#include "game/base/UIScale.h"
+#include "game/profiles/CUserManager.h"
 #include "game/rules/CCell.h"
 #include "game/rules/CCellManager.h"
 

@@ -1,14 +1,14 @@
 // Reading the credits and the menu's sea, scrolling and drawing the roll.
 #include "game/boards/CCreditsRoll.h"
 
-#include "game/app/CSwimmer.h"
-#include "game/app/CXmlNode.h"
-#include "game/app/PixelHelpers.h"
-#include "game/app/TextPieces.h"
-#include "game/app/UIScale.h"
-#include "game/app/WideTextFile.h"
+#include "game/base/CXmlNode.h"
+#include "game/base/TextPieces.h"
+#include "game/base/UIScale.h"
 #include "game/boards/BoardContext.h"
 #include "game/boards/DrawHelpers.h"
+#include "game/effects/CSwimmer.h"
+#include "game/effects/PixelHelpers.h"
+#include "game/text/WideTextFile.h"
 
 #include "core/MersenneTwister.h"
 #include "graphics/Color.h"

@@ -4,7 +4,7 @@
 // two of different kinds stay up until the next click. Nothing refills the grid.
 #pragma once
 
-#include "game/app/CRandomPool.h"
+#include "game/rules/CRandomPool.h"
 
 #include "graphics/Point.h"
 #include "graphics/Rect.h"

@@ -1,9 +1,9 @@
 #include "game/boards/CPuzzle.h"
 
-#include "game/app/CXmlNode.h"
-#include "game/app/PixelHelpers.h"
-#include "game/app/TextPieces.h"
+#include "game/base/CXmlNode.h"
+#include "game/base/TextPieces.h"
 #include "game/boards/TintedImage.h"
+#include "game/effects/PixelHelpers.h"
 #include "game/rules/ConfigFile.h"
 
 #include "core/StringHelpers.h"

@@ -4,10 +4,10 @@
 #include "game/boards/CSimpleBoard.h"
 #include "game/boards/DrawHelpers.h"
 
-#include "game/app/PixelHelpers.h"
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
 #include "game/comics/CComicsPages.h"
 #include "game/comics/CComicsPlayer.h"
+#include "game/effects/PixelHelpers.h"
 #include "game/rules/CCellManager.h"
 
 #include "app/DudiAppBase.h"

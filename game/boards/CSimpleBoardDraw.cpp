@@ -4,12 +4,12 @@
 #include "game/boards/CSimpleBoard.h"
 #include "game/boards/DrawHelpers.h"
 
-#include "game/app/CUser.h"
-#include "game/app/CUserManager.h"
-#include "game/app/FloatHelpers.h"
-#include "game/app/UIScale.h"
+#include "game/base/FloatHelpers.h"
+#include "game/base/UIScale.h"
 #include "game/comics/CComicsPages.h"
 #include "game/comics/CComicsPlayer.h"
+#include "game/profiles/CUser.h"
+#include "game/profiles/CUserManager.h"
 #include "game/rules/CCellManager.h"
 
 #include "core/StringHelpers.h"

@@ -3,10 +3,10 @@
 // follow-up, and the restart after a loss.
 #include "game/boards/CSimpleBoard.h"
 
-#include "game/app/CFadeOverlay.h"
-#include "game/app/CParticleManager.h"
-#include "game/app/CUser.h"
-#include "game/app/CUserManager.h"
+#include "game/effects/CFadeOverlay.h"
+#include "game/particles/CParticleManager.h"
+#include "game/profiles/CUser.h"
+#include "game/profiles/CUserManager.h"
 #include "game/rules/CCellManager.h"
 
 #include "widgets/ButtonWidget.h"

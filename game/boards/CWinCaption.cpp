@@ -2,12 +2,12 @@
 
 #include "game/boards/BoardContext.h"
 
-#include "game/app/CParticleEmitter.h"
-#include "game/app/CParticleManager.h"
-#include "game/app/CWanderMotion.h"
-#include "game/app/FloatHelpers.h"
-#include "game/app/ParticleFile.h"
-#include "game/app/UIScale.h"
+#include "game/base/FloatHelpers.h"
+#include "game/base/UIScale.h"
+#include "game/effects/CWanderMotion.h"
+#include "game/particles/CParticleEmitter.h"
+#include "game/particles/CParticleManager.h"
+#include "game/particles/ParticleFile.h"
 
 #include "core/MersenneTwister.h"
 #include "graphics/Graphics.h"

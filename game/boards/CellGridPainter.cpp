@@ -1,7 +1,7 @@
 #include "game/boards/CellGridPainter.h"
 #include "game/boards/DrawHelpers.h"
 
-#include "game/app/FloatHelpers.h"
+#include "game/base/FloatHelpers.h"
 #include "game/rules/BoardHost.h"
 #include "game/rules/CCell.h"
 #include "game/rules/CCellManager.h"

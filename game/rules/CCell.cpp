@@ -7,7 +7,7 @@
 
 #include "core/MersenneTwister.h"
 #include "core/StringHelpers.h"
-#include "game/app/FloatHelpers.h"
+#include "game/base/FloatHelpers.h"
 #include "graphics/Image.h"
 
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "game/rules/CellManagerState.h"
 #include "game/rules/CellPair.h"
 
-#include "game/app/CRandomPool.h"
+#include "game/rules/CRandomPool.h"
 #include "graphics/Vector2.h"
 
 #include <deque>

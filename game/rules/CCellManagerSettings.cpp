@@ -4,7 +4,7 @@
 
 #include "game/rules/ConfigFile.h"
 
-#include "game/app/TextPieces.h"
+#include "game/base/TextPieces.h"
 
 #include "core/StringHelpers.h"
 

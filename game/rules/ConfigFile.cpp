@@ -1,7 +1,7 @@
 // The element walk over the framework's XML reader and the attribute readers.
 #include "game/rules/ConfigFile.h"
 
-#include "game/app/TextPieces.h"
+#include "game/base/TextPieces.h"
 
 #include "core/StringHelpers.h"
 #include "platform/system/DebugOutput.h"

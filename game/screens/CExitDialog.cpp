@@ -3,7 +3,7 @@
 
 #include "GameApp.h"
 
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
 #include "game/boards/CBaseBoard.h"
 
 #include "graphics/Font.h"

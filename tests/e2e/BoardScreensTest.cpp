@@ -5,10 +5,10 @@
 
 #include "../game/boards/TestBoardContext.h"
 
-#include "game/app/CFadeOverlay.h"
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
 #include "game/boards/CPairBoard.h"
 #include "game/boards/CPuzzleBoard.h"
+#include "game/effects/CFadeOverlay.h"
 
 #include "core/MersenneTwister.h"
 #include "raster/SWTriTable.h"

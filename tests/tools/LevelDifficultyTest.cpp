@@ -5,7 +5,7 @@
 #include "PrivateAppDataFolder.h"
 #include "TestBoardContext.h"
 
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
 
 #include "app/DudiAppBase.h"
 #include "support/ScopedWorkingFolder.h"

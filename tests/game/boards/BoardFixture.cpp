@@ -2,7 +2,7 @@
 
 #include "AutoPlayer.h"
 
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
 #include "game/comics/CComicsPlayer.h"
 #include "game/rules/CCellManager.h"
 

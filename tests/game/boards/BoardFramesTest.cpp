@@ -6,7 +6,7 @@
 
 #include "support/GoldenFrame.h"
 
-#include "game/app/CFadeOverlay.h"
+#include "game/effects/CFadeOverlay.h"
 
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"

@@ -3,7 +3,7 @@
 // are stored once per profile, the tutorial's steps, and tips switched off.
 #include "BoardFixture.h"
 
-#include "game/app/CUserManager.h"
+#include "game/profiles/CUserManager.h"
 #include "game/rules/CCell.h"
 #include "game/rules/CCellManager.h"
 

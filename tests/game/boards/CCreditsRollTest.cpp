@@ -3,7 +3,7 @@
 #include "PrivateAppDataFolder.h"
 #include "TestBoardContext.h"
 
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
 #include "game/boards/CCreditsRoll.h"
 
 #include "app/DudiAppBase.h"

@@ -1,7 +1,7 @@
 #include "BoardFixture.h"
 
-#include "game/app/CParticleManager.h"
-#include "game/app/CUserManager.h"
+#include "game/particles/CParticleManager.h"
+#include "game/profiles/CUserManager.h"
 #include "game/rules/CCellManager.h"
 
 #include "graphics/Graphics.h"

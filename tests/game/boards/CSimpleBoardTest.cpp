@@ -1,7 +1,7 @@
 #include "BoardFixture.h"
 
-#include "game/app/CUser.h"
-#include "game/app/CUserManager.h"
+#include "game/profiles/CUser.h"
+#include "game/profiles/CUserManager.h"
 #include "game/rules/CCellManager.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "BoardFixture.h"
 
-#include "game/app/CParticleManager.h"
 #include "game/boards/CWinCaption.h"
+#include "game/particles/CParticleManager.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

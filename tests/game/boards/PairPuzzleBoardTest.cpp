@@ -5,7 +5,7 @@
 #include "PrivateAppDataFolder.h"
 #include "TestBoardContext.h"
 
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
 #include "game/boards/CPairBoard.h"
 #include "game/boards/CPuzzleBoard.h"
 #include "game/comics/CComicsPages.h"

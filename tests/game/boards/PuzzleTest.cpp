@@ -4,8 +4,8 @@
 
 #include "support/TempFolder.h"
 
-#include "game/app/PixelHelpers.h"
 #include "game/boards/TintedImage.h"
+#include "game/effects/PixelHelpers.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "raster/SWTriTable.h"

@@ -7,9 +7,9 @@
 #include "game/boards/BoardContext.h"
 #include "game/boards/HelpBubble.h"
 
-#include "game/app/CGameTexts.h"
-#include "game/app/CUserManager.h"
-#include "game/app/ParticleDefCache.h"
+#include "game/particles/ParticleDefCache.h"
+#include "game/profiles/CUserManager.h"
+#include "game/text/CGameTexts.h"
 
 #include <map>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "../rules/FakeBoardHost.h"
 
-#include "game/app/CUserManager.h"
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
 #include "game/boards/HelpBoard.h"
+#include "game/profiles/CUserManager.h"
 #include "game/rules/CCell.h"
 #include "game/rules/CCellManager.h"
 #include "game/rules/NullPresentation.h"

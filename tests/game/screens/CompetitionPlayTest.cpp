@@ -7,9 +7,9 @@
 
 #include "../board/CompetitionPlayer.h"
 
-#include "game/app/CUserManager.h"
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
 #include "game/boards/CSimpleBoard.h"
+#include "game/profiles/CUserManager.h"
 #include "game/rules/CCellManager.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CCompetitionScreen.h"

@@ -4,9 +4,9 @@
 // the profiles file; the exit dialog leaves a level, the lose dialog restarts it.
 #include "AutoPlay.h"
 
-#include "game/app/CUserManager.h"
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
 #include "game/boards/CSimpleBoard.h"
+#include "game/profiles/CUserManager.h"
 #include "game/rules/CCellManager.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CExitDialog.h"

@@ -5,13 +5,13 @@
 // roll to their end and lead to the map.
 #include "GameRun.h"
 
-#include "game/app/CUserManager.h"
-#include "game/app/CXmlNode.h"
-#include "game/app/TextPieces.h"
-#include "game/app/UIScale.h"
+#include "game/base/CXmlNode.h"
+#include "game/base/TextPieces.h"
+#include "game/base/UIScale.h"
 #include "game/boards/CCreditsRoll.h"
 #include "game/boards/CPairBoard.h"
 #include "game/boards/CPuzzleBoard.h"
+#include "game/profiles/CUserManager.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CCreditsScreen.h"
 #include "game/screens/CLoseDialog.h"
