@@ -3,7 +3,7 @@
 // pieces the board holds, and kept as a picture under "artefacts/" of the build folder.
 #include "XScreen.h"
 
-#include "../game/boards/TestBoardContext.h"
+#include "TestBoardContext.h"
 
 #include "game/base/UIScale.h"
 #include "game/boards/CPairBoard.h"

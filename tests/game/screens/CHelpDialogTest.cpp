@@ -1,6 +1,6 @@
 #include "GameRun.h"
 
-#include "../rules/FakeBoardHost.h"
+#include "FakeBoardHost.h"
 
 #include "game/base/UIScale.h"
 #include "game/boards/HelpBoard.h"
