@@ -1,5 +1,8 @@
 // A board without a match grid (the pairs and puzzle boards): no cell manager ever asks
-// it about goals, the opponent or reshuffles, so it answers that there are none.
+// it about goals, the opponent or reshuffles, so it answers that there are none. Its
+// pieces (the pairs grid, the puzzle's pieces) ask it through PieceHost, which names the
+// sounds and the screen scale just as the base board does; they are settled here once,
+// as the base board's, so that neither board has to choose between its two bases.
 #pragma once
 
 #include "game/boards/CBaseBoard.h"
@@ -10,7 +13,8 @@
 namespace Dudi
 {
 
-class CGridlessBoard : public CBaseBoard
+template <class PieceHost>
+class CGridlessBoard : public CBaseBoard, public PieceHost
 {
 public:
     using CBaseBoard::CBaseBoard;
@@ -30,6 +34,12 @@ public:
     float GetOpponentOxygen() override { return 0; }
     void ShowNoTurnsDialog() override {}
     void AddScatParticles(CCell* /*cell*/) override {}
+
+    void PlaySound(const std::string& id, float cooldown) override
+    {
+        CBaseBoard::PlaySound(id, cooldown);
+    }
+    float GetUIScale() override { return CBaseBoard::GetUIScale(); }
 };
 
 } // namespace Dudi

@@ -136,16 +136,6 @@ void CPairBoard::LeaveBoard()
     CBaseBoard::LeaveBoard();
 }
 
-void CPairBoard::PlaySound(const std::string& id, float cooldown)
-{
-    CBaseBoard::PlaySound(id, cooldown);
-}
-
-float CPairBoard::GetUIScale()
-{
-    return CBaseBoard::GetUIScale();
-}
-
 void CPairBoard::OnButtonClick(int id)
 {
     mContext.PlaySound("SOUND_BUTTON_CLICK", 0);

@@ -29,7 +29,7 @@ enum class PairBoardState
     Lost = 6,
 };
 
-class CPairBoard : public CGridlessBoard, public ButtonListener, public PairCellHost
+class CPairBoard : public CGridlessBoard<PairCellHost>, public ButtonListener
 {
 public:
     CPairBoard(BoardContext& context, const std::string& levelFile);
@@ -52,11 +52,9 @@ public:
     {
         return mContext.GetResourceImage(id);
     }
-    void PlaySound(const std::string& id, float cooldown) override;
     void OnPairCollected(const CPairCell& cell) override;
     int GetUpdateCount() override { return mUpdateCount; }
     Point GetSlideOffset(int x, int y) override { return CBaseBoard::GetSlideOffset(x, y); }
-    float GetUIScale() override;
 
     bool NoPairsLeft() const { return mCells->NoPairsLeft(); }
     void CheckWinLose();

@@ -137,16 +137,6 @@ void CPuzzleBoard::SetPaused(bool paused)
         mPuzzle->Release();
 }
 
-void CPuzzleBoard::PlaySound(const std::string& id, float cooldown)
-{
-    CBaseBoard::PlaySound(id, cooldown);
-}
-
-float CPuzzleBoard::GetUIScale()
-{
-    return CBaseBoard::GetUIScale();
-}
-
 void CPuzzleBoard::OnButtonClick(int id)
 {
     mContext.PlaySound("SOUND_BUTTON_CLICK", 0);

@@ -39,7 +39,7 @@ struct ChestImage
     bool active = false;
 };
 
-class CPuzzleBoard : public CGridlessBoard, public ButtonListener, public PuzzleHost
+class CPuzzleBoard : public CGridlessBoard<PuzzleHost>, public ButtonListener
 {
 public:
     CPuzzleBoard(BoardContext& context, const std::string& levelFile);
@@ -66,8 +66,6 @@ public:
 
     // PuzzleHost: what the pieces ask of the board.
     Image* GetImage(const std::string& path) override { return mContext.GetImage(path); }
-    void PlaySound(const std::string& id, float cooldown) override;
-    float GetUIScale() override;
 
     void CheckWin();
     void UpdateChests();
