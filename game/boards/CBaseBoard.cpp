@@ -19,6 +19,7 @@
 
 #include "app/DudiAppBase.h"
 #include "core/MersenneTwister.h"
+#include "graphics/AnimInfo.h"
 #include "graphics/DDImage.h"
 #include "graphics/Font.h"
 #include "resources/ImageFont.h"
@@ -266,6 +267,12 @@ Image* CBaseBoard::GetMirroredImage(const std::string& kindName, Image* image)
             app->FlipImageHorizontally(mirrored.get());
     }
     return mirrored ? mirrored.get() : image;
+}
+
+CelSheet CBaseBoard::GetCelSheet(const Image& image)
+{
+    return {image.mWidth, image.mHeight, image.mNumCols, image.mNumRows,
+            image.mAnimInfo ? image.mAnimInfo->mFrameDelay : 0};
 }
 
 void CBaseBoard::PlaySound(const std::string& id, float cooldown)

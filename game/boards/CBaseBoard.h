@@ -190,6 +190,7 @@ public:
         return mContext.GetResourceImage(id);
     }
     Image* GetMirroredImage(const std::string& kindName, Image* image) override;
+    CelSheet GetCelSheet(const Image& image) override;
 
     // PresentationSink: what the rules show and play.
     void PlaySound(const std::string& id, float cooldown) override;

@@ -1,6 +1,7 @@
 // What the cell manager asks of the board it plays on: goals, shot charges, the armed
 // tool, the dialogs and particles that belong to the board, and the few things of the
-// screen the rules need (scale, pointer, images, frame count). The match board
+// screen the rules need (scale, pointer, images and how they are cut into cels, frame
+// count). The match board
 // implements it; tests use a fake.
 #pragma once
 
@@ -19,6 +20,17 @@ struct ComboThresholds
     float first = 2.0f;
     float second = 3.5f;
     float third = 5.0f;
+};
+
+// How a picture is cut into cels and paced, as the host reads it from the picture.
+struct CelSheet
+{
+    int width = 0;
+    int height = 0;
+    int cols = 1;
+    int rows = 1;
+    // Updates per cel as the picture's animation data gives it; 0 without such data.
+    int frameDelay = 0;
 };
 
 class BoardHost
@@ -66,6 +78,7 @@ public:
     virtual Image* GetResourceImage(const std::string& id) = 0;
     // The kind's left-right mirror of image, made once and shared by all its cells.
     virtual Image* GetMirroredImage(const std::string& kindName, Image* image) = 0;
+    virtual CelSheet GetCelSheet(const Image& image) = 0;
 };
 
 } // namespace Dudi

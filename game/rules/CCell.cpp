@@ -8,7 +8,6 @@
 #include "core/MersenneTwister.h"
 #include "core/StringHelpers.h"
 #include "game/base/FloatHelpers.h"
-#include "graphics/Image.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -32,18 +31,26 @@ float Length(const Vector2& v)
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
-int CelCount(const Image* image)
+int CelCount(const CelSheet& sheet)
 {
-    return image == nullptr ? 0 : image->mNumCols * image->mNumRows;
+    return sheet.cols * sheet.rows;
 }
 
 // Updates per cel; a picture of several cels without animation data shows each cel
 // for one update.
-int FrameDelay(const Image& image)
+int FrameDelay(const CelSheet& sheet)
 {
-    if (image.mAnimInfo == nullptr || image.mAnimInfo->mFrameDelay < 1)
-        return 1;
-    return image.mAnimInfo->mFrameDelay;
+    return sheet.frameDelay < 1 ? 1 : sheet.frameDelay;
+}
+
+int CelWidth(const CelSheet& sheet)
+{
+    return sheet.cols > 0 ? sheet.width / sheet.cols : sheet.width;
+}
+
+int CelHeight(const CelSheet& sheet)
+{
+    return sheet.rows > 0 ? sheet.height / sheet.rows : sheet.height;
 }
 
 } // namespace
@@ -52,8 +59,9 @@ CCell::CCell(CCellManager* manager, const CellConfig& config) : mManager(manager
 {
     PlaceAtSlot();
     FetchImage();
-    if (CelCount(mImage) > 1)
-        mStartFrame = static_cast<int>(Rand(static_cast<unsigned>(CelCount(mImage))));
+    const int cels = mImage == nullptr ? 0 : CelCount(mManager->GetHost().GetCelSheet(*mImage));
+    if (cels > 1)
+        mStartFrame = static_cast<int>(Rand(static_cast<unsigned>(cels)));
     DrawMirroring();
 }
 
@@ -194,17 +202,19 @@ Rect CCell::GetFrameRect() const
 {
     if (mImage == nullptr)
         return Rect();
-    const int cels = CelCount(mImage);
+    BoardHost& host = mManager->GetHost();
+    const CelSheet sheet = host.GetCelSheet(*mImage);
+    const int cels = CelCount(sheet);
     if (cels <= 1)
-        return Rect(0, 0, mImage->mWidth, mImage->mHeight);
-    const int updates = mManager->GetHost().GetUpdateCount();
-    const int cel = (updates / FrameDelay(*mImage) + mStartFrame) % cels;
-    int col = cel % mImage->mNumCols;
-    const int row = cel / mImage->mNumCols;
+        return Rect(0, 0, sheet.width, sheet.height);
+    const int updates = host.GetUpdateCount();
+    const int cel = (updates / FrameDelay(sheet) + mStartFrame) % cels;
+    int col = cel % sheet.cols;
+    const int row = cel / sheet.cols;
     if (mMirrored)
-        col = mImage->mNumCols - col - 1;
-    const int width = mImage->GetCelWidth();
-    const int height = mImage->GetCelHeight();
+        col = sheet.cols - col - 1;
+    const int width = CelWidth(sheet);
+    const int height = CelHeight(sheet);
     return Rect(col * width, row * height, width, height);
 }
 

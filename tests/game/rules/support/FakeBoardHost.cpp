@@ -2,6 +2,9 @@
 
 #include "game/rules/CCellManager.h"
 
+#include "graphics/AnimInfo.h"
+#include "graphics/Image.h"
+
 namespace board_testing
 {
 
@@ -41,6 +44,12 @@ Dudi::Image* FakeBoardHost::GetMirroredImage(const std::string& kindName, Dudi::
 {
     const auto found = mirroredImages.find(kindName);
     return found == mirroredImages.end() ? image : found->second;
+}
+
+Dudi::CelSheet FakeBoardHost::GetCelSheet(const Dudi::Image& image)
+{
+    return {image.mWidth, image.mHeight, image.mNumCols, image.mNumRows,
+            image.mAnimInfo ? image.mAnimInfo->mFrameDelay : 0};
 }
 
 std::vector<std::string> FakeBoardHost::Destroyed(bool credit) const

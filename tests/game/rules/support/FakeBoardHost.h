@@ -54,6 +54,8 @@ public:
     int GetUpdateCount() override { return updateCount; }
     Dudi::Image* GetResourceImage(const std::string& id) override;
     Dudi::Image* GetMirroredImage(const std::string& kindName, Dudi::Image* image) override;
+    // Read from the picture as the match board reads it.
+    Dudi::CelSheet GetCelSheet(const Dudi::Image& image) override;
 
     // The names of the removed cells that were credited (or not), in order.
     std::vector<std::string> Destroyed(bool credit = true) const;
