@@ -131,11 +131,6 @@ void CPairBoard::RemovedFromManager(WidgetManager* manager)
             manager->RemoveWidget(button);
 }
 
-void CPairBoard::LeaveBoard()
-{
-    CBaseBoard::LeaveBoard();
-}
-
 void CPairBoard::OnButtonClick(int id)
 {
     mContext.PlaySound("SOUND_BUTTON_CLICK", 0);

@@ -44,7 +44,6 @@ public:
     void OnButtonClick(int id) override;
 
     void RestartLevel() override;
-    void LeaveBoard() override;
     bool IsLevelWon() override { return false; }
 
     // PairCellHost: what the grid asks of the board.

@@ -125,11 +125,6 @@ void CPuzzleBoard::RemovedFromManager(WidgetManager* manager)
             manager->RemoveWidget(button);
 }
 
-void CPuzzleBoard::LeaveBoard()
-{
-    CBaseBoard::LeaveBoard();
-}
-
 void CPuzzleBoard::SetPaused(bool paused)
 {
     CBaseBoard::SetPaused(paused);

@@ -60,7 +60,6 @@ public:
     void OnButtonEnter(int id) override;
 
     void RestartLevel() override {}
-    void LeaveBoard() override;
     void SetPaused(bool paused) override;
     bool IsLevelWon() override { return mState == PuzzleBoardState::Won; }
 
