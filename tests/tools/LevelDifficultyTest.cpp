@@ -2,8 +2,8 @@
 // and that a row of seeds gives the same figures on every run, since the data's README
 // keeps them.
 #include "LevelDifficulty.h"
-#include "PrivateAppDataFolder.h"
 #include "TestBoardContext.h"
+#include "game/boards/PrivateAppDataFolder.h"
 
 #include "game/base/UIScale.h"
 
