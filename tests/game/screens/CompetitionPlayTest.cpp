@@ -5,7 +5,7 @@
 // level map says once per profile that the competitions have opened.
 #include "GameRun.h"
 
-#include "../board/CompetitionPlayer.h"
+#include "game/boards/CompetitionPlayer.h"
 
 #include "game/base/UIScale.h"
 #include "game/boards/CSimpleBoard.h"
