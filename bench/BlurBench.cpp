@@ -2,7 +2,7 @@
 // and 10, beside a memcpy of the same bytes timed in the same iterations: "memcpy_us" is
 // the copy's time and "x_memcpy" how many copies one blur costs. The blur's time should
 // hardly depend on the radius.
-#include "game/app/PixelHelpers.h"
+#include "game/effects/PixelHelpers.h"
 #include "graphics/MemoryImage.h"
 
 #include <benchmark/benchmark.h>

@@ -6,8 +6,8 @@
 #include "FakeBoardHost.h"
 
 #include "core/MersenneTwister.h"
-#include "game/boards/CCellManager.h"
-#include "game/boards/NullPresentation.h"
+#include "game/rules/CCellManager.h"
+#include "game/rules/NullPresentation.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -8,10 +8,10 @@
 #include "FrameCopyTiming.h"
 #include "TestBoardContext.h"
 
-#include "game/app/CFadeOverlay.h"
-#include "game/app/UIScale.h"
-#include "game/board/CSimpleBoard.h"
-#include "game/boards/CCellManager.h"
+#include "game/base/UIScale.h"
+#include "game/boards/CSimpleBoard.h"
+#include "game/effects/CFadeOverlay.h"
+#include "game/rules/CCellManager.h"
 
 #include "app/DudiAppBase.h"
 #include "core/MersenneTwister.h"

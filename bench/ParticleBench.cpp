@@ -6,7 +6,7 @@
 #include "BenchOwner.h"
 #include "FrameCopyTiming.h"
 
-#include "game/app/CParticleManager.h"
+#include "game/particles/CParticleManager.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "graphics/Graphics.h"

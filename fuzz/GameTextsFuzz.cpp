@@ -1,7 +1,7 @@
 // Any bytes as "data/gametexts.txt", in whichever encoding its first bytes name, read
 // into the text table and looked up.
-#include "game/app/CGameTexts.h"
-#include "game/app/WideTextFile.h"
+#include "game/text/CGameTexts.h"
+#include "game/text/WideTextFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // second and drawn now and then, so that whatever the reader lets through is safe to
 // emit, move and draw. (A few draws only: stretching the largest particles is slow
 // under the sanitizers.)
-#include "game/app/CParticleEmitter.h"
-#include "game/app/ParticleFile.h"
+#include "game/particles/CParticleEmitter.h"
+#include "game/particles/ParticleFile.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 

@@ -1,8 +1,8 @@
 // Any bytes as "data.dat": read into profiles, written, and read and written again. The
 // second text must be the first: whatever the reader makes of a file, the writer stores
 // in a form that reads back the same.
-#include "game/app/CUserManager.h"
-#include "game/app/WideTextFile.h"
+#include "game/profiles/CUserManager.h"
+#include "game/text/WideTextFile.h"
 #include "platform/system/DebugOutput.h"
 
 #include <cstddef>

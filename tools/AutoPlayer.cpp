@@ -1,8 +1,8 @@
 #include "AutoPlayer.h"
 
-#include "game/board/CSimpleBoard.h"
-#include "game/boards/CCell.h"
-#include "game/boards/CCellManager.h"
+#include "game/boards/CSimpleBoard.h"
+#include "game/rules/CCell.h"
+#include "game/rules/CCellManager.h"
 
 namespace autoplay
 {

@@ -3,8 +3,8 @@
 #include "AutoPlayer.h"
 #include "TestBoardContext.h"
 
-#include "game/app/CParticleEmitter.h"
-#include "game/board/CSimpleBoard.h"
+#include "game/boards/CSimpleBoard.h"
+#include "game/particles/CParticleEmitter.h"
 
 #include "app/DudiAppBase.h"
 #include "core/MersenneTwister.h"

@@ -7,7 +7,7 @@
 #include "LevelDifficulty.h"
 #include "TestBoardContext.h"
 
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
 
 #include "app/DudiAppBase.h"
 #include "core/AppDataFolder.h"

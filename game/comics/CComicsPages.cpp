@@ -4,10 +4,10 @@
 #include "ComicsHost.h"
 #include "ComicsText.h"
 
-#include "game/app/CXmlNode.h"
-#include "game/app/FloatHelpers.h"
-#include "game/app/TextPieces.h"
-#include "game/app/UIScale.h"
+#include "game/base/CXmlNode.h"
+#include "game/base/FloatHelpers.h"
+#include "game/base/TextPieces.h"
+#include "game/base/UIScale.h"
 
 #include "graphics/Color.h"
 #include "graphics/Graphics.h"

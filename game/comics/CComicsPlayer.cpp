@@ -5,9 +5,9 @@
 #include "ComicsHost.h"
 #include "ComicsText.h"
 
-#include "game/app/FloatHelpers.h"
-#include "game/app/TextPieces.h"
-#include "game/app/UIScale.h"
+#include "game/base/FloatHelpers.h"
+#include "game/base/TextPieces.h"
+#include "game/base/UIScale.h"
 
 #include "core/StringHelpers.h"
 #include "graphics/Color.h"

@@ -2,7 +2,7 @@
 
 #include "ComicsHost.h"
 
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
 
 #include "resources/ImageFont.h"
 

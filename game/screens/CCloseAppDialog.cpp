@@ -3,7 +3,7 @@
 
 #include "GameApp.h"
 
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
 
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"

@@ -4,8 +4,8 @@
 #include "CUserManagerDialog.h"
 #include "GameApp.h"
 
-#include "game/app/CUserManager.h"
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
+#include "game/profiles/CUserManager.h"
 
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"

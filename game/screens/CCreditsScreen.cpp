@@ -4,7 +4,7 @@
 #include "GameApp.h"
 #include "GameBoardContext.h"
 
-#include "game/board/CCreditsRoll.h"
+#include "game/boards/CCreditsRoll.h"
 
 #include "widgets/WidgetManager.h"
 

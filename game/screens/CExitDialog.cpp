@@ -3,8 +3,8 @@
 
 #include "GameApp.h"
 
-#include "game/app/UIScale.h"
-#include "game/board/CBaseBoard.h"
+#include "game/base/UIScale.h"
+#include "game/boards/CBaseBoard.h"
 
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"

@@ -5,10 +5,10 @@
 #include "CMainMenuScreen.h"
 #include "GameApp.h"
 
-#include "game/app/CSoundPlayer.h"
-#include "game/app/FloatHelpers.h"
-#include "game/app/TextLayout.h"
-#include "game/app/UIScale.h"
+#include "game/base/FloatHelpers.h"
+#include "game/base/UIScale.h"
+#include "game/screens/CSoundPlayer.h"
+#include "game/text/TextLayout.h"
 
 #include "graphics/Color.h"
 #include "graphics/DDImage.h"

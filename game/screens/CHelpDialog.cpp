@@ -4,14 +4,14 @@
 
 #include "GameApp.h"
 #include "GameFlow.h"
-#include "game/board/HelpBoard.h"
+#include "game/boards/HelpBoard.h"
 
-#include "game/app/CSoundPlayer.h"
-#include "game/app/CUserManager.h"
-#include "game/app/FloatHelpers.h"
-#include "game/app/TextLayout.h"
-#include "game/app/UIScale.h"
-#include "game/boards/CCell.h"
+#include "game/base/FloatHelpers.h"
+#include "game/base/UIScale.h"
+#include "game/profiles/CUserManager.h"
+#include "game/rules/CCell.h"
+#include "game/screens/CSoundPlayer.h"
+#include "game/text/TextLayout.h"
 
 #include "graphics/Color.h"
 #include "graphics/Font.h"

@@ -7,8 +7,8 @@
 
 #include "CGameDialog.h"
 
-#include "game/board/HelpBubble.h"
-#include "game/boards/LevelSettings.h"
+#include "game/boards/HelpBubble.h"
+#include "game/rules/LevelSettings.h"
 
 #include "widgets/CheckboxListener.h"
 

@@ -4,8 +4,8 @@
 
 #include "GameApp.h"
 
-#include "game/app/CFadeOverlay.h"
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
+#include "game/effects/CFadeOverlay.h"
 
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"

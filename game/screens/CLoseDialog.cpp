@@ -3,10 +3,10 @@
 
 #include "GameApp.h"
 
-#include "game/app/CSoundPlayer.h"
-#include "game/app/TextLayout.h"
-#include "game/app/UIScale.h"
-#include "game/board/CBaseBoard.h"
+#include "game/base/UIScale.h"
+#include "game/boards/CBaseBoard.h"
+#include "game/screens/CSoundPlayer.h"
+#include "game/text/TextLayout.h"
 
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"

@@ -6,7 +6,7 @@
 // long as no profile exists, the create-profile dialog.
 #pragma once
 
-#include "game/app/FittedFont.h"
+#include "game/text/FittedFont.h"
 
 #include "graphics/Color.h"
 #include "widgets/ButtonListener.h"

@@ -5,9 +5,9 @@
 #include "CMySlider.h"
 #include "GameApp.h"
 
-#include "game/app/CSoundPlayer.h"
-#include "game/app/CUserManager.h"
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
+#include "game/profiles/CUserManager.h"
+#include "game/screens/CSoundPlayer.h"
 
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"

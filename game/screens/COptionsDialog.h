@@ -6,7 +6,7 @@
 
 #include "CGameDialog.h"
 
-#include "game/app/FittedFont.h"
+#include "game/text/FittedFont.h"
 
 #include "widgets/CheckboxListener.h"
 #include "widgets/SliderListener.h"

@@ -3,10 +3,10 @@
 
 #include "GameApp.h"
 
-#include "game/app/CSoundPlayer.h"
-#include "game/app/FloatHelpers.h"
-#include "game/app/UIScale.h"
-#include "game/board/CBaseBoard.h"
+#include "game/base/FloatHelpers.h"
+#include "game/base/UIScale.h"
+#include "game/boards/CBaseBoard.h"
+#include "game/screens/CSoundPlayer.h"
 
 #include "core/StringFormat.h"
 #include "graphics/Color.h"

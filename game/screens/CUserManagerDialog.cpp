@@ -3,9 +3,9 @@
 
 #include "GameApp.h"
 
-#include "game/app/CSoundPlayer.h"
-#include "game/app/CUserManager.h"
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
+#include "game/profiles/CUserManager.h"
+#include "game/screens/CSoundPlayer.h"
 
 #include "graphics/Color.h"
 #include "graphics/Graphics.h"

@@ -11,12 +11,12 @@
 #include "CSelectLevelScreen.h"
 #include "GameBoardContext.h"
 
-#include "game/app/CFadeOverlay.h"
-#include "game/app/CGameTexts.h"
-#include "game/app/CSoundPlayer.h"
-#include "game/app/CUserManager.h"
-#include "game/app/CXmlNode.h"
-#include "game/app/UIScale.h"
+#include "game/base/CXmlNode.h"
+#include "game/base/UIScale.h"
+#include "game/effects/CFadeOverlay.h"
+#include "game/profiles/CUserManager.h"
+#include "game/screens/CSoundPlayer.h"
+#include "game/text/CGameTexts.h"
 
 #include "core/PakInterface.h"
 #include "graphics/DDImage.h"

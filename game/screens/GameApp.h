@@ -5,7 +5,7 @@
 // shown, loading the "Menu" and "Game" resource groups behind the loading screen.
 #pragma once
 
-#include "game/app/ParticleDefCache.h"
+#include "game/particles/ParticleDefCache.h"
 #include "game/screens/GameFlow.h"
 
 #include "app/DudiAppBase.h"

@@ -10,7 +10,7 @@
 #include "CMainMenuScreen.h"
 #include "CSelectLevelScreen.h"
 
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
 
 #include "core/StringFormat.h"
 #include "graphics/Image.h"

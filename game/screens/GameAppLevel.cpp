@@ -5,9 +5,9 @@
 
 #include "GameBoardContext.h"
 
-#include "game/board/CPairBoard.h"
-#include "game/board/CPuzzleBoard.h"
-#include "game/board/CSimpleBoard.h"
+#include "game/boards/CPairBoard.h"
+#include "game/boards/CPuzzleBoard.h"
+#include "game/boards/CSimpleBoard.h"
 
 #include "core/StringFormat.h"
 #include "widgets/WidgetManager.h"

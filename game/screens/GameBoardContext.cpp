@@ -7,8 +7,8 @@
 #include "CStatsDialog.h"
 #include "GameApp.h"
 
-#include "game/app/CSoundPlayer.h"
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
+#include "game/screens/CSoundPlayer.h"
 
 #include "graphics/MemoryImage.h"
 #include "resources/ResourceManager.h"

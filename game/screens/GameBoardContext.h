@@ -2,7 +2,7 @@
 // cursors, dialogs and screen flow, handed to the board that is played.
 #pragma once
 
-#include "game/board/BoardContext.h"
+#include "game/boards/BoardContext.h"
 
 #include <map>
 #include <string>

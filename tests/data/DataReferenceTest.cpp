@@ -3,8 +3,8 @@
 // manifests parse and load completely, and the data files refer only to what exists.
 #include "app/DudiAppBase.h"
 #include "core/AppDataFolder.h"
-#include "game/app/CParticleManager.h"
-#include "game/app/ParticleDefCache.h"
+#include "game/particles/CParticleManager.h"
+#include "game/particles/ParticleDefCache.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "platform/audio/SoundDevice.h"

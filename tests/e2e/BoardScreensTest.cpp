@@ -3,12 +3,12 @@
 // pieces the board holds, and kept as a picture under "artefacts/" of the build folder.
 #include "XScreen.h"
 
-#include "../game/board/TestBoardContext.h"
+#include "TestBoardContext.h"
 
-#include "game/app/CFadeOverlay.h"
-#include "game/app/UIScale.h"
-#include "game/board/CPairBoard.h"
-#include "game/board/CPuzzleBoard.h"
+#include "game/base/UIScale.h"
+#include "game/boards/CPairBoard.h"
+#include "game/boards/CPuzzleBoard.h"
+#include "game/effects/CFadeOverlay.h"
 
 #include "core/MersenneTwister.h"
 #include "raster/SWTriTable.h"

@@ -6,11 +6,11 @@
 
 #include "../game/screens/GameRun.h"
 
-#include "game/app/CFadeOverlay.h"
-#include "game/app/CUserManager.h"
-#include "game/app/UIScale.h"
-#include "game/board/CSimpleBoard.h"
+#include "game/base/UIScale.h"
+#include "game/boards/CSimpleBoard.h"
 #include "game/comics/CComicsPlayer.h"
+#include "game/effects/CFadeOverlay.h"
+#include "game/profiles/CUserManager.h"
 #include "game/screens/CStatsDialog.h"
 #include "game/screens/GameBoardContext.h"
 #include "game/screens/GameFlow.h"

@@ -7,7 +7,7 @@
 
 #include "../game/screens/GameRun.h"
 
-#include "game/board/CSimpleBoard.h"
+#include "game/boards/CSimpleBoard.h"
 #include "game/screens/CHelpDialog.h"
 
 #include "core/AppDataFolder.h"

@@ -2,10 +2,10 @@
 // and that a row of seeds gives the same figures on every run, since the data's README
 // keeps them.
 #include "LevelDifficulty.h"
-#include "PrivateAppDataFolder.h"
 #include "TestBoardContext.h"
+#include "game/boards/PrivateAppDataFolder.h"
 
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
 
 #include "app/DudiAppBase.h"
 #include "support/ScopedWorkingFolder.h"

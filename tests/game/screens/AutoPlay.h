@@ -5,8 +5,8 @@
 
 #include "GameRun.h"
 
-#include "game/board/CSimpleBoard.h"
-#include "game/boards/CCellManager.h"
+#include "game/boards/CSimpleBoard.h"
+#include "game/rules/CCellManager.h"
 
 #include "graphics/Point.h"
 

@@ -1,13 +1,13 @@
 #include "GameRun.h"
 
-#include "../boards/FakeBoardHost.h"
+#include "FakeBoardHost.h"
 
-#include "game/app/CUserManager.h"
-#include "game/app/UIScale.h"
-#include "game/board/HelpBoard.h"
-#include "game/boards/CCell.h"
-#include "game/boards/CCellManager.h"
-#include "game/boards/NullPresentation.h"
+#include "game/base/UIScale.h"
+#include "game/boards/HelpBoard.h"
+#include "game/profiles/CUserManager.h"
+#include "game/rules/CCell.h"
+#include "game/rules/CCellManager.h"
+#include "game/rules/NullPresentation.h"
 #include "game/screens/CHelpDialog.h"
 #include "game/screens/GameFlow.h"
 

@@ -5,12 +5,12 @@
 // level map says once per profile that the competitions have opened.
 #include "GameRun.h"
 
-#include "../board/CompetitionPlayer.h"
+#include "game/boards/CompetitionPlayer.h"
 
-#include "game/app/CUserManager.h"
-#include "game/app/UIScale.h"
-#include "game/board/CSimpleBoard.h"
-#include "game/boards/CCellManager.h"
+#include "game/base/UIScale.h"
+#include "game/boards/CSimpleBoard.h"
+#include "game/profiles/CUserManager.h"
+#include "game/rules/CCellManager.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CCompetitionScreen.h"
 #include "game/screens/CExitDialog.h"

@@ -3,7 +3,7 @@
 // after the buttons have faded; and locked competitions that take no click.
 #include "GameRun.h"
 
-#include "game/app/CUserManager.h"
+#include "game/profiles/CUserManager.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CCompetitionScreen.h"
 #include "game/screens/CMainMenuScreen.h"

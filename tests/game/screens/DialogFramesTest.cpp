@@ -7,8 +7,8 @@
 // Cancel, placed alike.
 #include "GameRun.h"
 
-#include "game/app/CUserManager.h"
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
+#include "game/profiles/CUserManager.h"
 #include "game/screens/CCloseAppDialog.h"
 #include "game/screens/CCreateUserDialog.h"
 #include "game/screens/CDeleteUserDialog.h"

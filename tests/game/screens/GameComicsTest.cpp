@@ -3,10 +3,10 @@
 // as the window hands the clicks over.
 #include "GameRun.h"
 
-#include "game/app/CUserManager.h"
-#include "game/board/CSimpleBoard.h"
+#include "game/boards/CSimpleBoard.h"
 #include "game/comics/CComicsPages.h"
 #include "game/comics/CComicsPlayer.h"
+#include "game/profiles/CUserManager.h"
 
 #include "core/AppDataFolder.h"
 #include "widgets/ButtonWidget.h"

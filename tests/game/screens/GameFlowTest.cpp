@@ -4,8 +4,8 @@
 // the resource groups, and the close request.
 #include "GameRun.h"
 
-#include "game/app/CUserManager.h"
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
+#include "game/profiles/CUserManager.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CCloseAppDialog.h"
 #include "game/screens/CCreateUserDialog.h"

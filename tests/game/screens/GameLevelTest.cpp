@@ -4,10 +4,10 @@
 // the profiles file; the exit dialog leaves a level, the lose dialog restarts it.
 #include "AutoPlay.h"
 
-#include "game/app/CUserManager.h"
-#include "game/app/UIScale.h"
-#include "game/board/CSimpleBoard.h"
-#include "game/boards/CCellManager.h"
+#include "game/base/UIScale.h"
+#include "game/boards/CSimpleBoard.h"
+#include "game/profiles/CUserManager.h"
+#include "game/rules/CCellManager.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CExitDialog.h"
 #include "game/screens/CLoseDialog.h"

@@ -3,7 +3,7 @@
 // widget manager as the window would hand it.
 #pragma once
 
-#include "game/app/CUserManager.h"
+#include "game/profiles/CUserManager.h"
 #include "game/screens/CMainMenuScreen.h"
 #include "game/screens/GameApp.h"
 

@@ -3,8 +3,8 @@
 // the playback must end with the same profiles file ("data.dat") as the recorded run.
 #include "AutoPlay.h"
 
-#include "game/app/CParticleEmitter.h"
-#include "game/app/CUserManager.h"
+#include "game/particles/CParticleEmitter.h"
+#include "game/profiles/CUserManager.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CMainMenuScreen.h"
 #include "game/screens/CSelectLevelScreen.h"

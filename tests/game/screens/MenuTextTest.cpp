@@ -3,7 +3,7 @@
 // dark bodies in the menu's light text colour.
 #include "GameRun.h"
 
-#include "game/app/CUserManager.h"
+#include "game/profiles/CUserManager.h"
 #include "game/screens/CCreateUserDialog.h"
 #include "game/screens/CMainMenuScreen.h"
 

@@ -3,7 +3,7 @@
 // the delayed click of the sound slider, full screen, and the dialog's slider on its own.
 #include "GameRun.h"
 
-#include "game/app/CUserManager.h"
+#include "game/profiles/CUserManager.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CMainMenuScreen.h"
 #include "game/screens/CMySlider.h"

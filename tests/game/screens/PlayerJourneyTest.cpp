@@ -5,10 +5,9 @@
 // the screen on show and the lines of the profiles file ("data.dat") are checked.
 #include "AutoPlay.h"
 
-#include "game/app/CUserManager.h"
-#include "game/app/UIScale.h"
-#include "game/app/WideTextFile.h"
-#include "game/board/CCreditsRoll.h"
+#include "game/base/UIScale.h"
+#include "game/boards/CCreditsRoll.h"
+#include "game/profiles/CUserManager.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CCompetitionScreen.h"
 #include "game/screens/CCreditsScreen.h"
@@ -18,6 +17,7 @@
 #include "game/screens/COptionsDialog.h"
 #include "game/screens/CSelectLevelScreen.h"
 #include "game/screens/CStatsDialog.h"
+#include "game/text/WideTextFile.h"
 
 #include "core/AppDataFolder.h"
 #include "core/StringFormat.h"

@@ -4,8 +4,8 @@
 // ("artefacts/screens.png") for looking the whole game over at a glance.
 #include "GameRun.h"
 
-#include "game/app/CUserManager.h"
-#include "game/app/UIScale.h"
+#include "game/base/UIScale.h"
+#include "game/profiles/CUserManager.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CCompetitionScreen.h"
 #include "game/screens/CCreditsScreen.h"

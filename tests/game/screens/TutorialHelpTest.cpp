@@ -3,11 +3,11 @@
 // cells and makes the swap, and a cell tip is shown once for a profile.
 #include "GameRun.h"
 
-#include "game/app/CUserManager.h"
-#include "game/app/UIScale.h"
-#include "game/board/CSimpleBoard.h"
-#include "game/boards/CCell.h"
-#include "game/boards/CCellManager.h"
+#include "game/base/UIScale.h"
+#include "game/boards/CSimpleBoard.h"
+#include "game/profiles/CUserManager.h"
+#include "game/rules/CCell.h"
+#include "game/rules/CCellManager.h"
 #include "game/screens/CHelpDialog.h"
 
 #include "core/AppDataFolder.h"

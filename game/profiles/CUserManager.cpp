@@ -1,0 +1,444 @@
+#include "CUserManager.h"
+
+#include "app/DudiAppBase.h"
+#include "core/AppDataFolder.h"
+#include "core/FileHelpers.h"
+#include "core/StringFormat.h"
+#include "core/StringHelpers.h"
+#include "game/base/TextPieces.h"
+#include "game/text/WideTextFile.h"
+#include "platform/files/FileOpen.h"
+#include "platform/files/ReplaceFile.h"
+#include "platform/system/DebugOutput.h"
+
+namespace Dudi
+{
+
+namespace
+{
+const wchar_t kActiveUser[] = L"active user";
+const wchar_t kUsersInfo[] = L"users info";
+const wchar_t kName[] = L"name";
+const wchar_t kCompleteLevels[] = L"complete levels";
+const wchar_t kLevelName[] = L"level name";
+const wchar_t kLevelRank[] = L"level rank";
+const wchar_t kCompleteLevelsEnd[] = L"complete levels end";
+const wchar_t kFlags[] = L"flags";
+const wchar_t kFlagsEnd[] = L"flags end";
+const wchar_t kScores[] = L"scores";
+const wchar_t kMoney[] = L"money";
+const wchar_t kSoundVolume[] = L"sound_volume";
+const wchar_t kMusicVolume[] = L"music_volume";
+const wchar_t kUserEnd[] = L"user end";
+
+std::string ProfilesPath()
+{
+    return platform::ResolvePath(GetAppDataFolder() + "data.dat");
+}
+
+// Reads profile blocks and notes what it had to pass over.
+class ProfileReader
+{
+public:
+    explicit ProfileReader(WideTextFile& file) : mFile(file) {}
+
+    // Empty at the end of the file.
+    std::wstring Line() { return ReadWideLine(mFile); }
+
+    void Skipped() { ++mSkippedLines; }
+
+    // True when the block ended with "user end"; false when the file ended first.
+    bool ReadBlock(CUser& user)
+    {
+        for (std::wstring line = Line(); !line.empty(); line = Line())
+        {
+            mBlockStarted = true;
+            if (line == kName)
+                user.mName = Line();
+            else if (line == kScores)
+                user.mScores = LeadingInt(Line());
+            else if (line == kMoney)
+                user.mMoney = LeadingInt(Line());
+            else if (line == kSoundVolume)
+                user.mSoundVolume = LeadingDouble(Line());
+            else if (line == kMusicVolume)
+                user.mMusicVolume = LeadingDouble(Line());
+            else if (line == kCompleteLevels)
+            {
+                if (!ReadLevels(user))
+                    return false;
+            }
+            else if (line == kFlags)
+            {
+                if (!ReadFlags(user))
+                    return false;
+            }
+            else if (line == kUserEnd)
+                return true;
+            else
+                Skipped();
+        }
+        return false;
+    }
+
+    // The report for the debug output; empty when the file read cleanly.
+    std::string Damage(bool sawUsersInfo, bool oddByte) const
+    {
+        std::string damage;
+        const auto add = [&damage](const std::string& what)
+        { damage += (damage.empty() ? "" : "; ") + what; };
+        if (!sawUsersInfo)
+            add("it holds no list of profiles");
+        if (mSkippedLines > 0)
+            add(std::to_string(mSkippedLines) + " lines not understood were skipped");
+        if (mBlockStarted)
+            add("a profile cut off by the end of the file was dropped");
+        if (oddByte)
+            add("it ends in half a character");
+        return damage;
+    }
+
+    // A new block starts; only one cut off after it began counts as lost.
+    void StartBlock() { mBlockStarted = false; }
+
+private:
+    bool ReadLevels(CUser& user)
+    {
+        for (std::wstring line = Line(); !line.empty(); line = Line())
+        {
+            if (line == kCompleteLevelsEnd)
+                return true;
+            if (line == kLevelName)
+                user.mCompletedLevels.push_back({WStringToString(Line()), std::wstring()});
+            // Before any level, the rank's value is left to be read as a line of its own.
+            else if (line == kLevelRank && !user.mCompletedLevels.empty())
+                user.mCompletedLevels.back().rank = Line();
+            else
+                Skipped();
+        }
+        return false;
+    }
+
+    bool ReadFlags(CUser& user)
+    {
+        for (std::wstring key = Line(); !key.empty(); key = Line())
+        {
+            if (key == kFlagsEnd)
+                return true;
+            user.SetFlag(key, LeadingInt(Line()));
+        }
+        return false;
+    }
+
+    WideTextFile& mFile;
+    int mSkippedLines = 0;
+    bool mBlockStarted = false;
+};
+
+void WriteLine(std::string& bytes, const std::wstring& text)
+{
+    WriteWideText(bytes, text);
+    WriteWideText(bytes, L"\n");
+}
+
+// A line break inside a value (read from the escape) is written as that escape again: as
+// it stands it would end the line, and the rest of the value would be read as a line of
+// its own.
+void WriteValue(std::string& bytes, const std::wstring& value)
+{
+    std::wstring line;
+    for (const wchar_t c : value)
+    {
+        if (c == L'\n')
+            line += L"\\n";
+        else
+            line += c;
+    }
+    WriteLine(bytes, line);
+}
+} // namespace
+
+void CUserManager::Load()
+{
+    const std::string path = ProfilesPath();
+    WideTextFile file;
+    if (!file.Open(path, WideTextFile::Form::Utf16))
+    {
+        if (FileExists(path))
+            platform::DebugOutput(path + " cannot be read: starting without profiles");
+        if (mApp)
+        {
+            mApp->SetMusicLevel(0.8f);
+            mApp->SetEffectsLevel(0.8f);
+        }
+        SetActiveUser(mActiveName, false);
+        return;
+    }
+    Read(file);
+}
+
+void CUserManager::Read(WideTextFile& file)
+{
+    ProfileReader reader(file);
+    bool sawUsersInfo = false;
+    for (std::wstring line = reader.Line(); !line.empty(); line = reader.Line())
+    {
+        if (line == kUsersInfo)
+        {
+            sawUsersInfo = true;
+            break;
+        }
+        if (line == kActiveUser)
+            mActiveName = reader.Line();
+        else
+            reader.Skipped();
+    }
+    while (sawUsersInfo)
+    {
+        reader.StartBlock();
+        auto user = std::make_unique<CUser>(std::wstring());
+        if (!reader.ReadBlock(*user))
+            break;
+        mUsers.push_back(std::move(user));
+    }
+    const std::string damage = reader.Damage(sawUsersInfo, file.HadOddByte());
+    if (!damage.empty())
+        platform::DebugOutput("data.dat is damaged: " + damage + "; " +
+                              std::to_string(mUsers.size()) + " profiles were read");
+}
+
+std::wstring CUserManager::ActiveNameToWrite() const
+{
+    if (mUsers.empty() || FindUser(mActiveName))
+        return mActiveName;
+    return mUsers.front()->mName;
+}
+
+// A value can never be empty on reading (empty lines are skipped, so the next key would
+// be taken for it): empty names and ranks are left out together with their keys, which
+// reads back the same, and flags without a name and levels without a file, which could
+// not be read back, are not written.
+std::string CUserManager::Write() const
+{
+    std::string bytes;
+    const std::wstring activeName = ActiveNameToWrite();
+    if (!activeName.empty())
+    {
+        WriteLine(bytes, kActiveUser);
+        WriteValue(bytes, activeName);
+    }
+    WriteLine(bytes, kUsersInfo);
+    for (const auto& user : mUsers)
+    {
+        if (!user->mName.empty())
+        {
+            WriteLine(bytes, kName);
+            WriteValue(bytes, user->mName);
+        }
+        WriteLine(bytes, kCompleteLevels);
+        for (const CompletedLevel& level : user->mCompletedLevels)
+        {
+            if (level.levelFile.empty())
+                continue;
+            WriteLine(bytes, kLevelName);
+            WriteValue(bytes, StringToWString(level.levelFile));
+            if (level.rank.empty())
+                continue;
+            WriteLine(bytes, kLevelRank);
+            WriteValue(bytes, level.rank);
+        }
+        WriteLine(bytes, kCompleteLevelsEnd);
+        WriteLine(bytes, kFlags);
+        for (const auto& [key, value] : user->mFlags)
+        {
+            if (key.empty())
+                continue;
+            WriteValue(bytes, key);
+            WriteLine(bytes, WStrFormat(L"%d", value));
+        }
+        WriteLine(bytes, kFlagsEnd);
+        WriteLine(bytes, kScores);
+        WriteLine(bytes, WStrFormat(L"%d", user->mScores));
+        WriteLine(bytes, kMoney);
+        WriteLine(bytes, WStrFormat(L"%d", user->mMoney));
+        WriteLine(bytes, kSoundVolume);
+        WriteLine(bytes, WStrFormat(L"%f", user->mSoundVolume));
+        WriteLine(bytes, kMusicVolume);
+        WriteLine(bytes, WStrFormat(L"%f", user->mMusicVolume));
+        WriteLine(bytes, kUserEnd);
+    }
+    return bytes;
+}
+
+bool CUserManager::Save()
+{
+    const std::string path = ProfilesPath();
+    if (platform::ReplaceFile(path, Write()))
+        return true;
+    platform::DebugOutput(path + " cannot be written: the profiles on disk stay as they were"
+                                 " saved last");
+    return false;
+}
+
+CUser* CUserManager::GetUser(int index) const
+{
+    if (index < 0 || index >= GetUserCount())
+        return nullptr;
+    return mUsers[size_t(index)].get();
+}
+
+CUser* CUserManager::FindUser(const std::wstring& name) const
+{
+    for (const auto& user : mUsers)
+    {
+        if (user->mName == name)
+            return user.get();
+    }
+    return nullptr;
+}
+
+CUser* CUserManager::GetActiveUser()
+{
+    if (CUser* user = FindUser(mActiveName))
+        return user;
+    if (mUsers.empty())
+        return nullptr;
+    mActiveName = mUsers.front()->mName;
+    return mUsers.front().get();
+}
+
+std::wstring CUserManager::GetActiveUserName()
+{
+    GetActiveUser();
+    return mActiveName;
+}
+
+void CUserManager::SetActiveUser(const std::wstring& name, bool save)
+{
+    mActiveName = name;
+    if (save)
+        Save();
+    ApplyUserVolumes();
+}
+
+void CUserManager::ApplyUserVolumes()
+{
+    CUser* user = GetActiveUser();
+    if (!mApp || !user)
+        return;
+    mApp->SetMusicLevel(user->mMusicVolume);
+    mApp->SetEffectsLevel(user->mSoundVolume);
+}
+
+void CUserManager::AddUser(const std::wstring& name)
+{
+    auto user = std::make_unique<CUser>(name);
+    if (mApp)
+    {
+        user->mMusicVolume = mApp->GetMusicLevel();
+        user->mSoundVolume = mApp->GetEffectsLevel();
+    }
+    mUsers.push_back(std::move(user));
+    SetActiveUser(name, true);
+    Save();
+}
+
+void CUserManager::DeleteUser(const std::wstring& name)
+{
+    for (auto user = mUsers.begin(); user != mUsers.end(); ++user)
+    {
+        if ((*user)->mName == name)
+        {
+            mUsers.erase(user);
+            break;
+        }
+    }
+    if (name == mActiveName && !mUsers.empty())
+        mActiveName = mUsers.front()->mName;
+    Save();
+}
+
+bool CUserManager::IsLevelCompleted(const std::string& levelFile)
+{
+    CUser* user = GetActiveUser();
+    if (!user)
+        return false;
+    for (const CompletedLevel& level : user->mCompletedLevels)
+    {
+        if (level.levelFile == levelFile)
+            return true;
+    }
+    return false;
+}
+
+std::wstring CUserManager::GetLevelRank(const std::string& levelFile)
+{
+    CUser* user = GetActiveUser();
+    if (!user)
+        return std::wstring();
+    for (const CompletedLevel& level : user->mCompletedLevels)
+    {
+        if (level.levelFile == levelFile)
+            return level.rank;
+    }
+    return std::wstring();
+}
+
+void CUserManager::SetLevelRank(const std::string& levelFile, const std::wstring& rank)
+{
+    CUser* user = GetActiveUser();
+    if (levelFile.empty() || rank.empty() || !user)
+        return;
+    if (IsLevelCompleted(levelFile))
+    {
+        for (CompletedLevel& level : user->mCompletedLevels)
+        {
+            if (level.levelFile != levelFile)
+                continue;
+            if (rank == L"gold" || (rank == L"silver" && level.rank != L"gold"))
+                level.rank = rank;
+        }
+    }
+    else
+        user->mCompletedLevels.push_back({levelFile, rank});
+    Save();
+}
+
+int CUserManager::GetFlagW(const std::wstring& name)
+{
+    CUser* user = GetActiveUser();
+    return user ? user->GetFlag(name) : -1;
+}
+
+int CUserManager::GetFlag(const std::string& name)
+{
+    return GetFlagW(StringToWString(name));
+}
+
+void CUserManager::SetFlagW(const std::wstring& name, int value)
+{
+    if (CUser* user = GetActiveUser())
+        user->SetFlag(name, value);
+    Save();
+}
+
+void CUserManager::SetFlag(const std::string& name, int value)
+{
+    SetFlagW(StringToWString(name), value);
+}
+
+void CUserManager::SetSoundVolume(double volume)
+{
+    if (CUser* user = GetActiveUser())
+        user->mSoundVolume = volume;
+    Save();
+}
+
+void CUserManager::SetMusicVolume(double volume)
+{
+    if (CUser* user = GetActiveUser())
+        user->mMusicVolume = volume;
+    Save();
+}
+
+} // namespace Dudi

@@ -1,0 +1,134 @@
+#include "BoardFixture.h"
+
+#include "game/profiles/CUser.h"
+#include "game/profiles/CUserManager.h"
+#include "game/rules/CCellManager.h"
+
+#include <gtest/gtest.h>
+
+namespace board_testing
+{
+namespace
+{
+
+using Dudi::MatchBoardState;
+
+struct SampleLevel
+{
+    const char* name;
+    const char* file;
+};
+
+class AutoPlayer : public BoardFixture, public testing::WithParamInterface<SampleLevel>
+{
+};
+
+// Every sample level can be won by a player who takes the first move offered, before
+// the oxygen runs out; the rank is then in the profiles file.
+TEST_P(AutoPlayer, WinsTheLevelAndTheRankIsSaved)
+{
+    const std::string file = GetParam().file;
+    Open(file);
+    SlideIn();
+    const int updates = PlayUntilDecided(60000);
+    ASSERT_EQ(mBoard->GetState(), MatchBoardState::Won)
+        << "after " << updates << " updates, oxygen " << mBoard->GetOxygen() << Describe();
+    EXPECT_TRUE(mBoard->PlayerCollectedAll());
+
+    Dudi::CUserManager reread(&mApp);
+    reread.Load();
+    reread.SetActiveUser(L"tester", false);
+    if (file.find("level_5.xml") != std::string::npos)
+        EXPECT_EQ(reread.GetLevelRank(file), L"") << "a level with a follow-up records nothing";
+    else
+        EXPECT_EQ(reread.GetLevelRank(file), mBoard->GetMedal());
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleLevels, AutoPlayer,
+                         testing::Values(SampleLevel{"Level1", "data/configs/level_1.xml"},
+                                         SampleLevel{"Level2", "data/configs/level_2.xml"},
+                                         SampleLevel{"Level3", "data/configs/level_3.xml"},
+                                         SampleLevel{"Level4", "data/configs/level_4.xml"},
+                                         SampleLevel{"Level5", "data/configs/level_5.xml"},
+                                         SampleLevel{"Level5b", "data/configs/level_5b.xml"},
+                                         SampleLevel{"Level6", "data/configs/level_6.xml"},
+                                         SampleLevel{"Level7", "data/configs/level_7.xml"},
+                                         SampleLevel{"Level8", "data/configs/level_8.xml"},
+                                         SampleLevel{"Level9", "data/configs/level_9.xml"},
+                                         SampleLevel{"Level10", "data/configs/level_10.xml"},
+                                         SampleLevel{"Level11", "data/configs/level_11.xml"},
+                                         SampleLevel{"Level12", "data/configs/level_12.xml"},
+                                         SampleLevel{"OxygenRace",
+                                                     "data/configs/competition/2.xml"}),
+                         [](const testing::TestParamInfo<SampleLevel>& info)
+                         { return info.param.name; });
+
+using MatchBoard = BoardFixture;
+
+// Without a single move the oxygen runs out: the lose dialog opens, and playing again
+// starts the level afresh on a new grid.
+TEST_F(MatchBoard, LosesByOxygenAndStartsAgain)
+{
+    Open("data/configs/level_1.xml");
+    SlideIn();
+    int updates = 0;
+    while (mBoard->GetState() == MatchBoardState::Playing && updates < 20000)
+    {
+        mBoard->Update();
+        ++updates;
+    }
+    ASSERT_EQ(mBoard->GetState(), MatchBoardState::Lost);
+    // Oxygen 100 at one unit a second.
+    EXPECT_NEAR(updates, 10000, 10);
+    EXPECT_EQ(mContext.events.back(), "lose dialog");
+    EXPECT_EQ(mContext.loseMessage, 0);
+    EXPECT_TRUE(mBoard->IsPaused());
+
+    Dudi::CCellManager* before = mBoard->GetCellManager();
+    mBoard->RestartLevel();
+    EXPECT_EQ(mBoard->GetState(), MatchBoardState::Playing);
+    EXPECT_FALSE(mBoard->IsPaused());
+    EXPECT_EQ(mBoard->GetOxygen(), 100);
+    EXPECT_EQ(mBoard->GetPlayTime(), 0);
+    EXPECT_NE(mBoard->GetCellManager(), before);
+    EXPECT_EQ(mBoard->GetSlideOffsetValue(), 1024);
+}
+
+// The first move offered is no match for a sharp computer opponent with a short list:
+// it collects its goals first, and playing again goes back to the competition screen
+// without recording a loss.
+TEST_F(MatchBoard, TheOpponentCollectingItsGoalsFirstLosesACompetition)
+{
+    const std::string file =
+        mTemp.Write("competition/sharp.xml",
+                    "<Root_Element max_oxygen=\"100\" dec_oxygen_speed=\"1.0\" gold_time=\"120\" "
+                    "silver_time=\"240\" shoot_swaps=\"8\" max_shoot_swaps=\"8\">"
+                    "<LevelGoals><Collect><Cell name=\"yellow\" count=\"40\"/>"
+                    "<Cell name=\"rak\" count=\"40\"/></Collect></LevelGoals>"
+                    "<AiSettings shoot_swaps=\"8\" max_shoot_swaps=\"8\" see_coeff=\"30\" "
+                    "think_time=\"2.0\" see_four_coeff=\"10\"><CollectGoals><Cell name=\"blue\" "
+                    "count=\"8\"/></CollectGoals></AiSettings>"
+                    "<CellManagerSettings x_cells_count=\"9\" y_cells_count=\"9\" cell_size=\"60\" "
+                    "game_arey_x_start=\"245\" game_arey_y_start=\"120\"><CellsConfigs>"
+                    "<Cell config=\"data/cells/yellow.xml\" prob=\"1\"/>"
+                    "<Cell config=\"data/cells/yellow_tang.xml\" prob=\"1\"/>"
+                    "<Cell config=\"data/cells/rak.xml\" prob=\"1\"/>"
+                    "<Cell config=\"data/cells/blue.xml\" prob=\"1\"/>"
+                    "<Cell config=\"data/cells/crab.xml\" prob=\"1\"/>"
+                    "<Cell config=\"data/cells/shell.xml\" prob=\"1\"/>"
+                    "</CellsConfigs></CellManagerSettings></Root_Element>");
+    Open(file);
+    EXPECT_EQ(mContext.music, "contest");
+    SlideIn();
+    PlayUntilDecided(60000);
+    ASSERT_EQ(mBoard->GetState(), MatchBoardState::Lost) << Describe();
+    EXPECT_TRUE(mBoard->AiCollectedAll());
+    EXPECT_EQ(mContext.loseMessage, 1032);
+
+    mBoard->RestartLevel();
+    EXPECT_EQ(mContext.events.back(), "competition");
+    EXPECT_EQ(mContext.users.GetLevelRank(file), L"");
+}
+
+} // namespace
+} // namespace board_testing
