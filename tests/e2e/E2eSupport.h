@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -20,6 +21,8 @@ inline std::string Slurp(const std::string& path)
     bytes << in.rdbuf();
     return bytes.str();
 }
+
+constexpr uint32_t kTenSecondsMs = 10000;
 
 // Checks the condition every 20 ms for at most ten seconds.
 inline bool Within10Seconds(const std::function<bool()>& condition)

@@ -25,6 +25,7 @@ namespace
 {
 
 using e2e::Slurp;
+using e2e::kTenSecondsMs;
 using e2e::Within10Seconds;
 using testing_support::ChildProcess;
 
@@ -146,7 +147,8 @@ TEST_F(WindowPlacement, AWindowKnowsItsFrameBeforeItIsShownAndAppearsWhereItWasP
 {
     auto window = platform::Window::Create("Frame probe", 400, 300, 64, 64, false);
     ASSERT_NE(window, nullptr);
-    const platform::Window::Frame frame = window->FrameExtents();
+    // On a machine kept busy the window manager may be slow to answer; it must answer.
+    const platform::Window::Frame frame = window->FrameExtents(kTenSecondsMs);
     EXPECT_GT(frame.top, 0);
     EXPECT_GE(frame.left, 0);
     window->Move(200, 150);

@@ -3,7 +3,24 @@
 #include "PrivateFolders.h"
 #include "platform/system/Headless.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+
+namespace
+{
+
+// The suite runs each program once with its tests in a random order; a failure that comes
+// from what an earlier test left behind is run again in the same order with this seed.
+class ShuffleSeedPrinter : public testing::EmptyTestEventListener
+{
+    void OnTestIterationStart(const testing::UnitTest& unit, int) override
+    {
+        if (GTEST_FLAG_GET(shuffle))
+            std::printf("Tests in the order of --gtest_random_seed=%d\n", unit.random_seed());
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -14,5 +31,6 @@ int main(int argc, char** argv)
     // the child runs the test again from its start instead.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new ShuffleSeedPrinter);
     return RUN_ALL_TESTS();
 }

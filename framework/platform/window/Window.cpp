@@ -14,9 +14,6 @@ namespace
 {
 // SDL window data key under which each SDL window finds its Window.
 constexpr const char* kWindowKey = "platform.Window";
-// A window manager answers at once, unless the machine is very busy; one that does not
-// answer is not waited for longer.
-constexpr uint32_t kFrameAnswerMs = 1000;
 
 Window::Frame BordersOf(SDL_Window* window)
 {
@@ -200,14 +197,14 @@ bool Window::HasCapture() const
     return mCaptured;
 }
 
-Window::Frame Window::FrameExtents() const
+Window::Frame Window::FrameExtents(uint32_t answerMs) const
 {
     Frame frame = BordersOf(mWindow);
     if (IsEmpty(frame) && !mFrameAsked)
     {
         // Not framed yet: the window manager tells what it will draw.
         mFrameAsked = true;
-        if (AwaitFrameEstimate(mWindow, kFrameAnswerMs))
+        if (AwaitFrameEstimate(mWindow, answerMs))
             frame = BordersOf(mWindow);
     }
     return frame;

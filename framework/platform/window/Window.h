@@ -47,6 +47,9 @@ public:
         int right = 0;
         int bottom = 0;
     };
+    // A window manager answers at once, unless the machine is very busy; one that does
+    // not answer is not waited for longer.
+    static constexpr uint32_t kFrameAnswerMs = 1000;
 
     // A window whose client area of width x height has its top-left pixel at (x, y) on
     // the desktop (a full-screen window covers the desktop instead); null when no window
@@ -82,8 +85,8 @@ public:
     bool HasCapture() const;
     // What the frame adds around the client area; before the window is first shown,
     // what the window manager says it will add. Zeros where the desktop draws no frame
-    // or does not say. Primary thread.
-    Frame FrameExtents() const;
+    // or does not say, or has not said within answerMs. Primary thread.
+    Frame FrameExtents(uint32_t answerMs = kFrameAnswerMs) const;
 
     // The owner's pointer, for the window procedure; null until set.
     void SetUserData(void* data) { mUserData = data; }

@@ -8,6 +8,7 @@
 #include "game/screens/GameApp.h"
 
 #include "core/AppDataFolder.h"
+#include "core/MersenneTwister.h"
 #include "platform/files/Folders.h"
 #include "platform/window/WinCodes.h"
 
@@ -16,6 +17,7 @@
 #include "widgets/WidgetManager.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,9 +32,25 @@ class TestGameApp : public Dudi::GameApp
 public:
     TestGameApp()
     {
+        // The logos play once per process; each game a test starts is a first start.
+        Dudi::gShowLogos = true;
         mCommandLineParsed = true;
         mNoSound = true;
     }
+    // The start seeds the random numbers from the clock; a test's game deals the same
+    // cells on every run instead, so that what it checks does not hang on the deal. A
+    // demo's playback keeps the seed of its recording.
+    void OnBeforeMainWindow() override
+    {
+        if (!mPlayingDemo)
+        {
+            mRandomSeed = kRandomSeed;
+            Dudi::SRand(unsigned(kRandomSeed));
+            std::srand(unsigned(kRandomSeed));
+        }
+        Dudi::GameApp::OnBeforeMainWindow();
+    }
+    static constexpr int kRandomSeed = 20261215;
     // The test has made the data's folder the working folder.
     bool HandleChangeDir(const std::string&) override { return true; }
     // Names the folder of the profiles and saves before the start does, so that a test
