@@ -132,10 +132,12 @@ struct LoopbackHttpServer::Channel
             unsigned(certificate.size())};
         gnutls_datum_t keyDatum{reinterpret_cast<unsigned char*>(const_cast<char*>(key.data())),
                                 unsigned(key.size())};
+        // A client that gives up mid-reply must not end the test program through SIGPIPE
+        // when the closing alert goes out.
         if (gnutls_certificate_allocate_credentials(&credentials) != GNUTLS_E_SUCCESS ||
             gnutls_certificate_set_x509_key_mem(credentials, &certificateDatum, &keyDatum,
                                                 GNUTLS_X509_FMT_PEM) != GNUTLS_E_SUCCESS ||
-            gnutls_init(&session, GNUTLS_SERVER) != GNUTLS_E_SUCCESS)
+            gnutls_init(&session, GNUTLS_SERVER | GNUTLS_NO_SIGNAL) != GNUTLS_E_SUCCESS)
             return false;
         gnutls_set_default_priority(session);
         gnutls_credentials_set(session, GNUTLS_CRD_CERTIFICATE, credentials);
