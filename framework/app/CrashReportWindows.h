@@ -6,7 +6,7 @@
 // desktop.
 #pragma once
 
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/Widget.h"
 

@@ -12,7 +12,7 @@
 #include "graphics/DDImage.h"
 #include "graphics/DisplayOwner.h"
 #include "graphics/ImageHost.h"
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 #include "graphics/SharedImage.h"
 #include "platform/files/SettingsStore.h"
 #include "resources/ResourceHost.h"

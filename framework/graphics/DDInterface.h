@@ -12,7 +12,7 @@
 #include "core/Ratio.h"
 #include "graphics/DDResult.h"
 #include "graphics/NativeDisplay.h"
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 #include "platform/video/Point.h"
 #include "platform/window/WinCodes.h"
 

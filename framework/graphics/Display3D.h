@@ -7,8 +7,8 @@
 
 #include "graphics/Color.h"
 #include "graphics/Matrix3.h"
-#include "graphics/Point.h"
-#include "graphics/Rect.h"
+#include "core/Point.h"
+#include "core/Rect.h"
 #include "graphics/TriVertex.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // application fills it from its own settings; tests give a display one of their own.
 #pragma once
 
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graphics/Color.h"
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 
 #include <cstdint>
 #include <string>

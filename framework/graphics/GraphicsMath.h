@@ -3,7 +3,7 @@
 // bits, so that nothing overflows however far off the destination a caller draws.
 #pragma once
 
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 
 #include <cmath>
 #include <cstdint>

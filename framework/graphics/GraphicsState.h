@@ -4,7 +4,7 @@
 
 #include "graphics/Color.h"
 #include "graphics/DrawMode.h"
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 
 namespace Dudi
 {

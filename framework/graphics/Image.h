@@ -9,8 +9,8 @@
 #include "graphics/AnimInfo.h"
 #include "graphics/Color.h"
 #include "graphics/Matrix3.h"
-#include "graphics/Point.h"
-#include "graphics/Rect.h"
+#include "core/Point.h"
+#include "core/Rect.h"
 #include "graphics/Span.h"
 #include "graphics/TriVertex.h"
 

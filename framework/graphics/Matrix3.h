@@ -2,7 +2,7 @@
 // and (0, 0, 1) as their last row.
 #pragma once
 
-#include "graphics/Vector2.h"
+#include "core/Vector2.h"
 #include "graphics/Vector3.h"
 
 namespace Dudi

@@ -5,7 +5,7 @@
 
 #include "core/FixedMath.h"
 #include "graphics/DoubleRect.h"
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 
 #include <algorithm>
 #include <cmath>

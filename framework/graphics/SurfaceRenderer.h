@@ -7,7 +7,7 @@
 
 #include "graphics/Color.h"
 #include "graphics/Matrix3.h"
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 #include "graphics/Span.h"
 #include "graphics/TriVertex.h"
 

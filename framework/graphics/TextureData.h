@@ -7,7 +7,7 @@
 
 #include "graphics/D3DVertexList.h"
 #include "graphics/Matrix3.h"
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 #include "graphics/TriVertex.h"
 
 #include <cstdint>

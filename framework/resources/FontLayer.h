@@ -4,8 +4,8 @@
 #pragma once
 
 #include "graphics/Color.h"
-#include "graphics/Point.h"
-#include "graphics/Rect.h"
+#include "core/Point.h"
+#include "core/Rect.h"
 
 #include <array>
 #include <cstdint>

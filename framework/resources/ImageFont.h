@@ -7,7 +7,7 @@
 #pragma once
 
 #include "graphics/Font.h"
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 
 #include <array>
 #include <cstdint>

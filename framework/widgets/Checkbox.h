@@ -7,7 +7,7 @@
 #include "Widget.h"
 
 #include "graphics/Color.h"
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 
 namespace Dudi
 {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "WidgetFlags.h"
-#include "graphics/Point.h"
-#include "graphics/Rect.h"
+#include "core/Point.h"
+#include "core/Rect.h"
 
 #include <list>
 #include <vector>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "WidgetContainer.h"
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // the dialogs' zoom-in curve.
 #pragma once
 
-#include "graphics/Vector2.h"
+#include "core/Vector2.h"
 
 namespace Dudi
 {

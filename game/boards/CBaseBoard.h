@@ -13,8 +13,8 @@
 #include "game/rules/LevelSettings.h"
 #include "game/rules/PresentationSink.h"
 
-#include "graphics/Rect.h"
-#include "graphics/Vector2.h"
+#include "core/Rect.h"
+#include "core/Vector2.h"
 #include "widgets/Widget.h"
 
 #include <map>

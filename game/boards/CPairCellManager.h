@@ -6,8 +6,8 @@
 
 #include "game/rules/CRandomPool.h"
 
-#include "graphics/Point.h"
-#include "graphics/Rect.h"
+#include "core/Point.h"
+#include "core/Rect.h"
 
 #include <map>
 #include <memory>

@@ -6,7 +6,7 @@
 
 #include "game/boards/BoardContext.h"
 
-#include "graphics/Vector2.h"
+#include "core/Vector2.h"
 
 #include <memory>
 #include <string>

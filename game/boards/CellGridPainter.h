@@ -4,7 +4,7 @@
 // to the picture (the arrows' bob); the grid's state is read from the cell manager.
 #pragma once
 
-#include "graphics/Point.h"
+#include "core/Point.h"
 
 namespace Dudi
 {

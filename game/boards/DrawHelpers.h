@@ -3,7 +3,7 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 #include "graphics/Transform.h"
 
 namespace Dudi

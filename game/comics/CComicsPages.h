@@ -4,7 +4,7 @@
 // and its skip button to Finish, and deletes them once Update reports the end.
 #pragma once
 
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 
 #include <string>
 #include <vector>

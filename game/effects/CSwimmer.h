@@ -4,7 +4,7 @@
 // competition screen and the credits own swimmers. Positions are in layout units.
 #pragma once
 
-#include "graphics/Vector2.h"
+#include "core/Vector2.h"
 
 #include <memory>
 

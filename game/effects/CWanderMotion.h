@@ -3,7 +3,7 @@
 // board's picture effects sway with it.
 #pragma once
 
-#include "graphics/Vector2.h"
+#include "core/Vector2.h"
 
 namespace Dudi
 {

@@ -4,8 +4,8 @@
 // kept as an opaque value.
 #pragma once
 
-#include "graphics/Point.h"
-#include "graphics/Vector2.h"
+#include "core/Point.h"
+#include "core/Vector2.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 // generator so that effects do not disturb the game's other random choices.
 #pragma once
 
-#include "graphics/Vector2.h"
+#include "core/Vector2.h"
 
 #include <cstdint>
 

@@ -6,8 +6,8 @@
 
 #include "game/rules/CellConfig.h"
 
-#include "graphics/Rect.h"
-#include "graphics/Vector2.h"
+#include "core/Rect.h"
+#include "core/Vector2.h"
 
 namespace Dudi
 {

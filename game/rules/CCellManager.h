@@ -13,7 +13,7 @@
 #include "game/rules/CellPair.h"
 
 #include "game/rules/CRandomPool.h"
-#include "graphics/Vector2.h"
+#include "core/Vector2.h"
 
 #include <deque>
 #include <map>

@@ -3,7 +3,7 @@
 // without a display drops them.
 #pragma once
 
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 
 #include <string>
 

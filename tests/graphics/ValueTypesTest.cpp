@@ -1,6 +1,6 @@
 #include "graphics/Color.h"
 #include "graphics/DoubleRect.h"
-#include "graphics/Rect.h"
+#include "core/Rect.h"
 #include "graphics/Transform.h"
 
 #include <gtest/gtest.h>

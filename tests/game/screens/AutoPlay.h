@@ -8,7 +8,7 @@
 #include "game/boards/CSimpleBoard.h"
 #include "game/rules/CCellManager.h"
 
-#include "graphics/Point.h"
+#include "core/Point.h"
 
 #include <array>
 
