@@ -507,9 +507,12 @@ public:
     // The fixed set of settings, read at start-up and written at shutdown.
     virtual void LoadRegistrySettings();
     virtual void SaveRegistrySettings();
-    // Changed settings reach the file together: here, which the loop calls after every
-    // step, start-up after loading and shutdown after saving the settings.
+    // Changed settings reach the file together: here, which start-up calls after loading
+    // and shutdown after saving the settings.
     void FlushSettings();
+    // The same after every step of the loop; while the file cannot be written, it is
+    // tried again only every half minute.
+    void FlushSettingsAfterStep();
     // The demo jump-to-time box's last text, kept apart from demo recording and playback.
     std::string ReadDemoJumpTime();
     void WriteDemoJumpTime(const std::string& text);

@@ -145,7 +145,7 @@ bool DudiAppBase::StepOnce(bool* updated)
             *updated = true;
     }
     --mStepDepth;
-    FlushSettings();
+    FlushSettingsAfterStep();
     return true;
 }
 

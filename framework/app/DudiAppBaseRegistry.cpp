@@ -26,6 +26,7 @@ std::string FourBytes(uint32_t value)
 }
 
 const char kDemoJumpTime[] = "DemoJumpTime";
+constexpr uint32_t kSettingsRetryMs = 30000;
 constexpr size_t kDemoJumpTimeBuffer = 1000;
 } // namespace
 
@@ -220,6 +221,12 @@ void DudiAppBase::FlushSettings()
 {
     if (mRegistryStore)
         mRegistryStore->Flush();
+}
+
+void DudiAppBase::FlushSettingsAfterStep()
+{
+    if (mRegistryStore)
+        mRegistryStore->FlushPaced(kSettingsRetryMs);
 }
 
 void DudiAppBase::UndoRunMark()

@@ -2,6 +2,7 @@
 #include "platform/files/Folders.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/window/WinCodes.h"
+#include "support/InstalledClock.h"
 
 #include <filesystem>
 #include <fstream>
@@ -291,6 +292,65 @@ TEST_F(RegistrySettingsTest, ChangesReachTheFileTogetherAfterEachStepAndOnceAtTh
     EXPECT_NE(Slurp(SettingsFile()).find("InProgress=dword:0"), std::string::npos);
     app.SaveRegistrySettings();
     EXPECT_EQ(FileIdentity(SettingsFile()), quit);
+}
+
+// Counts the times text occurs in the whole of the debug output.
+class DebugLines
+{
+public:
+    DebugLines()
+    {
+        platform::SetDebugSink([this](const std::string& line) { mText += line; });
+    }
+    ~DebugLines() { platform::SetDebugSink(nullptr); }
+    size_t Count(const std::string& text) const
+    {
+        size_t count = 0;
+        for (size_t at = mText.find(text); at != std::string::npos; at = mText.find(text, at + 1))
+            ++count;
+        return count;
+    }
+    const std::string& Text() const { return mText; }
+
+private:
+    std::string mText;
+};
+
+TEST_F(RegistrySettingsTest, AnUnwritableFileIsTriedRarelyAndLoggedOnce)
+{
+    testing_support::InstalledClock clock{50000};
+    DebugLines debug;
+    DudiAppBase app;
+    app.mRegistryKey = kKey;
+    app.LoadRegistrySettings();
+    // A folder where the file belongs: it can be read around, never replaced.
+    std::filesystem::remove(SettingsFile());
+    std::filesystem::create_directory(SettingsFile());
+    ASSERT_TRUE(app.RegWriteInt("MusicVolume", 33));
+    for (int step = 0; step < 500; ++step)
+        app.StepOnce();
+    EXPECT_EQ(debug.Count("cannot be written"), 1u) << debug.Text();
+
+    // The file can be written again; the loop does not try at once...
+    std::filesystem::remove(SettingsFile());
+    app.StepOnce();
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+    // ...but within half a minute.
+    clock.Advance(30000);
+    app.StepOnce();
+    EXPECT_NE(Slurp(SettingsFile()).find("MusicVolume=dword:33"), std::string::npos);
+    EXPECT_EQ(debug.Count("is written again"), 1u) << debug.Text();
+
+    // A new failure is logged again, and the end of the run tries at once.
+    std::filesystem::remove(SettingsFile());
+    std::filesystem::create_directory(SettingsFile());
+    ASSERT_TRUE(app.RegWriteInt("MusicVolume", 44));
+    app.StepOnce();
+    app.StepOnce();
+    EXPECT_EQ(debug.Count("cannot be written"), 2u) << debug.Text();
+    std::filesystem::remove(SettingsFile());
+    app.SaveRegistrySettings();
+    EXPECT_NE(Slurp(SettingsFile()).find("MusicVolume=dword:"), std::string::npos);
 }
 
 TEST_F(RegistrySettingsTest, TheDemoJumpTimeKeepsItsTerminatingZero)

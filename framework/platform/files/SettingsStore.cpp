@@ -13,6 +13,7 @@
 #include "FileOpen.h"
 #include "Folders.h"
 #include "ReplaceFile.h"
+#include "platform/system/Clock.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/window/WinCodes.h"
 
@@ -322,6 +323,7 @@ SettingsStore::Keys& SettingsStore::Contents() const
     mLoaded = true;
     mKeys.clear();
     mKeys[""];
+    RemoveLeftoverTemporaries(ResolvePath(mPath));
     FILE* file = OpenFile(mPath, "rb");
     if (!file)
     {
@@ -367,13 +369,27 @@ bool SettingsStore::Flush()
         for (const auto& [name, value] : values)
             text += Escape(name) + "=" + FormatValue(value) + "\n";
     }
+    mLastTryMs = GetClock().TickMs();
     if (!ReplaceFile(ResolvePath(mPath), text))
     {
-        DebugOutput("Settings file " + mPath + " cannot be written\n");
+        if (!mWriteFailing)
+            DebugOutput("Settings file " + mPath + " cannot be written (" + std::strerror(errno) +
+                        "); trying again now and then\n");
+        mWriteFailing = true;
         return false;
     }
+    if (mWriteFailing)
+        DebugOutput("Settings file " + mPath + " is written again\n");
+    mWriteFailing = false;
     mChanged = false;
     return true;
+}
+
+bool SettingsStore::FlushPaced(uint32_t retryMs)
+{
+    if (mWriteFailing && mChanged && GetClock().TickMs() - mLastTryMs < retryMs)
+        return false;
+    return Flush();
 }
 
 bool SettingsStore::Read(const std::string& subKey, const std::string& name,

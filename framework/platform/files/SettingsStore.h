@@ -44,8 +44,12 @@ public:
     // False when there was no such value.
     bool Delete(const std::string& subKey, const std::string& name);
     // Replaces the file when something changed since it was last written. False when it
-    // cannot be written; the changes then wait for the next Flush.
+    // cannot be written; the changes then wait for the next Flush. A failure is logged
+    // once, and so is the first success after it.
     bool Flush();
+    // Flush for callers that flush on every step of a loop: after a failed write, the
+    // next try waits until retryMs have passed (on the clock's tick).
+    bool FlushPaced(uint32_t retryMs);
     bool HasChanges() const { return mChanged; }
 
 private:
@@ -56,8 +60,9 @@ private:
     using Values = std::map<std::string, SettingsValue, NoCaseLess>;
     using Keys = std::map<std::string, Values, NoCaseLess>;
 
-    // The file is read on first use. An unreadable file counts as empty; a damaged line
-    // is skipped (with the values below it when it names a key), and the rest is kept.
+    // The file is read on first use, when the temporary files of saves cut short are
+    // removed too. An unreadable file counts as empty; a damaged line is skipped (with
+    // the values below it when it names a key), and the rest is kept.
     Keys& Contents() const;
 
     std::string mPath;
@@ -65,6 +70,9 @@ private:
     mutable Keys mKeys;
     // Something changed since the file was last written.
     bool mChanged = false;
+    // The last write failed; mLastTryMs is when it was tried.
+    bool mWriteFailing = false;
+    uint32_t mLastTryMs = 0;
 };
 
 } // namespace platform

@@ -304,6 +304,22 @@ TEST_F(SettingsStoreTest, AnUnreadableFileGivesTheDefaults)
     EXPECT_EQ(read.bytes, "x");
 }
 
+TEST_F(SettingsStoreTest, LeftoverTemporariesOfSavesCutShortAreRemovedAtTheFirstRead)
+{
+    const std::string path = SettingsStore(kKey).FilePath();
+    Spit(path, "Kept=sz:yes\n");
+    Spit(path + ".q1W2e3", "half a save");
+    Spit(path + ".r4T5y6", "a save under way");
+    std::filesystem::last_write_time(
+        path + ".q1W2e3", std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+    SettingsStore store(kKey);
+    EXPECT_TRUE(std::filesystem::exists(path + ".q1W2e3"));
+    SettingsValue read;
+    ASSERT_TRUE(store.Read("", "Kept", read));
+    EXPECT_FALSE(std::filesystem::exists(path + ".q1W2e3"));
+    EXPECT_TRUE(std::filesystem::exists(path + ".r4T5y6"));
+}
+
 TEST_F(SettingsStoreTest, ASaveCutShortByACrashLeavesTheOldFileWhole)
 {
     {
