@@ -27,6 +27,10 @@ std::string FourBytes(uint32_t value)
 
 const char kDemoJumpTime[] = "DemoJumpTime";
 constexpr uint32_t kSettingsRetryMs = 30000;
+// Window positions as the desktop's 16-bit coordinates can hold them, so that the
+// placement's sums cannot overflow.
+constexpr int kPositionMin = -32768;
+constexpr int kPositionMax = 32767;
 constexpr size_t kDemoJumpTimeBuffer = 1000;
 } // namespace
 
@@ -171,20 +175,23 @@ void DudiAppBase::LoadRegistrySettings()
     if (mRegistryKey.empty())
         return;
 
+    // The file may have been edited or damaged: every number is brought into the range
+    // its setting has a meaning for.
     int value = 0;
     bool flag = false;
     if (RegReadInt("MusicVolume", value))
-        mMusicVolume = value / 100.0;
+        mMusicVolume = std::clamp(value, 0, 100) / 100.0;
     if (RegReadInt("SfxVolume", value))
-        mSfxVolume = value / 100.0;
+        mSfxVolume = std::clamp(value, 0, 100) / 100.0;
+    // Only the user's own silence is saved, and it is one.
     if (RegReadInt("Muted", value))
-        mMuteCount = value;
+        mMuteCount = std::clamp(value, 0, 1);
     if (RegReadInt("ScreenMode", value))
         mWindowed = value == 0;
     if (RegReadInt("PreferredX", value))
-        mPreferredX = value;
+        mPreferredX = std::clamp(value, kPositionMin, kPositionMax);
     if (RegReadInt("PreferredY", value))
-        mPreferredY = value;
+        mPreferredY = std::clamp(value, kPositionMin, kPositionMax);
     // No cursor is shown yet, so taking the flag is all that applying it means here.
     if (RegReadInt("CustomCursors", value))
         mCustomCursors = value != 0;

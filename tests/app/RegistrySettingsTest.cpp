@@ -113,7 +113,8 @@ TEST_F(RegistrySettingsTest, StoredValuesLoadAsTheSettingsTableSays)
     app.LoadRegistrySettings();
     EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.5);
     EXPECT_DOUBLE_EQ(app.mSfxVolume, 1.0);
-    EXPECT_EQ(app.mMuteCount, 3);
+    // The user's silence is one, however many the file says.
+    EXPECT_EQ(app.mMuteCount, 1);
     EXPECT_TRUE(app.mWindowed);
     EXPECT_TRUE(app.mCustomCursors);
     EXPECT_TRUE(app.mMp3Sounds);
@@ -124,6 +125,7 @@ TEST_F(RegistrySettingsTest, StoredValuesLoadAsTheSettingsTableSays)
     EXPECT_TRUE(app.mLastRunEndedCleanly);
 
     // A silence of the application's own is not saved as the user's.
+    app.mMuteCount = 3;
     app.mAutoMuteCount = 3;
     app.SaveRegistrySettings();
     int muted = -1;
@@ -351,6 +353,69 @@ TEST_F(RegistrySettingsTest, AnUnwritableFileIsTriedRarelyAndLoggedOnce)
     std::filesystem::remove(SettingsFile());
     app.SaveRegistrySettings();
     EXPECT_NE(Slurp(SettingsFile()).find("MusicVolume=dword:"), std::string::npos);
+}
+
+struct StoredNumber
+{
+    const char* name;
+    uint32_t stored;
+    int DudiAppBase::*field;
+    int expected;
+};
+
+class StoredNumberTest : public RegistrySettingsTest,
+                         public testing::WithParamInterface<StoredNumber>
+{
+};
+
+// A hand-edited or damaged file may hold any 32-bit number: each setting takes the
+// nearest value that means something.
+TEST_P(StoredNumberTest, NumbersAreBroughtIntoTheirRange)
+{
+    {
+        DudiAppBase writer;
+        writer.mRegistryKey = kKey;
+        writer.RegWriteInt(GetParam().name, int(GetParam().stored));
+    }
+    DudiAppBase app;
+    app.mRegistryKey = kKey;
+    app.LoadRegistrySettings();
+    EXPECT_EQ(app.*GetParam().field, GetParam().expected);
+}
+
+int DudiAppBase::*const kPreferredX = &DudiAppBase::mPreferredX;
+int DudiAppBase::*const kPreferredY = &DudiAppBase::mPreferredY;
+int DudiAppBase::*const kMuteCount = &DudiAppBase::mMuteCount;
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredNumberTest,
+    testing::Values(StoredNumber{"PreferredX", 2147483647u, kPreferredX, 32767},
+                    StoredNumber{"PreferredX", 2147483648u, kPreferredX, -32768},
+                    StoredNumber{"PreferredX", 4294967295u, kPreferredX, -1},
+                    StoredNumber{"PreferredX", 4294967200u, kPreferredX, -96},
+                    StoredNumber{"PreferredX", 32767u, kPreferredX, 32767},
+                    StoredNumber{"PreferredY", 2147483647u, kPreferredY, 32767},
+                    StoredNumber{"PreferredY", 4000000000u, kPreferredY, -32768},
+                    StoredNumber{"PreferredY", 1200u, kPreferredY, 1200},
+                    StoredNumber{"Muted", 4294967295u, kMuteCount, 0},
+                    StoredNumber{"Muted", 2147483647u, kMuteCount, 1},
+                    StoredNumber{"Muted", 1u, kMuteCount, 1}),
+    [](const testing::TestParamInfo<StoredNumber>& info)
+    { return std::string(info.param.name) + "_" + std::to_string(info.param.stored); });
+
+TEST_F(RegistrySettingsTest, VolumesAreBroughtIntoTheirRange)
+{
+    {
+        DudiAppBase writer;
+        writer.mRegistryKey = kKey;
+        writer.RegWriteInt("MusicVolume", 2147483647);
+        writer.RegWriteInt("SfxVolume", -5);
+    }
+    DudiAppBase app;
+    app.mRegistryKey = kKey;
+    app.LoadRegistrySettings();
+    EXPECT_DOUBLE_EQ(app.mMusicVolume, 1.0);
+    EXPECT_DOUBLE_EQ(app.mSfxVolume, 0.0);
 }
 
 TEST_F(RegistrySettingsTest, TheDemoJumpTimeKeepsItsTerminatingZero)
