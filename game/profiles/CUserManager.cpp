@@ -1,5 +1,7 @@
 #include "CUserManager.h"
 
+#include "ProfileLines.h"
+
 #include "app/DudiAppBase.h"
 #include "core/AppDataFolder.h"
 #include "core/FileHelpers.h"
@@ -43,7 +45,7 @@ public:
     explicit ProfileReader(WideTextFile& file) : mFile(file) {}
 
     // Empty at the end of the file.
-    std::wstring Line() { return ReadWideLine(mFile); }
+    std::wstring Line() { return ReadProfileLine(mFile); }
 
     void Skipped() { ++mSkippedLines; }
 
@@ -141,20 +143,9 @@ void WriteLine(std::string& bytes, const std::wstring& text)
     WriteWideText(bytes, L"\n");
 }
 
-// A line break inside a value (read from the escape) is written as that escape again: as
-// it stands it would end the line, and the rest of the value would be read as a line of
-// its own.
 void WriteValue(std::string& bytes, const std::wstring& value)
 {
-    std::wstring line;
-    for (const wchar_t c : value)
-    {
-        if (c == L'\n')
-            line += L"\\n";
-        else
-            line += c;
-    }
-    WriteLine(bytes, line);
+    WriteLine(bytes, EscapeProfileValue(value));
 }
 } // namespace
 

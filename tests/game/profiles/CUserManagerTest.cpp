@@ -171,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"UnknownActiveName", u"active user\nNobody\nusers info\nname\nA\nuser end\n",
                    "A", "A:0:0:0.800000:0.800000:[]{}\n"},
         ReaderCase{"EscapesTabsAndCarriageReturnsInValues",
-                   u"users info\nname\nTwo\\nLines\tX\r\nuser end\n", "Two\nLines    X\r",
-                   "Two\nLines    X\r:0:0:0.800000:0.800000:[]{}\n"},
+                   u"users info\nname\nTwo\\nLines\tX\\\\y\\z\r\nuser end\n",
+                   "Two\nLines\tX\\y\\z\r", "Two\nLines\tX\\y\\z\r:0:0:0.800000:0.800000:[]{}\n"},
         // A file with CR LF line ends has no key the reader knows.
         ReaderCase{"CarriageReturnLineFeeds", u"users info\r\nname\r\nA\r\nuser end\r\n", "", ""},
         ReaderCase{"CutOffBlockDropped", u"users info\nname\nA\nuser end\nname\nB\nscores\n5\n",
@@ -462,6 +462,48 @@ TEST_F(Profiles, LineBreaksInValuesAreWrittenAsTheEscapeAgain)
     EXPECT_EQ(Describe(again), expected);
     EXPECT_EQ(again.GetActiveUserName(), L"A\nuser end");
 }
+
+// Names come from the player's typing and from edited files: whatever units they hold
+// come back from the file as they were, and so do flag keys.
+class HostileNameTest : public testing::TestWithParam<std::wstring>
+{
+};
+
+TEST_P(HostileNameTest, NamesComeBackUnitForUnit)
+{
+    testing_support::TempFolder folder;
+    SetAppDataFolder(folder.Path());
+    const std::wstring& name = GetParam();
+    {
+        CUserManager manager(nullptr);
+        manager.AddUser(L"first");
+        manager.AddUser(name);
+        manager.SetFlagW(name, 7);
+        manager.SetLevelRank("data/configs/level_1.xml", name);
+    }
+    CUserManager again(nullptr);
+    again.Load();
+    SetAppDataFolder("");
+    ASSERT_EQ(again.GetUserCount(), 2);
+    EXPECT_EQ(again.GetUser(0)->mName, L"first");
+    EXPECT_EQ(again.GetUser(1)->mName, name);
+    EXPECT_EQ(again.GetActiveUserName(), name);
+    EXPECT_EQ(again.GetFlagW(name), 7);
+    EXPECT_EQ(again.GetLevelRank("data/configs/level_1.xml"), name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HostileNameTest,
+                         testing::Values(std::wstring(L"back\\nslash"), std::wstring(L"tab\there"),
+                                         std::wstring(L"\t"), std::wstring(L"ends in \\"),
+                                         std::wstring(L"\\\\server\\share"), std::wstring(L"\\\\n"),
+                                         std::wstring(L"\\\\\\nn\\"), std::wstring(L"\\\n"),
+                                         std::wstring(L"line\nfeed"), std::wstring(L"\n"),
+                                         std::wstring(L"\\"), std::wstring(L"cr\rlf\r\n"),
+                                         std::wstring(L"user end"), std::wstring(L"  spaces  "),
+                                         std::wstring(L"nul\0inside", 10),
+                                         std::wstring(L"pair \xD83D\xDE00 lone \xDC00"),
+                                         std::wstring(L"\xFEFF"
+                                                      L"signature")));
 
 TEST_F(Profiles, AFailedSaveKeepsTheLastGoodFileAndSaysSo)
 {
