@@ -9,9 +9,15 @@
 #include "core/StringHelpers.h"
 #include "game/base/TextPieces.h"
 #include "game/text/WideTextFile.h"
+#include "platform/files/DamagedFile.h"
 #include "platform/files/FileOpen.h"
 #include "platform/files/ReplaceFile.h"
 #include "platform/system/DebugOutput.h"
+#include "platform/system/Utf.h"
+#include "platform/window/WinCodes.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace Dudi
 {
@@ -32,6 +38,7 @@ const wchar_t kMoney[] = L"money";
 const wchar_t kSoundVolume[] = L"sound_volume";
 const wchar_t kMusicVolume[] = L"music_volume";
 const wchar_t kUserEnd[] = L"user end";
+const wchar_t kMessageCaption[] = L"Player Profiles";
 
 std::string ProfilesPath()
 {
@@ -152,11 +159,12 @@ void WriteValue(std::string& bytes, const std::wstring& value)
 void CUserManager::Load()
 {
     const std::string path = ProfilesPath();
+    platform::RemoveLeftoverTemporaries(path);
     WideTextFile file;
     if (!file.Open(path, WideTextFile::Form::Utf16))
     {
         if (FileExists(path))
-            platform::DebugOutput(path + " cannot be read: starting without profiles");
+            KeepDamagedFile(path, "it cannot be opened");
         if (mApp)
         {
             mApp->SetMusicLevel(0.8f);
@@ -165,10 +173,53 @@ void CUserManager::Load()
         SetActiveUser(mActiveName, false);
         return;
     }
-    Read(file);
+    const std::string damage = Read(file);
+    if (!damage.empty())
+        KeepDamagedFile(path, damage);
 }
 
-void CUserManager::Read(WideTextFile& file)
+void CUserManager::KeepDamagedFile(const std::string& path, const std::string& damage)
+{
+    mDamagedFileInPlace = true;
+    const bool movedAside = MoveDamagedFileAside(path);
+    const std::string reason = std::strerror(errno);
+    // Nothing read means no profile to greet, whatever name the file gave.
+    if (mUsers.empty())
+        mActiveName.clear();
+    std::string text = "The player profiles in \"" + path + "\" could not be read whole (" +
+                       damage + "); " + std::to_string(mUsers.size()) +
+                       " profiles could be read from it.\n\n";
+    if (movedAside)
+        text += "The damaged file is kept as \"" + mDamagedFileAside + "\".";
+    else
+        text += "The damaged file could not be moved aside (" + reason +
+                "), so it is left as it is and nothing is saved until it can be.";
+    platform::DebugOutput(text);
+    if (mApp)
+        mApp->ShowMessageBox(platform::Utf8ToUtf16(text), kMessageCaption, platform::BoxType::Ok);
+    // What could be read takes the place of the damaged file at once.
+    if (movedAside && !mUsers.empty())
+        Save();
+}
+
+bool CUserManager::MoveDamagedFileAside(const std::string& path)
+{
+    if (!mDamagedFileInPlace)
+        return true;
+    const std::string aside = platform::MoveDamagedFileAside(path);
+    const int reason = errno;
+    // A file gone meanwhile is no longer in the way.
+    if (aside.empty() && FileExists(path))
+    {
+        errno = reason;
+        return false;
+    }
+    mDamagedFileInPlace = false;
+    mDamagedFileAside = aside;
+    return true;
+}
+
+std::string CUserManager::Read(WideTextFile& file)
 {
     ProfileReader reader(file);
     bool sawUsersInfo = false;
@@ -196,6 +247,7 @@ void CUserManager::Read(WideTextFile& file)
     if (!damage.empty())
         platform::DebugOutput("data.dat is damaged: " + damage + "; " +
                               std::to_string(mUsers.size()) + " profiles were read");
+    return damage;
 }
 
 std::wstring CUserManager::ActiveNameToWrite() const
@@ -264,10 +316,23 @@ std::string CUserManager::Write() const
 bool CUserManager::Save()
 {
     const std::string path = ProfilesPath();
-    if (platform::ReplaceFile(path, Write()))
+    if (MoveDamagedFileAside(path) && platform::ReplaceFile(path, Write()))
+    {
+        mSaveFailing = false;
         return true;
-    platform::DebugOutput(path + " cannot be written: the profiles on disk stay as they were"
-                                 " saved last");
+    }
+    const std::string reason = std::strerror(errno);
+    platform::DebugOutput(path + " cannot be written (" + reason +
+                          "): the profiles on disk stay as they were saved last");
+    // One box for a run of failures: the player is told, and plays on.
+    if (mApp && !mSaveFailing)
+        mApp->ShowMessageBox(
+            platform::Utf8ToUtf16("Your progress could not be saved: \"" + path +
+                                  "\" cannot be written (" + reason +
+                                  ").\n\nThe game goes on, and each change tries again to save "
+                                  "it; until one succeeds, the file keeps what was saved last."),
+            kMessageCaption, platform::BoxType::Ok);
+    mSaveFailing = true;
     return false;
 }
 

@@ -26,15 +26,20 @@ public:
     explicit CUserManager(DudiAppBase* app) : mApp(app) {}
 
     // Without a file: no profiles, and both application volumes become 0.8. With one,
-    // the profiles it holds; the application's volumes are left as they are.
+    // the profiles it holds; the application's volumes are left as they are. A file that
+    // could not be read whole is moved aside, never written over, and the player is
+    // told where it is; what could be read is saved in its place. Temporary files of
+    // saves cut short are removed.
     void Load();
     // False, with a line in the debug output, when the file could not be replaced; the
-    // change then lives in memory only.
+    // change then lives in memory only. The first failure after a success is shown to
+    // the player in a message box.
     bool Save();
 
     // The profiles of the file's text, appended to those held; "active user" sets the
-    // active name. Load reads the file through it.
-    void Read(WideTextFile& file);
+    // active name. Load reads the file through it. What was damaged, empty when the
+    // text read cleanly.
+    std::string Read(WideTextFile& file);
     // The file's bytes for the profiles held.
     std::string Write() const;
 
@@ -82,8 +87,19 @@ private:
     // the reader would take the next key for the name.
     std::wstring ActiveNameToWrite() const;
 
+    // Tells the player (and the debug output) about the damaged file, after moving it
+    // aside; without profiles read, there is no active name either.
+    void KeepDamagedFile(const std::string& path, const std::string& damage);
+    // Moves a damaged file still at path aside; false (errno set) while it stays there.
+    bool MoveDamagedFileAside(const std::string& path);
+
     DudiAppBase* mApp;
     std::wstring mActiveName;
+    // The file read was damaged and still lies where a save would write.
+    bool mDamagedFileInPlace = false;
+    std::string mDamagedFileAside;
+    // The last save failed; the player has been told.
+    bool mSaveFailing = false;
     // Each profile keeps its place in memory while the list changes.
     std::vector<std::unique_ptr<CUser>> mUsers;
 };

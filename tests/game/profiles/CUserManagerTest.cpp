@@ -6,13 +6,15 @@
 #include "game/text/TestText.h"
 #include "game/text/WideTextFile.h"
 #include "platform/system/DebugOutput.h"
+#include "platform/system/MessageBoxes.h"
 #include "platform/system/Utf.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
-#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <set>
 
 namespace
 {
@@ -58,11 +60,13 @@ protected:
     {
         SetAppDataFolder(mFolder.Path() + "appdata/");
         platform::SetDebugSink([this](const std::string& line) { mLog += line + "\n"; });
+        platform::SetMessageBoxes(&mBoxes);
         mApp.SetMusicLevel(0.25);
         mApp.SetEffectsLevel(0.5);
     }
     void TearDown() override
     {
+        platform::SetMessageBoxes(nullptr);
         platform::SetDebugSink(nullptr);
         SetAppDataFolder("");
     }
@@ -71,9 +75,19 @@ protected:
     bool FileExists() const { return std::filesystem::exists(mFolder.Path() + "appdata/data.dat"); }
     void WriteFile(const std::string& bytes) { mFolder.Write("appdata/data.dat", bytes); }
 
+    // The files of the app-data folder, by name.
+    std::set<std::string> Files() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(mFolder.Path() + "appdata"))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
     testing_support::TempFolder mFolder;
     DudiAppBase mApp;
     std::string mLog;
+    platform::HeadlessMessageBoxes mBoxes;
 };
 
 TEST_F(Profiles, TheFileRoundTripsByteForByte)
@@ -243,6 +257,166 @@ TEST_F(Profiles, DamageIsReportedWithWhatCouldBeRead)
     utf8.Load();
     EXPECT_EQ(utf8.GetUserCount(), 0);
     EXPECT_NE(mLog.find("it holds no list of profiles"), std::string::npos) << mLog;
+}
+
+std::string FlippedBit()
+{
+    std::string bytes = Utf16Le(kTwoProfiles);
+    bytes[bytes.find(Utf16Le(u"users info"))] ^= 0x01;
+    return bytes;
+}
+
+std::u16string WithCarriageReturns()
+{
+    std::u16string text;
+    for (const char16_t unit : kTwoProfiles)
+        text += unit == u'\n' ? std::u16string(u"\r\n") : std::u16string(1, unit);
+    return text;
+}
+
+std::u16string WithoutUsersInfo()
+{
+    std::u16string text = kTwoProfiles;
+    return text.erase(text.find(u"users info\n"), 11);
+}
+
+struct DamagedCase
+{
+    const char* name;
+    std::string bytes;
+    // What could be read, and the name the menu greets.
+    int profiles;
+    std::wstring greeted;
+};
+
+class DamagedFileTest : public Profiles, public testing::WithParamInterface<DamagedCase>
+{
+};
+
+// A file that could not be read whole is never written over: it is kept beside the new
+// one, the player is told where, and the menu greets only a profile that was read.
+TEST_P(DamagedFileTest, IsKeptAsideAndThePlayerIsTold)
+{
+    const DamagedCase& damaged = GetParam();
+    WriteFile(damaged.bytes);
+    CUserManager manager(&mApp);
+    manager.Load();
+    EXPECT_EQ(manager.GetUserCount(), damaged.profiles);
+    EXPECT_EQ(manager.GetActiveUserName(), damaged.greeted);
+
+    std::string aside;
+    for (const std::string& name : Files())
+    {
+        if (name.rfind("data.dat.damaged-", 0) == 0)
+            aside = name;
+    }
+    ASSERT_NE(aside, "") << mLog;
+    EXPECT_EQ(mFolder.Read("appdata/" + aside), damaged.bytes);
+    const auto boxes = mBoxes.History();
+    ASSERT_EQ(boxes.size(), 1u) << mLog;
+    EXPECT_EQ(boxes[0].caption, "Player Profiles");
+    EXPECT_NE(boxes[0].text.find(mFolder.Path() + "appdata/data.dat\""), std::string::npos)
+        << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(mFolder.Path() + "appdata/" + aside), std::string::npos)
+        << boxes[0].text;
+    EXPECT_NE(
+        boxes[0].text.find(std::to_string(damaged.profiles) + " profiles could be read from it"),
+        std::string::npos)
+        << boxes[0].text;
+    // What was read replaced the damaged file at once.
+    EXPECT_EQ(FileExists(), damaged.profiles > 0);
+    if (damaged.profiles > 0)
+    {
+        CUserManager again(&mApp);
+        again.Load();
+        EXPECT_EQ(again.GetUserCount(), damaged.profiles);
+    }
+
+    // The next change writes a new file and leaves the damaged one alone.
+    manager.AddUser(L"New");
+    EXPECT_EQ(mFolder.Read("appdata/" + aside), damaged.bytes);
+    EXPECT_EQ(manager.GetUserCount(), damaged.profiles + 1);
+    EXPECT_EQ(mBoxes.History().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedFileTest,
+    testing::Values(
+        DamagedCase{"FlippedBitInTheKey", FlippedBit(), 0, L""},
+        DamagedCase{"CarriageReturnLineFeeds", Utf16Le(WithCarriageReturns()), 0, L""},
+        DamagedCase{"Utf8",
+                    platform::Utf16ToUtf8(std::wstring(kTwoProfiles.begin(), kTwoProfiles.end())),
+                    0, L""},
+        DamagedCase{"KeyMissing", Utf16Le(WithoutUsersInfo()), 0, L""},
+        // The active profile was cut off: the first one read is greeted.
+        DamagedCase{"CutShort", Utf16Le(kTwoProfiles).substr(0, Utf16Le(kTwoProfiles).size() - 9),
+                    1, L"Tom"}),
+    [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+
+TEST_F(Profiles, AFileThatCannotBeOpenedIsKeptAsideToo)
+{
+    std::filesystem::create_directories(mFolder.Path() + "appdata/data.dat/inside");
+    CUserManager manager(&mApp);
+    manager.Load();
+    EXPECT_EQ(manager.GetUserCount(), 0);
+    ASSERT_EQ(mBoxes.History().size(), 1u);
+    EXPECT_NE(mBoxes.History()[0].text.find("it cannot be opened"), std::string::npos);
+    manager.AddUser(L"New");
+    EXPECT_EQ(Files().size(), 2u);
+    EXPECT_TRUE(FileExists());
+}
+
+TEST_F(Profiles, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver)
+{
+    // A folder so deep that "data.dat" and its temporary files fit in a path, but the
+    // name kept for a damaged file does not.
+    std::string folder = mFolder.Path();
+    while (folder.size() < 4070 - 201)
+        folder += std::string(200, 'd') + "/";
+    folder += std::string(4070 - folder.size() - 1, 'e') + "/";
+    ASSERT_EQ(folder.size(), 4070u);
+    std::filesystem::create_directories(folder);
+    SetAppDataFolder(folder);
+    const std::string damaged = FlippedBit();
+    std::ofstream(folder + "data.dat", std::ios::binary) << damaged;
+    const auto fileBytes = [&]
+    {
+        std::ifstream in(folder + "data.dat", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    CUserManager manager(&mApp);
+    manager.Load();
+    manager.AddUser(L"New");
+    manager.SetFlag("tutorial", 1);
+    EXPECT_EQ(fileBytes(), damaged);
+    const auto boxes = mBoxes.History();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].text.find("could not be moved aside (File name too long), so it is left "
+                                 "as it is and nothing is saved until it can be"),
+              std::string::npos)
+        << boxes[0].text;
+    EXPECT_NE(boxes[1].text.find("Your progress could not be saved"), std::string::npos);
+    EXPECT_EQ(manager.GetUserCount(), 1);
+    // Once the file is gone, saving goes on.
+    std::filesystem::remove(folder + "data.dat");
+    EXPECT_TRUE(manager.Save());
+    CUserManager again(&mApp);
+    again.Load();
+    EXPECT_EQ(again.GetActiveUserName(), L"New");
+}
+
+TEST_F(Profiles, LeftoverTemporariesOfSavesCutShortAreRemovedAtTheStart)
+{
+    WriteFile(Utf16Le(kTwoProfiles));
+    const std::string stale = mFolder.Write("appdata/data.dat.Ab12Cd", "half");
+    const std::string young = mFolder.Write("appdata/data.dat.Xy34Zw", "half");
+    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() -
+                                                std::chrono::minutes(2));
+    CUserManager manager(&mApp);
+    manager.Load();
+    EXPECT_EQ(Files(), (std::set<std::string>{"data.dat", "data.dat.Xy34Zw"}));
+    EXPECT_EQ(mBoxes.History().size(), 0u);
 }
 
 TEST_F(Profiles, WithoutAFileTheVolumesAre08AndNoFileIsMade)
@@ -512,20 +686,25 @@ TEST_F(Profiles, AFailedSaveKeepsTheLastGoodFileAndSaysSo)
     const std::string good = FileBytes();
 
     // Files may not grow beyond 16 bytes, so the new file cannot be written.
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = previous;
-    limited.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    manager.AddUser(L"Lost");
-    const bool saved = manager.Save();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved;
+    {
+        testing_support::FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.Active());
+        manager.AddUser(L"Lost");
+        saved = manager.Save();
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(FileBytes(), good);
-    EXPECT_NE(mLog.find("data.dat cannot be written"), std::string::npos) << mLog;
+    EXPECT_NE(mLog.find("data.dat cannot be written (File too large)"), std::string::npos) << mLog;
+    // Three saves failed in a row; the player is told once, with the file and the reason.
+    auto boxes = mBoxes.History();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Player Profiles");
+    EXPECT_NE(boxes[0].text.find("Your progress could not be saved: \"" + mFolder.Path() +
+                                 "appdata/data.dat\" cannot be written (File too large)"),
+              std::string::npos)
+        << boxes[0].text;
     // The change stays in memory, and no half-written file is left beside the old one.
     EXPECT_EQ(manager.GetUserCount(), 2);
     size_t files = 0;
@@ -533,10 +712,19 @@ TEST_F(Profiles, AFailedSaveKeepsTheLastGoodFileAndSaysSo)
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u);
 
+    // A save that succeeds ends the run of failures: the next failure is told again.
+    EXPECT_TRUE(manager.Save());
+    EXPECT_EQ(mBoxes.History().size(), 1u);
     // A folder that cannot be made fails the same way.
     mFolder.Write("blocker", "file");
     SetAppDataFolder(mFolder.Path() + "blocker/appdata/");
     EXPECT_FALSE(manager.Save());
+    EXPECT_FALSE(manager.Save());
+    boxes = mBoxes.History();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].text.find("blocker/appdata/data.dat\" cannot be written (Not a directory)"),
+              std::string::npos)
+        << boxes[1].text;
 }
 
 } // namespace
