@@ -19,6 +19,7 @@
 #include "core/AppDataFolder.h"
 #include "graphics/Font.h"
 #include "graphics/Image.h"
+#include "platform/system/MessageBoxes.h"
 #include "platform/window/WinCodes.h"
 #include "resources/ResourceManager.h"
 #include "support/TempFolder.h"
@@ -144,6 +145,48 @@ TEST_F(GameFlow, TheFirstStartAsksForAProfileOnceTheLogosAreOver)
     EXPECT_TRUE(create->GetCancelButton()->mDisabled);
     EXPECT_FALSE(create->GetOkButton()->mDisabled);
     EXPECT_EQ(create->GetNameField()->mText, run.app.GetText(1097));
+}
+
+// One flipped bit in a key: nothing of the file can be read.
+TEST_F(GameFlow, ADamagedProfilesFileIsKeptAsideToldAndNoProfileIsGreeted)
+{
+    run.app.UseAppDataFolder();
+    const std::string folder = GetAppDataFolder();
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().filename().string().rfind("data.dat.damaged-", 0) == 0)
+            std::filesystem::remove(entry.path());
+    }
+    std::string bytes;
+    for (const char c : std::string("active user\nAnna\nusers jnfo\nname\nAnna\nuser end\n"))
+        bytes += std::string{c, '\0'};
+    std::ofstream(folder + "data.dat", std::ios::binary) << bytes;
+    platform::HeadlessMessageBoxes boxes;
+    platform::SetMessageBoxes(&boxes);
+    StartToMainMenu();
+    platform::SetMessageBoxes(nullptr);
+
+    EXPECT_EQ(run.app.GetUserManager()->GetUserCount(), 0);
+    EXPECT_EQ(run.app.GetUserManager()->GetActiveUserName(), L"");
+    const auto shown = boxes.History();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find(folder + "data.dat\""), std::string::npos) << shown[0].text;
+    int asides = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("data.dat.damaged-", 0) != 0)
+            continue;
+        ++asides;
+        EXPECT_NE(shown[0].text.find(folder + name), std::string::npos) << shown[0].text;
+        std::ifstream in(entry.path(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+    }
+    EXPECT_EQ(asides, 1);
+    // The first start's question for a name comes as it does without a file.
+    CreateFirstProfile(L"Bea");
+    EXPECT_EQ(ProfileNames(*run.app.GetUserManager()), L"Bea;");
 }
 
 TEST_F(GameFlow, ProfilesAreCreatedSelectedAndDeletedThroughTheDialogs)
