@@ -158,6 +158,10 @@ void GameApp::Initialize()
     DudiAppBase::Initialize();
     if (mShutdown)
         return;
+    // The game gives the player no mute of their own, so a silence of the user's kept in
+    // the settings could never be lifted: only a minimised window silences the game.
+    while (mMuteCount > mAutoMuteCount)
+        Unsilence(false);
 
     mTexts->Load();
     mTitle = GetText(-1);

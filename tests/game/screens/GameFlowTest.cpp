@@ -19,6 +19,7 @@
 #include "core/AppDataFolder.h"
 #include "graphics/Font.h"
 #include "graphics/Image.h"
+#include "platform/files/SettingsStore.h"
 #include "platform/system/MessageBoxes.h"
 #include "platform/window/WinCodes.h"
 #include "resources/ResourceManager.h"
@@ -187,6 +188,25 @@ TEST_F(GameFlow, ADamagedProfilesFileIsKeptAsideToldAndNoProfileIsGreeted)
     // The first start's question for a name comes as it does without a file.
     CreateFirstProfile(L"Bea");
     EXPECT_EQ(ProfileNames(*run.app.GetUserManager()), L"Bea;");
+}
+
+// The game has no mute of the player's own: a "Muted" kept in the settings would
+// silence it for ever.
+TEST_F(GameFlow, AStartLiftsASilenceThatNothingInTheGameCouldEnd)
+{
+    {
+        platform::SettingsStore store("Quillbrook\\Coralia");
+        platform::SettingsValue muted;
+        muted.type = platform::RegType::Dword;
+        muted.bytes = std::string("\1\0\0\0", 4);
+        ASSERT_TRUE(store.Write("", "Muted", muted));
+    }
+    StartToMainMenu();
+    EXPECT_FALSE(run.app.IsSilenced());
+    run.app.SaveRegistrySettings();
+    int muted = -1;
+    ASSERT_TRUE(run.app.RegReadInt("Muted", muted));
+    EXPECT_EQ(muted, 0);
 }
 
 TEST_F(GameFlow, ProfilesAreCreatedSelectedAndDeletedThroughTheDialogs)
