@@ -35,7 +35,13 @@ public:
     void StepTo(int update, int maxSteps = 10000)
     {
         for (int step = 0; step < maxSteps && mUpdateCount < update; ++step)
-            StepOnce();
+            Step();
+    }
+
+    void Step()
+    {
+        StepOnce();
+        ++steps;
     }
 
     // Lets the loading run finish and waits until it has.
@@ -48,6 +54,7 @@ public:
 
     std::promise<void> gates[2];
     int run = 0;
+    int steps = 0;
     std::vector<int> completedAt;
 };
 
@@ -59,6 +66,7 @@ TEST(DemoLoaderTest, PlaybackWaitsForItsLoaderAndCompletesAtTheRecordedUpdate)
     const std::string demo = folder.Path() + "loading.dmo";
 
     int recordedAt = -1;
+    int recordingSteps = 0;
     {
         GatedLoaderApp app;
         app.mDemoFileName = demo;
@@ -69,9 +77,10 @@ TEST(DemoLoaderTest, PlaybackWaitsForItsLoaderAndCompletesAtTheRecordedUpdate)
         app.gates[0].set_value();
         // The loader's end is noticed by a later update.
         while (!app.mLoadingComplete)
-            app.StepOnce();
+            app.Step();
         recordedAt = app.completedAt.front();
         app.StepTo(recordedAt + 5);
+        recordingSteps = app.steps;
         app.Quit();
     }
     ASSERT_GE(recordedAt, 6);
@@ -81,8 +90,9 @@ TEST(DemoLoaderTest, PlaybackWaitsForItsLoaderAndCompletesAtTheRecordedUpdate)
     app.mPlayingDemo = true;
     app.Initialize();
     app.StartLoader();
-    // Far more steps than the recording needed: the updates stop where its loading ended.
-    app.StepTo(recordedAt + 5, 2000);
+    // Far more steps than the recording needed (a slow loader under load makes that many):
+    // the updates stop where its loading ended.
+    app.StepTo(recordedAt + 5, 2 * recordingSteps + 2000);
     EXPECT_EQ(app.mUpdateCount, recordedAt);
     EXPECT_FALSE(app.mLoadingComplete);
     app.Finish(0);
