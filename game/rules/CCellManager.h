@@ -174,6 +174,8 @@ private:
     bool FindAnyMove(CellPair& move) const;
     void FindOxygenMove();
     void StartSwap(CCell* first, CCell* second, float speed);
+    // The player's swap is taken only on a grid that waits for a move and lies still.
+    bool CanSwap() const;
     void SweepCells();
     void UpdateWaiting();
     // False when the update ends here: no move could be made and the dialog opened.
