@@ -27,6 +27,7 @@ public:
     using CSimpleBoard::mGaugeShown;
     using CSimpleBoard::mOxygen;
     using CSimpleBoard::mPendingOxygen;
+    using CSimpleBoard::mPlayerCredited;
     using CSimpleBoard::mPlayerCharge;
     using CSimpleBoard::mPlayTime;
     using CSimpleBoard::mSlideOffset;

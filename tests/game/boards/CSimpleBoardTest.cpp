@@ -94,6 +94,46 @@ TEST_F(MatchBoard, LosesByOxygenAndStartsAgain)
     EXPECT_EQ(mBoard->GetSlideOffsetValue(), 1024);
 }
 
+// On level 8 a seahorse the refill made a coin bearer turns, when clicked, five other
+// seahorses into coins, and the coins clicked in time are the player's.
+TEST_F(MatchBoard, AClickedSeahorseBearerMakesCoinsThePlayerCollects)
+{
+    Open("data/configs/level_8.xml");
+    SlideIn();
+    Settle();
+    Dudi::CCellManager* cells = mBoard->GetCellManager();
+    const auto find = [cells](auto wanted) -> Dudi::CCell*
+    {
+        for (int col = 0; col < 9; ++col)
+            for (int row = 0; row < 9; ++row)
+                if (Dudi::CCell* cell = cells->GetCell(col, row); cell && wanted(*cell))
+                    return cell;
+        return nullptr;
+    };
+    int seahorses = 0;
+    find([&seahorses](const Dudi::CCell& cell)
+         { return cell.GetConfig().name == "seahorse" && ++seahorses < 0; });
+    ASSERT_GE(seahorses, 6) << Describe();
+    // The refill's rule picks its bearer only when few moves are left; the scripted
+    // player is dealt one at once.
+    Dudi::CCell* bearer =
+        find([](const Dudi::CCell& cell) { return cell.GetConfig().name == "seahorse"; });
+    bearer->MakeCoinBearer();
+    Click(*bearer);
+    const auto coin = [](const Dudi::CCell& cell) { return cell.GetConfig().timed; };
+    for (int i = 0; i < 200 && find(coin) == nullptr; ++i)
+        mBoard->Update();
+    int coins = 0;
+    for (const Dudi::CCell* next = find(coin); next != nullptr && coins < 10; next = find(coin))
+    {
+        Click(*next);
+        ++coins;
+        mBoard->Update();
+    }
+    EXPECT_EQ(coins, 5) << "the bearer made too few coins" << Describe();
+    EXPECT_EQ(mBoard->mPlayerCredited["coin"], coins);
+}
+
 // The first move offered is no match for a sharp computer opponent with a short list:
 // it collects its goals first, and playing again goes back to the competition screen
 // without recording a loss.
