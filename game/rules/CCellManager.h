@@ -106,6 +106,8 @@ public:
     std::pair<int, int> MeasureRuns(int col, int row, int& skip) const;
     // "any", a kind name, "locked" or "birth_coin"; null when no cell fits.
     CCell* FindCellOfKind(const std::string& kind) const;
+    // Every cell of the grid fades away: the level is won and its found object shows.
+    void FadeOutCells();
     // Turns up to count cells of the kind into coins that live six seconds.
     void SpawnCoins(const std::string& name, int count);
 
