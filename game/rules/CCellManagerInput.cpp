@@ -196,8 +196,7 @@ void CCellManager::MouseMove(int x, int y)
     else if (3 * std::abs(dx) < std::abs(dy))
         target = CellAt(static_cast<int>(centre.x),
                         static_cast<int>(centre.y) + (dy <= 0 ? -size : size));
-    if (target == nullptr || target->GetConfig().locked || target->GetConfig().stone ||
-        !CanSwap())
+    if (target == nullptr || target->GetConfig().locked || target->GetConfig().stone || !CanSwap())
         return;
     mMovePair = {mSelected, target};
     mLastMoverOpponent = false;

@@ -84,14 +84,39 @@ TEST_F(MatchBoard, LosesByOxygenAndStartsAgain)
     EXPECT_EQ(mContext.loseMessage, 0);
     EXPECT_TRUE(mBoard->IsPaused());
 
-    Dudi::CCellManager* before = mBoard->GetCellManager();
+    // Marks on the lost grid and the level's counts, which the new start must not keep.
+    Dudi::CCellManager* lost = mBoard->GetCellManager();
+    lost->SpawnCoins(lost->GetCell(0, 0)->GetConfig().name, 81);
+    const Dudi::Vector2 middle = lost->GetCell(4, 4)->GetCenter();
+    lost->OnClick(int(middle.x), int(middle.y), 1);
+    mBoard->mPlayerCollected["yellow"] = 3;
+    mBoard->mPlayerCharge = 2;
+    mBoard->mScore = 500;
+    mBoard->mArmedTool = 1;
+
     mBoard->RestartLevel();
     EXPECT_EQ(mBoard->GetState(), MatchBoardState::Playing);
     EXPECT_FALSE(mBoard->IsPaused());
     EXPECT_EQ(mBoard->GetOxygen(), 100);
     EXPECT_EQ(mBoard->GetPlayTime(), 0);
-    EXPECT_NE(mBoard->GetCellManager(), before);
     EXPECT_EQ(mBoard->GetSlideOffsetValue(), 1024);
+    EXPECT_TRUE(mBoard->GetPlayerCollected().empty());
+    EXPECT_EQ(mBoard->GetPlayerCharge(), 0);
+    EXPECT_EQ(mBoard->GetScore(), 0);
+    EXPECT_EQ(mBoard->GetArmedTool(), 0);
+    const Dudi::CCellManager* fresh = mBoard->GetCellManager();
+    EXPECT_EQ(fresh->GetSelected(), nullptr);
+    EXPECT_EQ(fresh->GetState(), Dudi::CellManagerState::Waiting);
+    int cells = 0;
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            if (const Dudi::CCell* cell = fresh->GetCell(col, row))
+            {
+                ++cells;
+                EXPECT_FALSE(cell->GetConfig().timed)
+                    << "a coin of the lost grid at " << col << ", " << row;
+            }
+    EXPECT_EQ(cells, 81);
 }
 
 // On level 8 a seahorse the refill made a coin bearer turns, when clicked, five other
