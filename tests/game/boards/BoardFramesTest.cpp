@@ -114,17 +114,16 @@ TEST_P(BoardFrames, MatchTheGoldenFrame)
 
 INSTANTIATE_TEST_SUITE_P(
     Hud, BoardFrames,
-    testing::Values(FrameCase{"PlayerHud", "data/configs/level_3.xml", 300},
-                    FrameCase{"OpponentHud", "data/configs/competition/1.xml", 300},
-                    FrameCase{"OxygenRace", "data/configs/competition/2.xml", 300},
-                    // The bazaar's strip: a fish on its way, the crab and the phrase half typed.
-                    FrameCase{"StartComic", "data/configs/level_1.xml", 200, true},
-                    // Half way through the fade-in of the new kinds.
-                    FrameCase{"ReshuffleFade", "data/configs/level_1.xml", 50, false,
-                              Before::Reshuffle},
-                    // The pearl half zoomed in over a grid half faded out.
-                    FrameCase{"FoundObjectFade", "data/configs/level_5.xml", 100, false,
-                              Before::FoundObject}),
+    testing::Values(
+        FrameCase{"PlayerHud", "data/configs/level_3.xml", 300},
+        FrameCase{"OpponentHud", "data/configs/competition/1.xml", 300},
+        FrameCase{"OxygenRace", "data/configs/competition/2.xml", 300},
+        // The bazaar's strip: a fish on its way, the crab and the phrase half typed.
+        FrameCase{"StartComic", "data/configs/level_1.xml", 200, true},
+        // Half way through the fade-in of the new kinds.
+        FrameCase{"ReshuffleFade", "data/configs/level_1.xml", 50, false, Before::Reshuffle},
+        // The pearl half zoomed in over a grid half faded out.
+        FrameCase{"FoundObjectFade", "data/configs/level_5.xml", 100, false, Before::FoundObject}),
     [](const testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
 
 } // namespace

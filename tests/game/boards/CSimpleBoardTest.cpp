@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 namespace board_testing
 {
 namespace
@@ -117,6 +120,32 @@ TEST_F(MatchBoard, LosesByOxygenAndStartsAgain)
                     << "a coin of the lost grid at " << col << ", " << row;
             }
     EXPECT_EQ(cells, 81);
+}
+
+// A kind is mirrored once a run: the boards of the run share one mirrored picture.
+TEST_F(MatchBoard, BoardsOfARunShareOneMirroredPictureAKind)
+{
+    const auto mirroredImages = [](const Dudi::CCellManager& cells)
+    {
+        std::map<std::string, const Dudi::Image*> images;
+        for (int col = 0; col < 9; ++col)
+            for (int row = 0; row < 9; ++row)
+                if (const Dudi::CCell* cell = cells.GetCell(col, row); cell && cell->IsMirrored())
+                    images[cell->GetConfig().name] = cell->GetImage();
+        return images;
+    };
+    Open("data/configs/level_1.xml", 3);
+    const auto first = mirroredImages(*mBoard->GetCellManager());
+    OpenBoard second(mContext, "data/configs/level_1.xml");
+    const auto again = mirroredImages(*second.GetCellManager());
+    int shared = 0;
+    for (const auto& [kind, image] : again)
+        if (first.count(kind))
+        {
+            EXPECT_EQ(image, first.at(kind)) << kind;
+            ++shared;
+        }
+    EXPECT_GT(shared, 0);
 }
 
 // On level 8 a seahorse the refill made a coin bearer turns, when clicked, five other

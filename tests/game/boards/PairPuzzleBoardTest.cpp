@@ -8,6 +8,7 @@
 #include "game/base/UIScale.h"
 #include "game/boards/CPairBoard.h"
 #include "game/boards/CPuzzleBoard.h"
+#include "game/boards/CSimpleBoard.h"
 #include "game/comics/CComicsPages.h"
 
 #include "app/DudiAppBase.h"
@@ -385,6 +386,28 @@ TEST_F(PlayedBoard, EyeViewStopsPlayAndAClickBringsTheBoardBack)
     ClickCell(board, *cell);
     EXPECT_TRUE(board.GetCells().GetSelection().empty());
     EXPECT_LT(board.GetOxygen(), oxygen);
+}
+
+// Every board draws all of its pictures once at its first frame, and only then.
+TEST_F(PlayedBoard, EachBoardPrewarmsItsPicturesAtItsFirstDrawOnly)
+{
+    Dudi::MemoryImage screen(nullptr);
+    screen.Create(1024, 768);
+    Dudi::Graphics g(&screen);
+    const auto prewarms = [this]
+    { return std::count(mContext.events.begin(), mContext.events.end(), "prewarm"); };
+    const auto drawTwice = [&](Dudi::Widget& board)
+    {
+        const auto before = prewarms();
+        board.Draw(&g);
+        EXPECT_EQ(prewarms(), before + 1);
+        board.Update();
+        board.Draw(&g);
+        EXPECT_EQ(prewarms(), before + 1);
+    };
+    drawTwice(Open<Dudi::CSimpleBoard>("data/configs/level_1.xml"));
+    drawTwice(Open<OpenPairBoard>("data/configs/level_13.xml"));
+    drawTwice(Open<CPuzzleBoard>("data/configs/level_15.xml"));
 }
 
 TEST_F(PlayedBoard, EscapeOpensTheExitDialogOnlyWhileNotPaused)
