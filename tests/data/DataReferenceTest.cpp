@@ -616,6 +616,43 @@ TEST_F(GameData, TheLevelsUseEveryCellBoardAndGoalTheGameKnows)
     EXPECT_GE(opponentGoals.size(), 2u);
 }
 
+// Cells a match level places are no run of three of one kind: such a run counts at every
+// resolution, charging the tools and scoring without a move of the player's.
+TEST_F(GameData, NoMatchLevelPlacesARunOfThree)
+{
+    const auto kindOf = [](const std::string& cellFile)
+    {
+        for (const auto& [name, a] : Elements(cellFile))
+            if (name == "Root_Element" && a.count("name"))
+                return a.at("name");
+        return std::string();
+    };
+    std::vector<std::string> levels;
+    for (const auto& entry : MapLevels())
+        levels.push_back(entry.first);
+    for (const std::string race : {"1", "2", "3", "4", "5", "6", "7", "shark"})
+        levels.push_back("data/configs/competition/" + race + ".xml");
+    for (const std::string& level : levels)
+    {
+        const auto elements = Elements(level);
+        if (elements.count("PairsConfig") || elements.count("PuzzleConfig"))
+            continue;
+        std::map<std::pair<int, int>, std::string> placed;
+        for (const auto& [name, a] : elements)
+            if (name == "Cell" && a.count("x") && a.count("y") && a.count("config"))
+                placed[{std::stoi(a.at("x")), std::stoi(a.at("y"))}] = kindOf(a.at("config"));
+        for (const auto& [at, kind] : placed)
+            for (const auto& [dx, dy] : {std::pair<int, int>{1, 0}, std::pair<int, int>{0, 1}})
+            {
+                const auto next = placed.find({at.first + dx, at.second + dy});
+                const auto last = placed.find({at.first + 2 * dx, at.second + 2 * dy});
+                EXPECT_FALSE(next != placed.end() && last != placed.end() && next->second == kind &&
+                             last->second == kind)
+                    << level << ": " << kind << " from " << at.first << ", " << at.second;
+            }
+    }
+}
+
 // The icons (56 pixels) stand apart on the map and clear of its Next button at (460, 652)
 // and its Back button in the top right corner.
 TEST_F(GameData, TheMapsIconsStandApartAndClearOfItsButtons)
