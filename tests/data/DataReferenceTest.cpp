@@ -562,9 +562,19 @@ TEST_F(GameData, TheLevelsUseEveryCellBoardAndGoalTheGameKnows)
             if (name == "PairsConfig" && board != "puzzle")
                 board = "pairs";
             for (const char* section : {"FreeCells", "MaxEquals", "DynamicDifficulty", "Bonus",
-                                        "CollectCells", "AiSettings"})
+                                        "CollectCells", "AiSettings", "DynamicHelpDialogs"})
                 if (name == section)
                     features.insert(name);
+            if (name == "Bonus" && a.count("collect_name") && a.at("collect_name") != "any")
+                features.insert("Bonus of one kind");
+            if (name == "BackgroundObject" && a.count("afterFish") && a.at("afterFish") != "0")
+                features.insert("afterFish");
+            if (name == "BackgroundObject" && a.count("name_change") &&
+                elements.count("PairsConfig"))
+                features.insert("pairs name_change");
+            if (name == "Root_Element" && a.count("game_comics_end") &&
+                elements.count("PuzzleConfig"))
+                features.insert("puzzle game_comics_end");
             if (name == "Root_Element")
                 for (const char* key : {"include_level", "find_image"})
                     if (a.count(key))
@@ -605,8 +615,9 @@ TEST_F(GameData, TheLevelsUseEveryCellBoardAndGoalTheGameKnows)
     for (const std::string board : {"match", "pairs", "puzzle"})
         EXPECT_TRUE(boards.count(board)) << "no " << board << " level";
     for (const std::string feature :
-         {"FreeCells", "MaxEquals", "DynamicDifficulty", "Bonus", "CollectCells", "AiSettings",
-          "include_level", "find_image", "four tools"})
+         {"FreeCells", "MaxEquals", "DynamicDifficulty", "Bonus", "Bonus of one kind",
+          "CollectCells", "AiSettings", "DynamicHelpDialogs", "afterFish", "pairs name_change",
+          "puzzle game_comics_end", "include_level", "find_image", "four tools"})
         EXPECT_TRUE(features.count(feature)) << "no level has " << feature;
     // Goals of every sort: creatures, oxygen, parts to bring down, born bonus cells and
     // exploding cells for the player; a kind and an oxygen race for the opponent.
