@@ -120,6 +120,9 @@ LevelReport MeasureLevel(board_testing::TestBoardContext& context, const std::st
         auto board = std::make_unique<Dudi::CSimpleBoard>(context, levelFile);
         board->Resize(0, 0, 1024, 768);
         widgets->AddWidget(board.get());
+        // A level's own bubbles show even with tips off; the auto-player cannot read them,
+        // and a person closes one in a moment.
+        board->ClearHelp();
         int moves = 0;
         for (int update = 0;
              update < maxUpdates && board->GetState() == Dudi::MatchBoardState::Playing; ++update)

@@ -64,6 +64,9 @@ public:
     // Keeps an image made at run time in the game's image cache under a name.
     virtual void StoreImage(const std::string& name, Image* image) = 0;
     virtual const ParticleDef& GetParticleDef(const std::string& path) = 0;
+    // Draws every picture of the level once out of sight, so that the first frames of
+    // play do not pay for making their drawing data.
+    virtual void PrewarmImages(Graphics* g) = 0;
     virtual std::wstring GetText(int id) = 0;
     virtual CUserManager* GetUserManager() = 0;
     virtual ComboThresholds GetComboThresholds() = 0;

@@ -256,17 +256,19 @@ void CBaseBoard::GetMousePosition(int& x, int& y)
 
 Image* CBaseBoard::GetMirroredImage(const std::string& kindName, Image* image)
 {
+    // Kept in the game's image cache, so every board of the run shares one copy a kind.
+    const std::string key = kindName + "_mirrored";
+    if (Image* cached = mContext.GetImage(key))
+        return cached;
     DudiAppBase* app = mContext.GetApp();
     if (image == nullptr || app == nullptr)
         return image;
-    std::unique_ptr<MemoryImage>& mirrored = mMirroredImages[kindName];
-    if (!mirrored)
-    {
-        mirrored.reset(app->DuplicateImage(image));
-        if (mirrored)
-            app->FlipImageHorizontally(mirrored.get());
-    }
-    return mirrored ? mirrored.get() : image;
+    MemoryImage* mirrored = app->DuplicateImage(image);
+    if (mirrored == nullptr)
+        return image;
+    app->FlipImageHorizontally(mirrored);
+    mContext.StoreImage(key, mirrored);
+    return mirrored;
 }
 
 CelSheet CBaseBoard::GetCelSheet(const Image& image)

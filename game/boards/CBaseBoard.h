@@ -226,6 +226,8 @@ protected:
     // Flights in the air and the trails they hold, without counting them.
     void ClearFlights();
     void DrawSwimmers(Graphics* g, bool layer);
+    // The first frame of a board pays for every picture's drawing data at once.
+    void PrewarmOnFirstDraw(Graphics* g);
     void DrawPicture(Graphics* g, Image* image, float x, float y);
     void LoadBackground(const std::vector<BackgroundObject>& objects);
     Image* BlurredCopy(const std::string& path, Image* image, float radius);
@@ -306,7 +308,6 @@ protected:
     float mPictureChangeTime = 0;
     std::vector<HelpDialogRecord> mTimedHelp;
     std::vector<DynamicHelpRecord> mDynamicHelp;
-    std::map<std::string, std::unique_ptr<MemoryImage>> mMirroredImages;
     std::unique_ptr<BoardComicsHost> mComicsHost;
     std::unique_ptr<CComicsPlayer> mComic;
     bool mWaitingForComicsHelp = false;

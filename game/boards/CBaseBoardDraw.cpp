@@ -353,6 +353,14 @@ void CBaseBoard::DrawPicture(Graphics* g, Image* image, float x, float y)
                   int(float(image->mHeight) * s));
 }
 
+void CBaseBoard::PrewarmOnFirstDraw(Graphics* g)
+{
+    if (!mFirstDraw)
+        return;
+    mFirstDraw = false;
+    mContext.PrewarmImages(g);
+}
+
 void CBaseBoard::DrawSwimmers(Graphics* g, bool layer)
 {
     for (const std::unique_ptr<CSwimmer>& swimmer : mSwimmers)

@@ -432,6 +432,7 @@ void CPairBoard::RestartLevel()
 void CPairBoard::Draw(Graphics* g)
 {
     DeferOverlay(0);
+    PrewarmOnFirstDraw(g);
     if (mComic)
     {
         mComic->Draw(g);

@@ -374,6 +374,7 @@ void CPuzzleBoard::FinishLevel()
 void CPuzzleBoard::Draw(Graphics* g)
 {
     DeferOverlay(0);
+    PrewarmOnFirstDraw(g);
     if (mComic)
     {
         mComic->Draw(g);

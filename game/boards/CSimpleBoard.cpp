@@ -199,10 +199,6 @@ void CSimpleBoard::MouseDown(int x, int y, int clickCode)
             mArmedTool = 0;
             return;
         }
-        // A move is taken only on a settled grid: a click while cells still move or
-        // while a move resolves would start a second swap over the first.
-        if (mCells->GetState() != CellManagerState::Waiting || !mCells->AllSettled())
-            return;
         mCells->OnClick(x, y, clickCode);
         break;
     case MatchBoardState::PictureView:

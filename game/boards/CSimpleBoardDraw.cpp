@@ -51,7 +51,7 @@ std::string IconId(const std::string& kind)
 void CSimpleBoard::Draw(Graphics* g)
 {
     DeferOverlay(0);
-    mFirstDraw = false;
+    PrewarmOnFirstDraw(g);
     if (mPages)
     {
         mPages->Draw(g);

@@ -369,6 +369,7 @@ void CSimpleBoard::FinishLevel()
         if (mFoundImage != nullptr)
         {
             mState = MatchBoardState::FoundObject;
+            mCells->FadeOutCells();
             return;
         }
     }

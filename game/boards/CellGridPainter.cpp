@@ -33,23 +33,25 @@ int FrameDelay(const Image& image)
     return 1;
 }
 
-// The cel of an animated overlay (lock, glitter) at the board's update count.
-Rect OverlayCel(const Image& image, int updates)
+// The cel an animated picture shows after the given updates, counted on from the
+// cell's own start frame; updatesPerCel need not be whole.
+Rect CelAt(const Image& image, float updatesPerCel, int updates, int startFrame)
 {
-    const int cel = (updates / FrameDelay(image)) % CelCount(&image);
+    const int cel = (int(float(updates) / updatesPerCel) + startFrame) % CelCount(&image);
     const int width = image.GetCelWidth();
     const int height = image.GetCelHeight();
     return Rect(cel % image.mNumCols * width, cel / image.mNumCols * height, width, height);
 }
 
 // An overlay drawn over the whole cell: animated through a transform, or stretched.
-void DrawOverlayImage(Graphics* g, Image* image, int updates, float s, int size, float x, float y)
+void DrawOverlayImage(Graphics* g, Image* image, int updates, int startFrame, float s, int size,
+                      float x, float y)
 {
     if (image == nullptr)
         return;
     if (CelCount(image) > 1)
     {
-        const Rect cel = OverlayCel(*image, updates);
+        const Rect cel = CelAt(*image, float(FrameDelay(*image)), updates, startFrame);
         const Transform transform = ScaleTransform(s * float(size) / float(cel.mWidth),
                                                    s * float(size) / float(cel.mHeight));
         g->DrawImagePartTransform(image, transform, cel, (float(size / 2) + x) * s,
@@ -59,6 +61,28 @@ void DrawOverlayImage(Graphics* g, Image* image, int updates, float s, int size,
     {
         DrawStretched(g, image, int(x * s), int(y * s), int(float(size) * s), int(float(size) * s));
     }
+}
+
+// The cell's own picture: a timed coin turns faster as its six seconds run out.
+Rect CellCel(const CCell& cell, const Image& image, int updates)
+{
+    float updatesPerCel = float(FrameDelay(image));
+    if (cell.GetConfig().timed)
+    {
+        updatesPerCel *= 1 - cell.GetAge() * 0.13333334f;
+        if (updatesPerCel <= 0)
+            updatesPerCel = 1;
+    }
+    Rect cel = CelAt(image, updatesPerCel, updates, cell.GetStartFrame());
+    if (cell.IsMirrored())
+        cel.mX = (image.mNumCols - 1) * cel.mWidth - cel.mX;
+    return cel;
+}
+
+void SetFadeColour(Graphics* g, int alpha)
+{
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, alpha));
 }
 
 } // namespace
@@ -102,20 +126,26 @@ void CellGridPainter::DrawCell(Graphics* g, const CCell& cell, BoardHost& host,
     const bool wiggling = std::hypot(wiggle.x, wiggle.y) > 0.001f;
     const float centreX = (float(size / 2) + p.x) * s;
     const float centreY = (float(size / 2) + p.y) * s;
+    const int fadeAlpha = cell.GetFadeAlpha();
+    const int updates = host.GetUpdateCount();
     if (Image* image = cell.GetImage())
     {
         if (CelCount(image) > 1)
         {
-            const Rect cel = cell.GetFrameRect();
+            const Rect cel = CellCel(cell, *image, updates);
             const Transform transform = ScaleTransform(s * float(size) / float(cel.mWidth),
                                                        s * float(size) / float(cel.mHeight));
+            if (fadeAlpha >= 0)
+                SetFadeColour(g, fadeAlpha);
             if (wiggling)
                 g->DrawImagePartTransformF(image, transform, cel, centreX, centreY);
             else
                 g->DrawImagePartTransform(image, transform, cel, centreX, centreY);
+            g->SetColorizeImages(false);
         }
         else
         {
+            // A single picture is never faded.
             const Transform transform = ScaleTransform(s * float(size) / float(image->mWidth),
                                                        s * float(size) / float(image->mHeight));
             if (wiggling)
@@ -125,11 +155,17 @@ void CellGridPainter::DrawCell(Graphics* g, const CCell& cell, BoardHost& host,
         }
     }
     const CellConfig& config = cell.GetConfig();
-    const int updates = host.GetUpdateCount();
+    const int start = cell.GetStartFrame();
+    if (fadeAlpha >= 0 && (config.locked || config.birthCoins != 0))
+        SetFadeColour(g, fadeAlpha);
     if (config.locked)
-        DrawOverlayImage(g, host.GetResourceImage("IMAGE_CELL_LOCK"), updates, s, size, p.x, p.y);
+        DrawOverlayImage(g, host.GetResourceImage("IMAGE_CELL_LOCK"), updates, start, s, size, p.x,
+                         p.y);
     if (config.birthCoins != 0)
-        DrawOverlayImage(g, host.GetResourceImage("IMAGE_CELL_SVITOC"), updates, s, size, p.x, p.y);
+        DrawOverlayImage(g, host.GetResourceImage("IMAGE_CELL_SVITOC"), updates, start, s, size,
+                         p.x, p.y);
+    if (fadeAlpha >= 0)
+        g->SetColorizeImages(false);
 }
 
 void CellGridPainter::DrawSelection(Graphics* g, const CCell& cell, BoardHost& host,
@@ -149,14 +185,14 @@ void CellGridPainter::DrawSelection(Graphics* g, const CCell& cell, BoardHost& h
     const int updates = host.GetUpdateCount();
     if (CelCount(first) > 1)
     {
-        const Rect cel = OverlayCel(*first, updates);
+        const Rect cel = CelAt(*first, float(FrameDelay(*first)), updates, cell.GetStartFrame());
         const Transform transform = ScaleTransform(s * float(size) / float(cel.mWidth),
                                                    s * float(size) / float(cel.mHeight));
         g->DrawImagePartTransform(first, transform, cel, x, y);
         return;
     }
     // The two frames turn against each other at one radian a second.
-    const float spin = float(updates) * 0.01f;
+    const float spin = cell.GetSpin();
     g->SetColorizeImages(true);
     g->SetColor(Color(255, 255, 255, int(Clamp(alpha, 0, 255))));
     g->SetDrawMode(DRAWMODE_ADDITIVE);

@@ -238,10 +238,33 @@ void CCell::BreakLock()
     mConfig.locked = false;
 }
 
+void CCell::StartReshuffleFade()
+{
+    mFadingIn = true;
+    mFadeInProgress = 0;
+}
+
+int CCell::GetFadeAlpha() const
+{
+    if (mFadingIn)
+        return static_cast<int>(Clamp(mFadeInProgress * 255, 0.0f, 255.0f));
+    if (mFadeOutClock >= 0)
+        return static_cast<int>(Clamp(255 - mFadeOutClock * 125, 0.0f, 255.0f));
+    return -1;
+}
+
 void CCell::Update()
 {
     mSelectionAlpha = Clamp(mSelectionAlpha + (mHighlightRequested ? 25.0f : -25.0f), 0.0f, 255.0f);
     mHighlightRequested = false;
+    if (mFadingIn)
+    {
+        mFadeInProgress += kUpdateSeconds;
+        if (mFadeInProgress > 1)
+            mFadingIn = false;
+    }
+    if (mFadeOutClock >= 0)
+        mFadeOutClock += kUpdateSeconds;
     mAge += kUpdateSeconds;
     if (mBirthDelay > 0)
     {
@@ -261,6 +284,7 @@ void CCell::Update()
         mWiggleX = 0;
         mWiggleY = 0;
     }
+    mSpin += kUpdateSeconds;
     if (mMoving && StepMove())
         mMoving = false;
 }

@@ -60,6 +60,8 @@ public:
     float GetBirthDelay() const { return mBirthDelay; }
     // Six seconds minus the age for a timed cell, else 100.
     float GetTimeLeft() const;
+    // Seconds since the cell was made, or since its timed config was set.
+    float GetAge() const { return mAge; }
 
     Image* GetImage() const { return mImage; }
     bool IsMirrored() const { return mMirrored; }
@@ -74,12 +76,19 @@ public:
     void Expire();
     void FlagCollected();
     void BreakLock();
+    // A reshuffled cell fades in over a second; a won level's cells fade out over two.
+    void StartReshuffleFade();
+    void StartFadeOut() { mFadeOutClock = 0; }
+    // The alpha a running fade draws the cell with, -1 without a fade.
+    int GetFadeAlpha() const;
 
     void Update();
     // One step of the current movement; true when it arrived.
     bool StepMove();
 
     float GetSelectionAlpha() const { return mSelectionAlpha; }
+    float GetSpin() const { return mSpin; }
+    int GetStartFrame() const { return mStartFrame; }
     Vector2 GetWiggleOffset() const { return {mWiggleX, mWiggleY}; }
 
 private:
@@ -117,6 +126,11 @@ private:
     float mWiggleX = 0;
     float mWiggleY = 0;
     bool mMirrored = false;
+    float mSpin = 0;
+    float mFadeInProgress = 0;
+    bool mFadingIn = false;
+    // -1 while no fade-out runs.
+    float mFadeOutClock = -1;
 };
 
 } // namespace Dudi

@@ -106,6 +106,8 @@ public:
     std::pair<int, int> MeasureRuns(int col, int row, int& skip) const;
     // "any", a kind name, "locked" or "birth_coin"; null when no cell fits.
     CCell* FindCellOfKind(const std::string& kind) const;
+    // Every cell of the grid fades away: the level is won and its found object shows.
+    void FadeOutCells();
     // Turns up to count cells of the kind into coins that live six seconds.
     void SpawnCoins(const std::string& name, int count);
 
@@ -174,6 +176,8 @@ private:
     bool FindAnyMove(CellPair& move) const;
     void FindOxygenMove();
     void StartSwap(CCell* first, CCell* second, float speed);
+    // The player's swap is taken only on a grid that waits for a move and lies still.
+    bool CanSwap() const;
     void SweepCells();
     void UpdateWaiting();
     // False when the update ends here: no move could be made and the dialog opened.

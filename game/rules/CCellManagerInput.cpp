@@ -134,6 +134,8 @@ void CCellManager::OnClick(int x, int y, int clickCode)
     {
         if (clicked->IsNeighbour(*mSelected))
         {
+            if (!CanSwap())
+                return;
             mMovePair = {mSelected, clicked};
             mLastMoverOpponent = false;
             StartSwap(mSelected, clicked, kPlayerSwapSpeed);
@@ -169,6 +171,13 @@ void CCellManager::OnClick(int x, int y, int clickCode)
     mMoveDecisionPending = true;
 }
 
+bool CCellManager::CanSwap() const
+{
+    // A swap started while a move still resolves or cells still move would be
+    // resolved together with the first one.
+    return mState == CellManagerState::Waiting && AllSettled();
+}
+
 void CCellManager::MouseMove(int x, int y)
 {
     if (!mMouseDown || mSelected == nullptr)
@@ -187,7 +196,7 @@ void CCellManager::MouseMove(int x, int y)
     else if (3 * std::abs(dx) < std::abs(dy))
         target = CellAt(static_cast<int>(centre.x),
                         static_cast<int>(centre.y) + (dy <= 0 ? -size : size));
-    if (target == nullptr || target->GetConfig().locked || target->GetConfig().stone)
+    if (target == nullptr || target->GetConfig().locked || target->GetConfig().stone || !CanSwap())
         return;
     mMovePair = {mSelected, target};
     mLastMoverOpponent = false;

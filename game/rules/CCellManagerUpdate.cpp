@@ -351,10 +351,22 @@ void CCellManager::Reshuffle()
                 continue;
             const CellConfig& config = cell->GetConfig();
             if (!config.bonus && !config.collectPart && !config.stone)
+            {
                 cell->SetConfig(GetConfig(NextConfig(false)));
+                cell->StartReshuffleFade();
+            }
         }
         if (FindAnyMove(move))
             return;
+    }
+}
+
+void CCellManager::FadeOutCells()
+{
+    for (const auto& cell : mGrid)
+    {
+        if (cell != nullptr)
+            cell->StartFadeOut();
     }
 }
 

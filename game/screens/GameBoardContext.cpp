@@ -61,6 +61,11 @@ Image* GameBoardContext::GetImage(const std::string& path)
     return mApp.GetImage(path);
 }
 
+void GameBoardContext::PrewarmImages(Graphics* g)
+{
+    mApp.PrewarmImages(g);
+}
+
 void GameBoardContext::StoreImage(const std::string& name, Image* image)
 {
     auto* memoryImage = dynamic_cast<MemoryImage*>(image);

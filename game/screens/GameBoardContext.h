@@ -24,6 +24,7 @@ public:
     Image* GetResourceImage(const std::string& id) override;
     Font* GetResourceFont(const std::string& id) override;
     Image* GetImage(const std::string& path) override;
+    void PrewarmImages(Graphics* g) override;
     void StoreImage(const std::string& name, Image* image) override;
     const ParticleDef& GetParticleDef(const std::string& path) override;
     std::wstring GetText(int id) override;

@@ -562,9 +562,19 @@ TEST_F(GameData, TheLevelsUseEveryCellBoardAndGoalTheGameKnows)
             if (name == "PairsConfig" && board != "puzzle")
                 board = "pairs";
             for (const char* section : {"FreeCells", "MaxEquals", "DynamicDifficulty", "Bonus",
-                                        "CollectCells", "AiSettings"})
+                                        "CollectCells", "AiSettings", "DynamicHelpDialogs"})
                 if (name == section)
                     features.insert(name);
+            if (name == "Bonus" && a.count("collect_name") && a.at("collect_name") != "any")
+                features.insert("Bonus of one kind");
+            if (name == "BackgroundObject" && a.count("afterFish") && a.at("afterFish") != "0")
+                features.insert("afterFish");
+            if (name == "BackgroundObject" && a.count("name_change") &&
+                elements.count("PairsConfig"))
+                features.insert("pairs name_change");
+            if (name == "Root_Element" && a.count("game_comics_end") &&
+                elements.count("PuzzleConfig"))
+                features.insert("puzzle game_comics_end");
             if (name == "Root_Element")
                 for (const char* key : {"include_level", "find_image"})
                     if (a.count(key))
@@ -605,8 +615,9 @@ TEST_F(GameData, TheLevelsUseEveryCellBoardAndGoalTheGameKnows)
     for (const std::string board : {"match", "pairs", "puzzle"})
         EXPECT_TRUE(boards.count(board)) << "no " << board << " level";
     for (const std::string feature :
-         {"FreeCells", "MaxEquals", "DynamicDifficulty", "Bonus", "CollectCells", "AiSettings",
-          "include_level", "find_image", "four tools"})
+         {"FreeCells", "MaxEquals", "DynamicDifficulty", "Bonus", "Bonus of one kind",
+          "CollectCells", "AiSettings", "DynamicHelpDialogs", "afterFish", "pairs name_change",
+          "puzzle game_comics_end", "include_level", "find_image", "four tools"})
         EXPECT_TRUE(features.count(feature)) << "no level has " << feature;
     // Goals of every sort: creatures, oxygen, parts to bring down, born bonus cells and
     // exploding cells for the player; a kind and an oxygen race for the opponent.
@@ -614,6 +625,43 @@ TEST_F(GameData, TheLevelsUseEveryCellBoardAndGoalTheGameKnows)
         EXPECT_TRUE(playerGoals.count(kind)) << "no level asks the player for " << kind;
     EXPECT_TRUE(opponentGoals.count("oxygen"));
     EXPECT_GE(opponentGoals.size(), 2u);
+}
+
+// Cells a match level places are no run of three of one kind: such a run counts at every
+// resolution, charging the tools and scoring without a move of the player's.
+TEST_F(GameData, NoMatchLevelPlacesARunOfThree)
+{
+    const auto kindOf = [](const std::string& cellFile)
+    {
+        for (const auto& [name, a] : Elements(cellFile))
+            if (name == "Root_Element" && a.count("name"))
+                return a.at("name");
+        return std::string();
+    };
+    std::vector<std::string> levels;
+    for (const auto& entry : MapLevels())
+        levels.push_back(entry.first);
+    for (const std::string race : {"1", "2", "3", "4", "5", "6", "7", "shark"})
+        levels.push_back("data/configs/competition/" + race + ".xml");
+    for (const std::string& level : levels)
+    {
+        const auto elements = Elements(level);
+        if (elements.count("PairsConfig") || elements.count("PuzzleConfig"))
+            continue;
+        std::map<std::pair<int, int>, std::string> placed;
+        for (const auto& [name, a] : elements)
+            if (name == "Cell" && a.count("x") && a.count("y") && a.count("config"))
+                placed[{std::stoi(a.at("x")), std::stoi(a.at("y"))}] = kindOf(a.at("config"));
+        for (const auto& [at, kind] : placed)
+            for (const auto& [dx, dy] : {std::pair<int, int>{1, 0}, std::pair<int, int>{0, 1}})
+            {
+                const auto next = placed.find({at.first + dx, at.second + dy});
+                const auto last = placed.find({at.first + 2 * dx, at.second + 2 * dy});
+                EXPECT_FALSE(next != placed.end() && last != placed.end() && next->second == kind &&
+                             last->second == kind)
+                    << level << ": " << kind << " from " << at.first << ", " << at.second;
+            }
+    }
 }
 
 // The icons (56 pixels) stand apart on the map and clear of its Next button at (460, 652)

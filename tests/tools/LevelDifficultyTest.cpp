@@ -81,6 +81,14 @@ TEST_F(LevelDifficulty, AnUndecidedRunIsNotAWin)
     EXPECT_EQ(report.meanMoves, 0);
 }
 
+// A bubble of the level's own, which shows even with tips off, does not hold the
+// auto-player up until its oxygen runs out.
+TEST_F(LevelDifficulty, PlaysALevelThatOpensABubbleOfItsOwn)
+{
+    const auto report = autoplay::MeasureLevel(mContext, "data/configs/level_8.xml", 1, 1, 60000);
+    EXPECT_EQ(report.wins, 1);
+}
+
 TEST_F(LevelDifficulty, LeavesPairsAndPuzzleBoardsUnplayedAndSaysSo)
 {
     std::vector<autoplay::LevelReport> reports = {

@@ -24,11 +24,15 @@ class OpenBoard : public Dudi::CSimpleBoard
 public:
     using CSimpleBoard::CSimpleBoard;
     using CSimpleBoard::mAiCharge;
+    using CSimpleBoard::mArmedTool;
     using CSimpleBoard::mGaugeShown;
     using CSimpleBoard::mOxygen;
     using CSimpleBoard::mPendingOxygen;
     using CSimpleBoard::mPlayerCharge;
+    using CSimpleBoard::mPlayerCollected;
+    using CSimpleBoard::mPlayerCredited;
     using CSimpleBoard::mPlayTime;
+    using CSimpleBoard::mScore;
     using CSimpleBoard::mSlideOffset;
     using CSimpleBoard::mState;
     using CSimpleBoard::UpdateFlyingCells;

@@ -1,6 +1,7 @@
 // Whole frames of the match board from the software renderer, compared with golden
 // frames kept at a quarter of their size: the player's HUD, the opponent's HUD, the
-// oxygen race and a comic strip before a level. DUDI_UPDATE_GOLDEN=1 writes them anew;
+// oxygen race, a comic strip before a level, the cells fading in after a reshuffle and
+// fading out under a found object. DUDI_UPDATE_GOLDEN=1 writes them anew;
 // every run leaves the full frames beside the test program for review.
 #include "BoardFixture.h"
 
@@ -23,12 +24,23 @@ namespace board_testing
 namespace
 {
 
+// What happens on the slid-in board before the updates are counted.
+enum class Before
+{
+    Nothing,
+    // The player confirmed the no-moves dialog on a settled grid.
+    Reshuffle,
+    // The level is won and the click that ends the win shows the found object.
+    FoundObject,
+};
+
 struct FrameCase
 {
     const char* name;
     const char* level;
     int updates; // after the slide-in, or while the level's first strip plays
     bool comic = false;
+    Before before = Before::Nothing;
 };
 
 class BoardFrames : public BoardFixture, public testing::WithParamInterface<FrameCase>
@@ -76,6 +88,17 @@ TEST_P(BoardFrames, MatchTheGoldenFrame)
     Open(GetParam().level, 11);
     if (!GetParam().comic)
         SlideIn();
+    if (GetParam().before == Before::Reshuffle)
+    {
+        Settle();
+        mBoard->ReshuffleCells();
+    }
+    if (GetParam().before == Before::FoundObject)
+    {
+        mBoard->mState = Dudi::MatchBoardState::Won;
+        mBoard->MouseDown(500, 400, 1);
+        ASSERT_EQ(mBoard->mState, Dudi::MatchBoardState::FoundObject);
+    }
     for (int i = 0; i < GetParam().updates; ++i)
         mBoard->Update();
     if (GetParam().comic)
@@ -91,11 +114,16 @@ TEST_P(BoardFrames, MatchTheGoldenFrame)
 
 INSTANTIATE_TEST_SUITE_P(
     Hud, BoardFrames,
-    testing::Values(FrameCase{"PlayerHud", "data/configs/level_3.xml", 300},
-                    FrameCase{"OpponentHud", "data/configs/competition/1.xml", 300},
-                    FrameCase{"OxygenRace", "data/configs/competition/2.xml", 300},
-                    // The bazaar's strip: a fish on its way, the crab and the phrase half typed.
-                    FrameCase{"StartComic", "data/configs/level_1.xml", 200, true}),
+    testing::Values(
+        FrameCase{"PlayerHud", "data/configs/level_3.xml", 300},
+        FrameCase{"OpponentHud", "data/configs/competition/1.xml", 300},
+        FrameCase{"OxygenRace", "data/configs/competition/2.xml", 300},
+        // The bazaar's strip: a fish on its way, the crab and the phrase half typed.
+        FrameCase{"StartComic", "data/configs/level_1.xml", 200, true},
+        // Half way through the fade-in of the new kinds.
+        FrameCase{"ReshuffleFade", "data/configs/level_1.xml", 50, false, Before::Reshuffle},
+        // The pearl half zoomed in over a grid half faded out.
+        FrameCase{"FoundObjectFade", "data/configs/level_5.xml", 100, false, Before::FoundObject}),
     [](const testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
 
 } // namespace

@@ -239,7 +239,8 @@ TEST_F(MatchBoardRules, AWinWithoutAProfileRecordsNothing)
     EXPECT_EQ(mContext.users.GetUserCount(), 0);
 }
 
-// While a swap runs the grid takes no click: a second swap would start over the first.
+// While a swap runs, the grid still takes clicks, but a second swap would be resolved
+// together with the first one.
 TEST_F(MatchBoardRules, NoSecondSwapWhileCellsMove)
 {
     OpenBoard& board = Open("data/configs/level_1.xml");
@@ -251,10 +252,32 @@ TEST_F(MatchBoardRules, NoSecondSwapWhileCellsMove)
     Click(*move.first);
     Click(*move.second);
     ASSERT_NE(cells->GetState(), Dudi::CellManagerState::Waiting);
-    const Dudi::CCell* other =
-        cells->GetCell(0, 8) != move.first ? cells->GetCell(0, 8) : cells->GetCell(8, 8);
-    Click(*other);
-    EXPECT_EQ(cells->GetSelected(), nullptr);
+    const int row = move.first->GetRow() == 8 || move.second->GetRow() == 8 ? 0 : 8;
+    Dudi::CCell* left = cells->GetCell(3, row);
+    Dudi::CCell* right = cells->GetCell(4, row);
+    Click(*left);
+    EXPECT_EQ(cells->GetSelected(), left) << "a click selects while cells move";
+    Click(*right);
+    EXPECT_TRUE(left->IsSettled());
+    EXPECT_TRUE(right->IsSettled());
+    EXPECT_EQ(cells->GetCell(3, row), left);
+}
+
+// A coin clicked while cells still fall is taken at once, before its time runs out.
+TEST_F(MatchBoardRules, CoinsAreTakenAtOnceWhileCellsStillFall)
+{
+    OpenBoard& board = Open("data/configs/level_1.xml");
+    SlideIn();
+    Settle();
+    Dudi::CCellManager* cells = board.GetCellManager();
+    Dudi::CCell* coin = cells->GetCell(4, 4);
+    cells->SpawnCoins(coin->GetConfig().name, 81);
+    ASSERT_TRUE(coin->GetConfig().timed);
+    cells->GetCell(0, 0)->FallTo(0, 0, 500, true, true);
+    ASSERT_FALSE(cells->AllSettled());
+    Click(*coin);
+    EXPECT_FLOAT_EQ(coin->GetTimeLeft(), 0);
+    EXPECT_TRUE(coin->GetConfig().timerStarted);
 }
 
 TEST_F(MatchBoardRules, NothingMovesWhileTheGameIsInactive)

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 namespace board_testing
 {
 namespace
@@ -84,14 +87,105 @@ TEST_F(MatchBoard, LosesByOxygenAndStartsAgain)
     EXPECT_EQ(mContext.loseMessage, 0);
     EXPECT_TRUE(mBoard->IsPaused());
 
-    Dudi::CCellManager* before = mBoard->GetCellManager();
+    // Marks on the lost grid and the level's counts, which the new start must not keep.
+    Dudi::CCellManager* lost = mBoard->GetCellManager();
+    lost->SpawnCoins(lost->GetCell(0, 0)->GetConfig().name, 81);
+    const Dudi::Vector2 middle = lost->GetCell(4, 4)->GetCenter();
+    lost->OnClick(int(middle.x), int(middle.y), 1);
+    mBoard->mPlayerCollected["yellow"] = 3;
+    mBoard->mPlayerCharge = 2;
+    mBoard->mScore = 500;
+    mBoard->mArmedTool = 1;
+
     mBoard->RestartLevel();
     EXPECT_EQ(mBoard->GetState(), MatchBoardState::Playing);
     EXPECT_FALSE(mBoard->IsPaused());
     EXPECT_EQ(mBoard->GetOxygen(), 100);
     EXPECT_EQ(mBoard->GetPlayTime(), 0);
-    EXPECT_NE(mBoard->GetCellManager(), before);
     EXPECT_EQ(mBoard->GetSlideOffsetValue(), 1024);
+    EXPECT_TRUE(mBoard->GetPlayerCollected().empty());
+    EXPECT_EQ(mBoard->GetPlayerCharge(), 0);
+    EXPECT_EQ(mBoard->GetScore(), 0);
+    EXPECT_EQ(mBoard->GetArmedTool(), 0);
+    const Dudi::CCellManager* fresh = mBoard->GetCellManager();
+    EXPECT_EQ(fresh->GetSelected(), nullptr);
+    EXPECT_EQ(fresh->GetState(), Dudi::CellManagerState::Waiting);
+    int cells = 0;
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            if (const Dudi::CCell* cell = fresh->GetCell(col, row))
+            {
+                ++cells;
+                EXPECT_FALSE(cell->GetConfig().timed)
+                    << "a coin of the lost grid at " << col << ", " << row;
+            }
+    EXPECT_EQ(cells, 81);
+}
+
+// A kind is mirrored once a run: the boards of the run share one mirrored picture.
+TEST_F(MatchBoard, BoardsOfARunShareOneMirroredPictureAKind)
+{
+    const auto mirroredImages = [](const Dudi::CCellManager& cells)
+    {
+        std::map<std::string, const Dudi::Image*> images;
+        for (int col = 0; col < 9; ++col)
+            for (int row = 0; row < 9; ++row)
+                if (const Dudi::CCell* cell = cells.GetCell(col, row); cell && cell->IsMirrored())
+                    images[cell->GetConfig().name] = cell->GetImage();
+        return images;
+    };
+    Open("data/configs/level_1.xml", 3);
+    const auto first = mirroredImages(*mBoard->GetCellManager());
+    OpenBoard second(mContext, "data/configs/level_1.xml");
+    const auto again = mirroredImages(*second.GetCellManager());
+    int shared = 0;
+    for (const auto& [kind, image] : again)
+        if (first.count(kind))
+        {
+            EXPECT_EQ(image, first.at(kind)) << kind;
+            ++shared;
+        }
+    EXPECT_GT(shared, 0);
+}
+
+// On level 8 a seahorse the refill made a coin bearer turns, when clicked, five other
+// seahorses into coins, and the coins clicked in time are the player's.
+TEST_F(MatchBoard, AClickedSeahorseBearerMakesCoinsThePlayerCollects)
+{
+    Open("data/configs/level_8.xml");
+    SlideIn();
+    Settle();
+    Dudi::CCellManager* cells = mBoard->GetCellManager();
+    const auto find = [cells](auto wanted) -> Dudi::CCell*
+    {
+        for (int col = 0; col < 9; ++col)
+            for (int row = 0; row < 9; ++row)
+                if (Dudi::CCell* cell = cells->GetCell(col, row); cell && wanted(*cell))
+                    return cell;
+        return nullptr;
+    };
+    int seahorses = 0;
+    find([&seahorses](const Dudi::CCell& cell)
+         { return cell.GetConfig().name == "seahorse" && ++seahorses < 0; });
+    ASSERT_GE(seahorses, 6) << Describe();
+    // The refill's rule picks its bearer only when few moves are left; the scripted
+    // player is dealt one at once.
+    Dudi::CCell* bearer =
+        find([](const Dudi::CCell& cell) { return cell.GetConfig().name == "seahorse"; });
+    bearer->MakeCoinBearer();
+    Click(*bearer);
+    const auto coin = [](const Dudi::CCell& cell) { return cell.GetConfig().timed; };
+    for (int i = 0; i < 200 && find(coin) == nullptr; ++i)
+        mBoard->Update();
+    int coins = 0;
+    for (const Dudi::CCell* next = find(coin); next != nullptr && coins < 10; next = find(coin))
+    {
+        Click(*next);
+        ++coins;
+        mBoard->Update();
+    }
+    EXPECT_EQ(coins, 5) << "the bearer made too few coins" << Describe();
+    EXPECT_EQ(mBoard->mPlayerCredited["coin"], coins);
 }
 
 // The first move offered is no match for a sharp computer opponent with a short list:

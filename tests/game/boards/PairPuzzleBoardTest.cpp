@@ -8,6 +8,7 @@
 #include "game/base/UIScale.h"
 #include "game/boards/CPairBoard.h"
 #include "game/boards/CPuzzleBoard.h"
+#include "game/boards/CSimpleBoard.h"
 #include "game/comics/CComicsPages.h"
 
 #include "app/DudiAppBase.h"
@@ -185,6 +186,8 @@ struct PairsLevel
     const char* name;
     const char* file;
     bool findImage;
+    // The background turns into its other picture before the board leaves.
+    bool sceneChange;
 };
 
 class PairsSampleLevel : public PlayedBoard, public testing::WithParamInterface<PairsLevel>
@@ -214,15 +217,28 @@ TEST_P(PairsSampleLevel, SolverClearsItAndTheBoardReturnsToTheMap)
                   std::find(mContext.events.begin(), mContext.events.end(), "help"));
         UpdateUntilLeft(10);
     }
+    if (GetParam().sceneChange)
+    {
+        EXPECT_EQ(PairBoardState::SceneChange, board.GetState());
+        // The new picture fades in as it is drawn.
+        Dudi::MemoryImage screen(nullptr);
+        screen.Create(1024, 768);
+        Dudi::Graphics g(&screen);
+        for (int i = 0; i < 1500 && !Left(); ++i)
+        {
+            board.Update();
+            board.Draw(&g);
+        }
+    }
     ASSERT_TRUE(Left());
     EXPECT_EQ("level map", mContext.events.back());
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, PairsSampleLevel,
-                         testing::Values(PairsLevel{"Level13", "data/configs/level_13.xml", false},
-                                         PairsLevel{"Level14", "data/configs/level_14.xml", true}),
-                         [](const testing::TestParamInfo<PairsLevel>& info)
-                         { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Data, PairsSampleLevel,
+    testing::Values(PairsLevel{"Level13", "data/configs/level_13.xml", false, true},
+                    PairsLevel{"Level14", "data/configs/level_14.xml", true, false}),
+    [](const testing::TestParamInfo<PairsLevel>& info) { return std::string(info.param.name); });
 
 TEST_F(PlayedBoard, OxygenRunningOutLosesAndTheRestartDealsANewGrid)
 {
@@ -387,6 +403,28 @@ TEST_F(PlayedBoard, EyeViewStopsPlayAndAClickBringsTheBoardBack)
     EXPECT_LT(board.GetOxygen(), oxygen);
 }
 
+// Every board draws all of its pictures once at its first frame, and only then.
+TEST_F(PlayedBoard, EachBoardPrewarmsItsPicturesAtItsFirstDrawOnly)
+{
+    Dudi::MemoryImage screen(nullptr);
+    screen.Create(1024, 768);
+    Dudi::Graphics g(&screen);
+    const auto prewarms = [this]
+    { return std::count(mContext.events.begin(), mContext.events.end(), "prewarm"); };
+    const auto drawTwice = [&](Dudi::Widget& board)
+    {
+        const auto before = prewarms();
+        board.Draw(&g);
+        EXPECT_EQ(prewarms(), before + 1);
+        board.Update();
+        board.Draw(&g);
+        EXPECT_EQ(prewarms(), before + 1);
+    };
+    drawTwice(Open<Dudi::CSimpleBoard>("data/configs/level_1.xml"));
+    drawTwice(Open<OpenPairBoard>("data/configs/level_13.xml"));
+    drawTwice(Open<CPuzzleBoard>("data/configs/level_15.xml"));
+}
+
 TEST_F(PlayedBoard, EscapeOpensTheExitDialogOnlyWhileNotPaused)
 {
     auto& board = Open<OpenPairBoard>("data/configs/level_13.xml");
@@ -439,6 +477,8 @@ struct PuzzleLevel
 {
     const char* name;
     const char* file;
+    // Closing comic pages come between the find text and the credits.
+    bool endPages;
 };
 
 class PuzzleSampleLevel : public PlayedBoard, public testing::WithParamInterface<PuzzleLevel>
@@ -489,8 +529,14 @@ TEST_P(PuzzleSampleLevel, SolverPlacesEveryPieceAndTheChestsLeadBackToTheMap)
     EXPECT_NE(mContext.sounds.end(),
               std::find(mContext.sounds.begin(), mContext.sounds.end(), "SOUND_SALUTE"));
     // The find text follows the salute, and the credits the find text.
-    for (int i = 0; i < 500 && board.GetCredits() == nullptr; ++i)
+    for (int i = 0; i < 500 && board.GetCredits() == nullptr && board.GetPages() == nullptr; ++i)
         CloseBubbleAndUpdate(board);
+    ASSERT_EQ(GetParam().endPages, board.GetPages() != nullptr);
+    if (GetParam().endPages)
+    {
+        board.OnButtonClick(7);
+        board.Update();
+    }
     ASSERT_NE(nullptr, board.GetCredits());
     EXPECT_NE(mContext.events.end(),
               std::find(mContext.events.begin(), mContext.events.end(), "help"));
@@ -504,8 +550,8 @@ TEST_P(PuzzleSampleLevel, SolverPlacesEveryPieceAndTheChestsLeadBackToTheMap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, PuzzleSampleLevel,
-                         testing::Values(PuzzleLevel{"Level15", "data/configs/level_15.xml"},
-                                         PuzzleLevel{"Level16", "data/configs/level_16.xml"}),
+                         testing::Values(PuzzleLevel{"Level15", "data/configs/level_15.xml", false},
+                                         PuzzleLevel{"Level16", "data/configs/level_16.xml", true}),
                          [](const testing::TestParamInfo<PuzzleLevel>& info)
                          { return std::string(info.param.name); });
 

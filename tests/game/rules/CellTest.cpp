@@ -320,3 +320,41 @@ TEST_F(CellTest, AMirroredKindShowsItsMirroredPictureCountedFromTheRight)
     EXPECT_GT(seenMirrored, 0);
     EXPECT_LT(seenMirrored, 20);
 }
+
+// A reshuffled cell fades in over 100 updates; a won level's cell fades out, reaching
+// nothing after 2.04 seconds. Without either the cell draws unfaded.
+TEST_F(CellTest, FadesInAfterAReshuffleAndOutAfterAWin)
+{
+    auto cell = MakeCell();
+    EXPECT_EQ(cell->GetFadeAlpha(), -1);
+    cell->StartReshuffleFade();
+    const std::pair<int, int> fadeIn[] = {{0, 0}, {1, 2}, {50, 127}, {99, 252}, {102, -1}};
+    int done = 0;
+    for (const auto& [updates, alpha] : fadeIn)
+    {
+        for (; done < updates; ++done)
+            cell->Update();
+        EXPECT_NEAR(cell->GetFadeAlpha(), alpha, 1) << "after " << updates << " updates";
+    }
+
+    auto leaving = MakeCell();
+    leaving->StartFadeOut();
+    const std::pair<int, int> fadeOut[] = {{0, 255}, {100, 130}, {200, 5}, {204, 0}, {400, 0}};
+    done = 0;
+    for (const auto& [updates, alpha] : fadeOut)
+    {
+        for (; done < updates; ++done)
+            leaving->Update();
+        EXPECT_NEAR(leaving->GetFadeAlpha(), alpha, 1) << "after " << updates << " updates";
+    }
+}
+
+// The selection frames turn with the cell's own updates, whatever the board counts.
+TEST_F(CellTest, SpinsOnlyWhileBornAndUpdated)
+{
+    auto cell = MakeCell();
+    cell->SetBirthDelay(0.1f);
+    for (int i = 0; i < 30; ++i)
+        cell->Update();
+    EXPECT_NEAR(cell->GetSpin(), 0.2f, 0.011f);
+}

@@ -215,7 +215,14 @@ TEST_F(GameBoardKinds, APairsLevelFromTheMapIsClearedAndRecordsItsRank)
 
     run.Updates(30);
     run.Click(500, 700);
-    ASSERT_TRUE(run.UpdateUntil([&] { return run.app.GetSelectLevelScreen() != nullptr; }, 80));
+    // The first pairs level turns its background into its other picture on the way out;
+    // the picture fades in as it is drawn.
+    for (int i = 0; i < 1500 && run.app.GetSelectLevelScreen() == nullptr; ++i)
+    {
+        run.Updates(1);
+        run.Draw();
+    }
+    ASSERT_NE(run.app.GetSelectLevelScreen(), nullptr);
     EXPECT_EQ(run.app.GetBoard(), nullptr);
     EXPECT_EQ(run.app.GetResourceGroup(), "Menu");
     run.Updates(2);

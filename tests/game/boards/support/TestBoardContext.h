@@ -69,6 +69,7 @@ public:
     Dudi::Font* GetResourceFont(const std::string& id) override;
     Dudi::Image* GetImage(const std::string& path) override;
     void StoreImage(const std::string& name, Dudi::Image* image) override;
+    void PrewarmImages(Dudi::Graphics*) override { events.push_back("prewarm"); }
     const Dudi::ParticleDef& GetParticleDef(const std::string& path) override;
     std::wstring GetText(int id) override { return mTexts.GetText(id); }
     Dudi::CUserManager* GetUserManager() override { return &users; }
