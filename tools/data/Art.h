@@ -56,6 +56,8 @@ void PaintButton(cairo_t* cr, double x, double y, double w, double h, ButtonStat
                  Rgb base = Palette::kButtonTop);
 // Dialog background with an awning across its top; its panel at the opacity.
 void PaintDialog(cairo_t* cr, int width, int height, bool awning, double opacity = 0.9);
+// A solid dialog: a parchment sheet under the awning, on which dark text reads.
+void PaintSheetDialog(cairo_t* cr, int width, int height);
 
 } // namespace datagen
 

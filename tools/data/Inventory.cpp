@@ -149,22 +149,20 @@ void Dialogs(Builder& b)
 {
     // Dialog bodies are solid: a dialog opens over the board or over another dialog, whose
     // pictures and buttons must not show through its text.
-    auto dialog = [](bool awning)
-    { return [awning](cairo_t* cr, int w, int h) { PaintDialog(cr, w, h, awning, 1.0); }; };
     b.Add("IMAGE_EXIT_DIALOG", "images/dialogs/exit", Group::Both, 440, 260, Sheet::Interface,
-          dialog(true));
+          PaintSheetDialog);
     b.Add("IMAGE_LOSE_DIALOG", "images/dialogs/lose", Group::Game, 440, 300, Sheet::Interface,
-          dialog(true));
+          PaintSheetDialog);
     // Wide enough for the results' values at x 450 and tall enough to keep the medal
     // (centred at y 284) clear of the OK button.
     b.Add("IMAGE_STATSSCREEN", "images/dialogs/stats", Group::Game, 600, 460, Sheet::Interface,
-          dialog(true));
+          PaintSheetDialog);
     b.Add("IMAGE_CREATE_USER", "images/dialogs/create_user", Group::Menu, 440, 300,
-          Sheet::Interface, dialog(true));
+          Sheet::Interface, PaintSheetDialog);
     b.Add("IMAGE_PROFILES", "images/dialogs/profiles", Group::Menu, 460, 420, Sheet::Interface,
-          dialog(true));
+          PaintSheetDialog);
     b.Add("IMAGE_SETTINGS_BACK", "images/dialogs/settings", Group::Menu, 440, 360, Sheet::Interface,
-          dialog(true));
+          PaintSheetDialog);
     b.Add("", "images/menu/podloshka", Group::None, 270, 320, Sheet::Interface,
           [](cairo_t* cr, int w, int h) { PaintDialog(cr, w, h, false); });
     b.Add("", "images/menu/next_level/next_level_button_under", Group::None, 150, 96,
@@ -173,8 +171,9 @@ void Dialogs(Builder& b)
           Sheet::Interface,
           [](cairo_t* cr, int w, int h)
           {
+              // The list writes the selected name in white on it.
               RoundedRect(cr, 1, 1, w - 2, h - 2, h / 2.0 - 1);
-              SetColour(cr, Palette::kButtonTop, 0.45);
+              SetColour(cr, Palette::kPanel);
               cairo_fill_preserve(cr);
               SetColour(cr, Palette::kButtonTop);
               cairo_set_line_width(cr, 1.5);
@@ -434,7 +433,7 @@ void Effects(Builder& b)
 
 void Cursors(Builder& b)
 {
-    b.Add("", "images/cursors/pointer.png", Group::None, 32, 32, Sheet::Effects,
+    b.Add("", "images/cursors/pointer.png", Group::None, 64, 64, Sheet::Effects,
           [](cairo_t* cr, int w, int) { PaintPointer(cr, w); });
     b.Add("", "images/cursors/ai_turn.png", Group::None, 6 * 32, 6 * 32, Sheet::Effects,
           [](cairo_t* cr, int, int) { PaintWaitCursorSheet(cr, 32, 6, 6); });
