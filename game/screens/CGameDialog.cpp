@@ -2,7 +2,6 @@
 // and the click that starts it.
 #include "CGameDialog.h"
 
-#include "CMainMenuScreen.h"
 #include "GameApp.h"
 
 #include "game/base/FloatHelpers.h"

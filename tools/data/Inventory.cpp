@@ -127,12 +127,20 @@ void Backgrounds(Builder& b, const std::string& sourceFolder)
           scene(Scene::Menu));
     b.Add("", "images/backgrounds/menu_front", Group::None, 1024, 220, Sheet::Backgrounds,
           PaintForeground);
+    auto board = [](Scene s)
+    {
+        return [s](cairo_t* cr, int w, int h)
+        {
+            PaintScene(cr, s, w, h);
+            PaintHudPlates(cr);
+        };
+    };
     b.Add("", "images/backgrounds/reef", Group::None, 1024, 768, Sheet::Backgrounds,
-          scene(Scene::Reef));
+          board(Scene::Reef));
     b.Add("", "images/backgrounds/kelp", Group::None, 1024, 768, Sheet::Backgrounds,
-          scene(Scene::Kelp));
+          board(Scene::Kelp));
     b.Add("", "images/backgrounds/market", Group::None, 1024, 768, Sheet::Backgrounds,
-          scene(Scene::Market));
+          board(Scene::Market));
     b.Add("", "images/menu/loadscreenBackground", Group::None, 1024, 768, Sheet::Backgrounds,
           [](cairo_t* cr, int w, int h)
           {
