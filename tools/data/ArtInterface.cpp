@@ -460,6 +460,16 @@ void PaintSliderTrack(cairo_t* cr, int w, int h)
     cairo_stroke(cr);
 }
 
+void PaintSliderGroove(cairo_t* cr, double x, double y, int w, int h)
+{
+    RoundedRect(cr, x + 4, y + h / 2.0 - 5, w - 8, 10, 5);
+    SetColour(cr, Palette::kSandShadow, 0.45);
+    cairo_fill_preserve(cr);
+    SetColour(cr, Palette::kSandShadow);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
 void PaintSliderThumb(cairo_t* cr, int w, int h)
 {
     PaintButton(cr, 0, 0, w + 3, h + 3, ButtonState::Normal);

@@ -169,8 +169,14 @@ void Dialogs(Builder& b)
           Sheet::Interface, PaintSheetDialog);
     b.Add("IMAGE_PROFILES", "images/dialogs/profiles", Group::Menu, 460, 420, Sheet::Interface,
           PaintSheetDialog);
+    // The volume sliders' tracks (300 x 24, centred) lie at y 73 and 132 of the options.
     b.Add("IMAGE_SETTINGS_BACK", "images/dialogs/settings", Group::Menu, 440, 360, Sheet::Interface,
-          PaintSheetDialog);
+          [](cairo_t* cr, int w, int h)
+          {
+              PaintSheetDialog(cr, w, h);
+              for (const double y : {73.0, 132.0})
+                  PaintSliderGroove(cr, (w - 300) / 2.0, y, 300, 24);
+          });
     b.Add("", "images/menu/podloshka", Group::None, 270, 320, Sheet::Interface,
           [](cairo_t* cr, int w, int h) { PaintDialog(cr, w, h, false); });
     b.Add("", "images/menu/next_level/next_level_button_under", Group::None, 150, 96,
