@@ -27,9 +27,8 @@ namespace
 {
 
 const Color kHudColor(234, 226, 15);
-// The score and oxygen labels stand on the dark water of the generated backgrounds: a pale
-// aqua reads there, where a dark blue would vanish.
-const Color kLabelColor(196, 232, 255);
+// The score and oxygen labels stand on light plates of the backgrounds.
+const Color kLabelColor(0, 23, 165);
 
 std::wstring Format(const wchar_t* format, int first, int second)
 {

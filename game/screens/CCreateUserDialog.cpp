@@ -77,7 +77,7 @@ void CCreateUserDialog::ShowChildren(bool visible)
 void CCreateUserDialog::Update()
 {
     CGameDialog::Update();
-    if (!mClosing && mApp->mActive && mWidgetManager && !mNameField->mHasFocus)
+    if (mApp->mActive && mWidgetManager && !mNameField->mHasFocus)
         mWidgetManager->SetFocus(mNameField);
 }
 

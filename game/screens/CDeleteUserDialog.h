@@ -19,6 +19,8 @@ public:
 
 protected:
     void OnClosed() override;
+    // A profile is made or deleted only while the player can see the dialog.
+    bool WaitsWhileInactive() const override { return true; }
     void DrawBody(Graphics* g) override;
     Tip TipOf(DialogButton* button) override;
     void DrawWhileAnimating(Graphics* g) override;

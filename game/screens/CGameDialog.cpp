@@ -2,7 +2,6 @@
 // and the click that starts it.
 #include "CGameDialog.h"
 
-#include "CMainMenuScreen.h"
 #include "GameApp.h"
 
 #include "game/base/FloatHelpers.h"
@@ -26,8 +25,6 @@ namespace
 
 // Tips fade by this much each update: a full fade in 57 updates.
 constexpr float kTipFadeStep = 4.5f;
-// Between Cancel and OK, logical pixels.
-constexpr int kButtonGap = 40;
 
 } // namespace
 
@@ -94,24 +91,23 @@ void CGameDialog::PlaceChildren(int x, int y, int width)
         PlaceOkAtBottom(x, y, width);
         return;
     }
-    // Every two-button dialog alike: Cancel and OK side by side on the row where a lone OK
-    // stands, Cancel on the left.
+    // Every two-button dialog alike: both hang from the awning's right end, OK at the
+    // corner and Cancel a little lower to its left.
     const float s = gUIScale;
-    const int top = int(y + mHeight - 70 * s);
-    const int gap = int(kButtonGap * s);
-    const int okWidth = int(mOk->mButtonImage->GetWidth() * s);
-    const int cancelWidth = int(mCancel->mButtonImage->GetWidth() * s);
-    const int centre = x + width / 2;
-    mCancel->Resize(centre - gap / 2 - cancelWidth, top, cancelWidth,
-                    int(mCancel->mButtonImage->GetHeight() * s));
-    mOk->Resize(centre + gap / 2, top, okWidth, int(mOk->mButtonImage->GetHeight() * s));
+    const auto place = [s](DialogButton* button, int left, int top)
+    {
+        button->Resize(left, top, int(button->mButtonImage->GetWidth() * s),
+                       int(button->mButtonImage->GetHeight() * s));
+    };
+    place(mOk, int(x + width - 61 * s), int(y + 10 * s));
+    place(mCancel, int(x + width - 101 * s), int(y + 23 * s));
 }
 
 void CGameDialog::Update()
 {
     Widget::Update();
     MarkDirty();
-    if (!mApp->mActive)
+    if (WaitsWhileInactive() && !mApp->mActive)
         return;
     mTimer += 0.01f;
     ShowChildrenWhileOpen();
@@ -220,9 +216,9 @@ void CGameDialog::DrawComponent(Graphics* g)
                               int(mComponentImage->GetHeight() * gUIScale));
 }
 
-void CGameDialog::UseBodyText(Graphics* g, Font* font) const
+void CGameDialog::UseBodyText(Graphics* g, Font* font, const Color& colour) const
 {
-    g->SetColor(gMenuTextColor);
+    g->SetColor(colour);
     g->SetFont(font);
 }
 

@@ -4,6 +4,7 @@
 // rests on it, and does what a button means only once the closing animation is over.
 #pragma once
 
+#include "graphics/Color.h"
 #include "widgets/Dialog.h"
 
 #include <memory>
@@ -72,6 +73,9 @@ protected:
     // The buttons' places inside a dialog of the width (and, for the name field of the
     // create dialog, further widgets); the frame moves them there.
     virtual void PlaceChildren(int x, int y, int width);
+    // Whether the timer stands still while the window is inactive. Most dialogs count on,
+    // so that one opened behind another window (the close request) is open when seen.
+    virtual bool WaitsWhileInactive() const { return false; }
     // While opening or closing: the create and delete dialogs draw their own zoom.
     virtual void DrawWhileAnimating(Graphics* /*g*/) {}
     // The widgets that show while the dialog is open; hidden while it animates.
@@ -98,9 +102,8 @@ protected:
     void RenderWidgetAt(Widget* widget, int x, int y);
     void RenderWidget(Widget* widget);
     void DrawComponent(Graphics* g);
-    // Text on the dialog's body: the generated bodies are dark navy, so their text takes the
-    // menu's light text colour.
-    void UseBodyText(Graphics* g, Font* font) const;
+    // Text on the dialog's body, black unless the dialog names another colour.
+    void UseBodyText(Graphics* g, Font* font, const Color& colour = Color(0, 0, 0)) const;
     DialogButton* MakeButton(int id, const char* images);
 
     GameApp* mApp;

@@ -279,8 +279,6 @@ void CHelpDialog::Update()
 {
     Widget::Update();
     MarkDirty();
-    if (!mApp->mActive)
-        return;
     mTimer += 0.01f;
     ShowChildrenWhileOpen();
     if (mClosing && mTimer >= kCloseDuration)

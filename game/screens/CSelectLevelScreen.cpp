@@ -11,6 +11,7 @@
 #include "game/base/UIScale.h"
 #include "game/effects/CFadeOverlay.h"
 #include "game/profiles/CUserManager.h"
+#include "game/rules/ConfigFile.h"
 #include "game/screens/CSoundPlayer.h"
 #include "game/text/TextLayout.h"
 
@@ -41,12 +42,6 @@ constexpr float kIdleFade = 5.0f;
 // Clicks count only while the buttons are this visible.
 constexpr float kClickableAlpha = 200;
 
-int ReadInt(const CXmlNode& node, const char* name)
-{
-    const CXmlAttribute* attribute = node.FindAttribute(name);
-    return attribute ? std::atoi(attribute->mValue.c_str()) : 0;
-}
-
 bool IsCompetitionLevel(const std::string& levelFile)
 {
     const std::unique_ptr<CXmlNode> root = LoadXmlFile(levelFile);
@@ -58,22 +53,24 @@ bool IsCompetitionLevel(const std::string& levelFile)
 std::vector<LevelMapEntry> ReadLevelMap(const std::string& path)
 {
     std::vector<LevelMapEntry> levels;
-    const std::unique_ptr<CXmlNode> root = LoadXmlFile(path);
-    if (!root || root->GetName() != "Root_Element")
-        return levels;
-    for (unsigned i = 0; i < root->GetChildCount(); ++i)
-    {
-        const CXmlNode* child = root->GetChild(int(i));
-        if (child->GetName() != "Level")
-            continue;
-        LevelMapEntry entry;
-        if (const CXmlAttribute* config = child->FindAttribute("config"))
-            entry.levelFile = config->mValue;
-        entry.x = float(ReadInt(*child, "x"));
-        entry.y = float(ReadInt(*child, "y"));
-        entry.competition = IsCompetitionLevel(entry.levelFile);
-        levels.push_back(entry);
-    }
+    // The reader goes through the file layer, so the map may come from the pak archive;
+    // a syntax error keeps the levels read before it.
+    ReadStartElements(path,
+                      [&](const XMLElement& element)
+                      {
+                          if (element.mSection != L"Root_Element" || element.mValue != L"Level")
+                              return;
+                          LevelMapEntry entry;
+                          ReadText(element, L"config", entry.levelFile);
+                          int x = 0;
+                          int y = 0;
+                          ReadInt(element, L"x", x);
+                          ReadInt(element, L"y", y);
+                          entry.x = float(x);
+                          entry.y = float(y);
+                          entry.competition = IsCompetitionLevel(entry.levelFile);
+                          levels.push_back(entry);
+                      });
     return levels;
 }
 
@@ -116,7 +113,7 @@ void CSelectLevelScreen::AddedToManager(WidgetManager* manager)
     mBack->mButtonImage = mApp->GetResImage("IMAGE_BACK_TO_MENU_BUTTON");
     mBack->mOverImage = mApp->GetResImage("IMAGE_BACK_TO_MENU_BUTTON_OVER");
     mBack->mDownImage = mApp->GetResImage("IMAGE_BACK_TO_MENU_BUTTON_CLICKED");
-    mBack->SetColor(ButtonColor::Label, gMenuTextColor);
+    mBack->SetColor(ButtonColor::Label, gButtonLabelColor);
     mBack->SetColor(ButtonColor::LabelHilite, gButtonLabelHiliteColor);
     if (Image* image = mBack->mButtonImage)
         place(mBack, float(1024 - image->GetWidth()), 0);

@@ -30,7 +30,8 @@ struct LevelMapEntry
     bool competition = false;
 };
 
-// The levels of the map file in order; none when it cannot be read.
+// The levels of the map file in order, read through the file layer (a mounted archive
+// serves it); none when it cannot be opened, those before the fault when it is broken.
 std::vector<LevelMapEntry> ReadLevelMap(const std::string& path);
 
 class CSelectLevelScreen : public Widget, public ButtonListener

@@ -186,7 +186,7 @@ void CStatsDialog::DrawRows(Graphics* g, int medalAlpha)
 void CStatsDialog::DrawBody(Graphics* g)
 {
     const std::wstring title = mApp->GetText(1014);
-    UseBodyText(g, mHeaderFont);
+    UseBodyText(g, mHeaderFont, Color(45, 25, 230));
     const int width = mHeaderFont ? mHeaderFont->StringWidth(title) : 0;
     g->DrawString(title, (mWidth - width) / 2, int(110 * gUIScale));
     if (g != mRenderContext.get())

@@ -176,6 +176,12 @@ void CUserManagerDialog::Update()
     UpdateHoverAlphas();
 }
 
+void CUserManagerDialog::MouseWheel(int delta)
+{
+    if (mList->mVisible)
+        mList->MouseWheel(delta);
+}
+
 void CUserManagerDialog::Close()
 {
     RenderImage();

@@ -51,6 +51,8 @@ public:
     void Update() override;
     void Resize(int x, int y, int width, int height) override;
     void KeyDown(int key) override;
+    // The dialog holds the focus, so the wheel comes here; it scrolls the list.
+    void MouseWheel(int delta) override;
     void OnButtonClick(int id) override;
     void RenderImage() override;
 

@@ -327,8 +327,14 @@ TEST_F(GameData, EveryPictureOpenedByPathExistsInItsExactCaseAndDecodes)
     }
     const auto cursor = Dudi::ImageLib::GetImage("images/cursors/pointer.png", false);
     ASSERT_TRUE(cursor);
-    EXPECT_EQ(cursor->GetWidth(), 32);
-    EXPECT_EQ(cursor->GetHeight(), 32);
+    // The display centres the cursor on the mouse: the arrow's tip, its first opaque
+    // pixel, is the centre.
+    const int width = cursor->GetWidth();
+    int first = 0;
+    while (first < width * cursor->GetHeight() && (cursor->GetBits()[first] >> 24) < 128)
+        ++first;
+    EXPECT_NEAR(first % width, width / 2, 1);
+    EXPECT_NEAR(first / width, cursor->GetHeight() / 2, 1);
     const auto wait = Dudi::ImageLib::GetImage("images/cursors/ai_turn.png", false);
     ASSERT_TRUE(wait);
     EXPECT_EQ(wait->GetWidth() % 6, 0);

@@ -103,12 +103,6 @@ protected:
     {
         return PixelsWhere(pixels, x0, y0, x1, y1, [below](uint32_t c) { return c < below; });
     }
-    // Pixels of the area lighter than the value in every channel.
-    static int LightPixels(const std::vector<uint32_t>& pixels, int x0, int y0, int x1, int y1,
-                           uint32_t above)
-    {
-        return PixelsWhere(pixels, x0, y0, x1, y1, [above](uint32_t c) { return c > above; });
-    }
 
     XScreen mScreen;
     game_testing::GameRun& mRun;
@@ -154,14 +148,14 @@ TEST_F(GameScreens, TheFirstLevelsComicAndTheResultsSheet)
 
     const std::vector<uint32_t> results = Screenshot("statistics_dialog");
     ASSERT_EQ(1024u * 768u, results.size());
-    // The gold medal in the middle of the sheet, and the sheet's values in light letters on
-    // its dark body.
+    // The gold medal in the middle of the sheet, and the sheet's values in black letters on
+    // its light body.
     const uint32_t medal =
         At(results, stats->mX + stats->mWidth / 2 - 30, stats->mY + int(284 * Dudi::gUIScale));
     EXPECT_GT(medal >> 16 & 0xFF, 180u);
     EXPECT_GT(medal >> 8 & 0xFF, 120u);
-    EXPECT_GT(LightPixels(results, stats->mX + 450, stats->mY + 145, stats->mX + 560,
-                          stats->mY + 225, 200),
+    EXPECT_GT(DarkPixels(results, stats->mX + 450, stats->mY + 145, stats->mX + 560,
+                         stats->mY + 225, 60),
               50);
 }
 

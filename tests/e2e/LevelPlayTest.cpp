@@ -373,9 +373,9 @@ TEST_F(LevelPlay, FirstLevelOpensFromTheMapAndASwapOfTheMouseLinesUpCells)
             return Shows("images/dialogs/exit.png", exitX, exitY);
         }))
         << Slurp(output);
-    // OK stands right of the middle on the dialog's bottom row, Cancel left of it.
+    // OK hangs from the awning's right end, 61 pixels in from the dialog's right edge.
     const auto [okWidth, okHeight] = PictureSize("images/dialogs/dialog_button_ok.png");
-    ClickAt(exitX + exitWidth / 2 + 20 + okWidth / 2, exitY + exitHeight - 70 + okHeight / 2);
+    ClickAt(exitX + exitWidth - 61 + okWidth / 2, exitY + 10 + okHeight / 2);
     ASSERT_TRUE(WithinAMinute([&] { return Shows("images/menu/selectlevel.png", 0, 0); }))
         << Slurp(output);
 

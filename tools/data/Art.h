@@ -56,6 +56,13 @@ void PaintButton(cairo_t* cr, double x, double y, double w, double h, ButtonStat
                  Rgb base = Palette::kButtonTop);
 // Dialog background with an awning across its top; its panel at the opacity.
 void PaintDialog(cairo_t* cr, int width, int height, bool awning, double opacity = 0.9);
+// A solid dialog: a parchment sheet under the awning, on which dark text reads.
+void PaintSheetDialog(cairo_t* cr, int width, int height);
+// The empty groove of a slider track of w x h at (x, y): the slider draws only the part
+// of its track up to its value, so the dialog's sheet shows the whole range.
+void PaintSliderGroove(cairo_t* cr, double x, double y, int w, int h);
+// The light plates of a board's background under the labels of its score and oxygen.
+void PaintHudPlates(cairo_t* cr);
 
 } // namespace datagen
 

@@ -4,6 +4,7 @@
 #include "Art.h"
 
 #include <cmath>
+#include <functional>
 
 namespace datagen
 {
@@ -24,29 +25,43 @@ Rgb ButtonColour(Rgb base, ButtonState state)
     return base;
 }
 
+namespace
+{
+
+using Shape = std::function<void(cairo_t*)>;
+
+// A glow along the inside of the shape's edge.
+void InnerGlow(cairo_t* cr, const Shape& shape, Rgb colour, double alpha, double width)
+{
+    cairo_save(cr);
+    shape(cr);
+    cairo_clip(cr);
+    shape(cr);
+    SetColour(cr, colour, alpha);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void Rim(cairo_t* cr, const Shape& shape, Rgb colour, double width)
+{
+    shape(cr);
+    SetColour(cr, colour);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+} // namespace
+
 void PaintPanel(cairo_t* cr, double x, double y, double w, double h, double radius, double opacity)
 {
     auto shape = [&](cairo_t* c) { RoundedRect(c, x + 1, y + 1, w - 2, h - 2, radius); };
     shape(cr);
     SetColour(cr, Palette::kPanel, opacity);
     cairo_fill(cr);
-    // Inner glow along the edge.
-    cairo_save(cr);
-    shape(cr);
-    cairo_clip(cr);
-    RoundedRect(cr, x + 1, y + 1, w - 2, h - 2, radius);
-    SetColour(cr, Palette::kPanelGlow, 0.8);
-    cairo_set_line_width(cr, 10);
-    cairo_stroke(cr);
-    RoundedRect(cr, x + 1, y + 1, w - 2, h - 2, radius);
-    SetColour(cr, Palette::kPanelGlow, 0.5);
-    cairo_set_line_width(cr, 20);
-    cairo_stroke(cr);
-    cairo_restore(cr);
-    shape(cr);
-    SetColour(cr, Palette::kPanelBorder);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    InnerGlow(cr, shape, Palette::kPanelGlow, 0.8, 10);
+    InnerGlow(cr, shape, Palette::kPanelGlow, 0.5, 20);
+    Rim(cr, shape, Palette::kPanelBorder, 2);
 }
 
 void PaintButton(cairo_t* cr, double x, double y, double w, double h, ButtonState state, Rgb base)
@@ -80,16 +95,24 @@ void PaintButton(cairo_t* cr, double x, double y, double w, double h, ButtonStat
     cairo_stroke(cr);
 }
 
-void PaintDialog(cairo_t* cr, int width, int height, bool awning, double opacity)
+namespace
 {
-    const double top = awning ? 18 : 4;
-    SoftShadow(
-        cr, [&](cairo_t* c) { RoundedRect(c, 4, top, width - 12, height - top - 8, 16); }, 3, 4,
-        0.35);
-    PaintPanel(cr, 4, top, width - 12, height - top - 8, 16, opacity);
-    if (!awning)
-        return;
-    // A short striped awning across the top, like a stall's.
+
+// A stall's sheet of parchment: light sand, a little darker towards its edge, with a gold
+// rim. The dialogs write on it in black and deep blue, which need a light ground.
+void PaintParchment(cairo_t* cr, double x, double y, double w, double h, double radius)
+{
+    auto shape = [&](cairo_t* c) { RoundedRect(c, x + 1, y + 1, w - 2, h - 2, radius); };
+    shape(cr);
+    VerticalGradient(cr, y, y + h, Palette::kStripe, Shade(Palette::kStripe, -0.06));
+    cairo_fill(cr);
+    InnerGlow(cr, shape, Palette::kSand, 0.7, 12);
+    Rim(cr, shape, Palette::kSandShadow, 3);
+}
+
+// A short striped awning across the top, like a stall's.
+void PaintAwning(cairo_t* cr, int width)
+{
     const double w = width - 40;
     const int stripes = int(w / 30) | 1;
     const double sw = w / stripes;
@@ -124,6 +147,44 @@ void PaintDialog(cairo_t* cr, int width, int height, bool awning, double opacity
     SetColour(cr, Shade(Palette::kCoral, -0.45));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
+}
+
+} // namespace
+
+void PaintDialog(cairo_t* cr, int width, int height, bool awning, double opacity)
+{
+    const double top = awning ? 18 : 4;
+    SoftShadow(
+        cr, [&](cairo_t* c) { RoundedRect(c, 4, top, width - 12, height - top - 8, 16); }, 3, 4,
+        0.35);
+    PaintPanel(cr, 4, top, width - 12, height - top - 8, 16, opacity);
+    if (awning)
+        PaintAwning(cr, width);
+}
+
+void PaintSheetDialog(cairo_t* cr, int width, int height)
+{
+    const double top = 18;
+    SoftShadow(
+        cr, [&](cairo_t* c) { RoundedRect(c, 4, top, width - 12, height - top - 8, 16); }, 3, 4,
+        0.35);
+    PaintParchment(cr, 4, top, width - 12, height - top - 8, 16);
+    PaintAwning(cr, width);
+}
+
+void PaintHudPlates(cairo_t* cr)
+{
+    // Under the boards' "Score" and "Oxygen" labels (baselines 420 and 465, from x 40),
+    // which the boards write in deep blue; the figures beside them stay on the water.
+    for (const double baseline : {420.0, 465.0})
+    {
+        auto shape = [baseline](cairo_t* c) { RoundedRect(c, 30, baseline - 18, 82, 25, 8); };
+        SoftShadow(cr, shape, 2, 3, 0.3);
+        shape(cr);
+        VerticalGradient(cr, baseline - 18, baseline + 7, Palette::kStripe, Palette::kSand);
+        cairo_fill(cr);
+        Rim(cr, shape, Palette::kSandShadow, 1.5);
+    }
 }
 
 void PaintLabel(cairo_t* cr, const std::string& text, double x, double y, double size, Rgb colour,
@@ -243,8 +304,11 @@ void PaintToolCursor(cairo_t* cr, int size, Tool tool)
     ToolIcon(cr, c, c, size * 0.38, tool, Palette::kTextLight);
 }
 
-void PaintPointer(cairo_t* cr, int)
+void PaintPointer(cairo_t* cr, int size)
 {
+    // The display centres a cursor picture on the mouse, so the tip sits at the centre
+    // and the arrow fills the lower right quarter.
+    cairo_translate(cr, size / 2.0 - 2, size / 2.0 - 2);
     auto arrow = [](cairo_t* c)
     {
         cairo_move_to(c, 2, 2);
@@ -393,6 +457,16 @@ void PaintSliderTrack(cairo_t* cr, int w, int h)
     }
     SetColour(cr, Palette::kPanelGlow);
     cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+void PaintSliderGroove(cairo_t* cr, double x, double y, int w, int h)
+{
+    RoundedRect(cr, x + 4, y + h / 2.0 - 5, w - 8, 10, 5);
+    SetColour(cr, Palette::kSandShadow, 0.45);
+    cairo_fill_preserve(cr);
+    SetColour(cr, Palette::kSandShadow);
+    cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
 }
 

@@ -127,12 +127,20 @@ void Backgrounds(Builder& b, const std::string& sourceFolder)
           scene(Scene::Menu));
     b.Add("", "images/backgrounds/menu_front", Group::None, 1024, 220, Sheet::Backgrounds,
           PaintForeground);
+    auto board = [](Scene s)
+    {
+        return [s](cairo_t* cr, int w, int h)
+        {
+            PaintScene(cr, s, w, h);
+            PaintHudPlates(cr);
+        };
+    };
     b.Add("", "images/backgrounds/reef", Group::None, 1024, 768, Sheet::Backgrounds,
-          scene(Scene::Reef));
+          board(Scene::Reef));
     b.Add("", "images/backgrounds/kelp", Group::None, 1024, 768, Sheet::Backgrounds,
-          scene(Scene::Kelp));
+          board(Scene::Kelp));
     b.Add("", "images/backgrounds/market", Group::None, 1024, 768, Sheet::Backgrounds,
-          scene(Scene::Market));
+          board(Scene::Market));
     b.Add("", "images/menu/loadscreenBackground", Group::None, 1024, 768, Sheet::Backgrounds,
           [](cairo_t* cr, int w, int h)
           {
@@ -149,22 +157,26 @@ void Dialogs(Builder& b)
 {
     // Dialog bodies are solid: a dialog opens over the board or over another dialog, whose
     // pictures and buttons must not show through its text.
-    auto dialog = [](bool awning)
-    { return [awning](cairo_t* cr, int w, int h) { PaintDialog(cr, w, h, awning, 1.0); }; };
     b.Add("IMAGE_EXIT_DIALOG", "images/dialogs/exit", Group::Both, 440, 260, Sheet::Interface,
-          dialog(true));
+          PaintSheetDialog);
     b.Add("IMAGE_LOSE_DIALOG", "images/dialogs/lose", Group::Game, 440, 300, Sheet::Interface,
-          dialog(true));
+          PaintSheetDialog);
     // Wide enough for the results' values at x 450 and tall enough to keep the medal
     // (centred at y 284) clear of the OK button.
     b.Add("IMAGE_STATSSCREEN", "images/dialogs/stats", Group::Game, 600, 460, Sheet::Interface,
-          dialog(true));
+          PaintSheetDialog);
     b.Add("IMAGE_CREATE_USER", "images/dialogs/create_user", Group::Menu, 440, 300,
-          Sheet::Interface, dialog(true));
+          Sheet::Interface, PaintSheetDialog);
     b.Add("IMAGE_PROFILES", "images/dialogs/profiles", Group::Menu, 460, 420, Sheet::Interface,
-          dialog(true));
+          PaintSheetDialog);
+    // The volume sliders' tracks (300 x 24, centred) lie at y 73 and 132 of the options.
     b.Add("IMAGE_SETTINGS_BACK", "images/dialogs/settings", Group::Menu, 440, 360, Sheet::Interface,
-          dialog(true));
+          [](cairo_t* cr, int w, int h)
+          {
+              PaintSheetDialog(cr, w, h);
+              for (const double y : {73.0, 132.0})
+                  PaintSliderGroove(cr, (w - 300) / 2.0, y, 300, 24);
+          });
     b.Add("", "images/menu/podloshka", Group::None, 270, 320, Sheet::Interface,
           [](cairo_t* cr, int w, int h) { PaintDialog(cr, w, h, false); });
     b.Add("", "images/menu/next_level/next_level_button_under", Group::None, 150, 96,
@@ -173,8 +185,9 @@ void Dialogs(Builder& b)
           Sheet::Interface,
           [](cairo_t* cr, int w, int h)
           {
+              // The list writes the selected name in white on it.
               RoundedRect(cr, 1, 1, w - 2, h - 2, h / 2.0 - 1);
-              SetColour(cr, Palette::kButtonTop, 0.45);
+              SetColour(cr, Palette::kPanel);
               cairo_fill_preserve(cr);
               SetColour(cr, Palette::kButtonTop);
               cairo_set_line_width(cr, 1.5);
@@ -434,7 +447,7 @@ void Effects(Builder& b)
 
 void Cursors(Builder& b)
 {
-    b.Add("", "images/cursors/pointer.png", Group::None, 32, 32, Sheet::Effects,
+    b.Add("", "images/cursors/pointer.png", Group::None, 64, 64, Sheet::Effects,
           [](cairo_t* cr, int w, int) { PaintPointer(cr, w); });
     b.Add("", "images/cursors/ai_turn.png", Group::None, 6 * 32, 6 * 32, Sheet::Effects,
           [](cairo_t* cr, int, int) { PaintWaitCursorSheet(cr, 32, 6, 6); });

@@ -144,26 +144,32 @@ protected:
     game_testing::GameRun run;
 };
 
-// Every dialog with OK and Cancel places them alike: side by side on one row near the
-// bottom, Cancel on the left, the pair centred and inside the dialog.
-TEST_P(TwoButtonDialogs, PlaceCancelAndOkSideBySideOnTheBottomRow)
+// Every dialog with OK and Cancel places them alike, hanging from the awning's right end:
+// OK at the corner, Cancel lower and to its left, neither covering the other.
+TEST_P(TwoButtonDialogs, PlaceOkAtTheCornerAndCancelBesideIt)
 {
     std::unique_ptr<CGameDialog> dialog(GetParam().make(run.app));
     Image* component = dialog->mComponentImage;
     ASSERT_NE(component, nullptr);
-    const int width = int(component->GetWidth() * gUIScale);
-    const int height = int(component->GetHeight() * gUIScale);
+    const float s = gUIScale;
+    const int width = int(component->GetWidth() * s);
+    const int height = int(component->GetHeight() * s);
     dialog->Resize(300, 200, width, height);
     const DialogButton* ok = dialog->GetOkButton();
     const DialogButton* cancel = dialog->GetCancelButton();
     ASSERT_NE(ok, nullptr);
     ASSERT_NE(cancel, nullptr);
-    EXPECT_EQ(ok->mY, cancel->mY);
-    EXPECT_EQ(ok->mY, int(200 + height - 70 * gUIScale));
-    EXPECT_LT(cancel->mX + cancel->mWidth, ok->mX);
-    EXPECT_NEAR((cancel->mX + ok->mX + ok->mWidth) / 2.0, 300 + width / 2.0, 1.0);
-    EXPECT_GE(cancel->mX, 300);
-    EXPECT_LE(ok->mY + ok->mHeight, 200 + height);
+    EXPECT_EQ(ok->mX, int(300 + width - 61 * s));
+    EXPECT_EQ(ok->mY, int(200 + 10 * s));
+    EXPECT_EQ(cancel->mX, int(300 + width - 101 * s));
+    EXPECT_EQ(cancel->mY, int(200 + 23 * s));
+    for (const DialogButton* button : {ok, cancel})
+    {
+        EXPECT_EQ(button->mWidth, int(button->mButtonImage->GetWidth() * s));
+        EXPECT_EQ(button->mHeight, int(button->mButtonImage->GetHeight() * s));
+        EXPECT_LE(button->mX + button->mWidth, 300 + width);
+    }
+    EXPECT_LE(cancel->mX + cancel->mWidth, ok->mX);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,7 @@
 #include "game/screens/CCloseAppDialog.h"
 #include "game/screens/CCreateUserDialog.h"
 #include "game/screens/CDeleteUserDialog.h"
+#include "game/screens/CGameDialog.h"
 #include "game/screens/CLoadScreen.h"
 #include "game/screens/CMainMenuScreen.h"
 #include "game/screens/CSelectLevelScreen.h"
@@ -31,6 +32,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -264,6 +266,24 @@ TEST_F(GameFlow, ProfilesAreCreatedSelectedAndDeletedThroughTheDialogs)
     EXPECT_EQ(saved.GetActiveUserName(), L"Ann");
 }
 
+TEST_F(GameFlow, TheWheelScrollsTheProfileListOnceItIsOpen)
+{
+    StartToMainMenu();
+    CreateFirstProfile(L"Ann");
+    for (const wchar_t* name : {L"Ben", L"Cid", L"Dot", L"Eve", L"Fay", L"Gus", L"Hal", L"Ivy"})
+        run.app.GetUserManager()->AddUser(name);
+    run.app.GetUserManager()->SetActiveUser(L"Ann", false);
+    CUserManagerDialog* manager = OpenProfileManager();
+    ASSERT_NE(manager, nullptr);
+    ScrollbarWidget* bar = manager->GetScrollbar();
+    ASSERT_EQ(bar->mValue, 0);
+    run.app.mWidgetManager->MouseWheel(-1);
+    const double scrolled = bar->mValue;
+    EXPECT_GT(scrolled, 0);
+    run.app.mWidgetManager->MouseWheel(1);
+    EXPECT_LT(bar->mValue, scrolled);
+}
+
 TEST_F(GameFlow, TheCreateDialogRefusesATakenOrEmptyName)
 {
     StartToMainMenu();
@@ -452,6 +472,48 @@ TEST_F(GameFlow, OverAnotherDialogTheCloseDialogOpensAndActsWithoutBeingDrawn)
     EXPECT_FALSE(run.app.mShutdown);
     run.app.TryFrameUpdate();
     EXPECT_TRUE(run.app.mShutdown);
+}
+
+// While the window is behind another one the dialogs go on opening, so that a close
+// request made from outside finds its dialog open when the player comes back; only the
+// profile dialogs wait with their timers until the window is active again.
+TEST_F(GameFlow, AnInactiveWindowHoldsOnlyTheProfileDialogs)
+{
+    StartToMainMenu();
+    CreateFirstProfile(L"Ann");
+    auto* board = new Widget();
+    run.app.PutBoard(board);
+    run.app.mWidgetManager->AddWidget(board);
+    struct Case
+    {
+        const char* name;
+        int dialogId;
+        std::function<void()> open;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"close", DialogId::CloseApp, [&] { EXPECT_FALSE(run.app.CanCloseNow()); }, false},
+        {"exit", DialogId::ExitLevel, [&] { run.app.GetBoardContext().ShowExitDialog(false); },
+         false},
+        {"create", DialogId::CreateUser, [&] { run.app.ShowCreateUserDialog(); }, true},
+        {"delete", DialogId::DeleteUser, [&] { run.app.ShowDeleteUserDialog(L"Ann"); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        run.app.mActive = false;
+        c.open();
+        run.Updates(60);
+        auto* dialog = dynamic_cast<CGameDialog*>(run.app.FindDialog(c.dialogId));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetTimer() >= CGameDialog::kCloseDuration, !c.waits);
+        run.app.mActive = true;
+        run.Updates(60);
+        EXPECT_GE(dialog->GetTimer(), CGameDialog::kCloseDuration);
+        run.app.CloseDialog(c.dialogId);
+        run.Updates(1);
+    }
+    EXPECT_EQ(run.app.GetUserManager()->GetUserCount(), 1);
 }
 
 TEST(GameStart, ABrokenManifestEndsTheStartWithAFatalErrorNamingTheFile)

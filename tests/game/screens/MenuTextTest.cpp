@@ -79,7 +79,7 @@ TEST_F(MenuText, TheGreetingOfTheWidestNameStaysOnTheProfilesPanel)
     EXPECT_EQ(outside, 0) << "the greeting runs off the panel";
 }
 
-TEST_F(MenuText, TheCreateDialogAsksForTheNameInTheLightMenuColour)
+TEST_F(MenuText, TheCreateDialogAsksForTheNameInBlackOnItsSheet)
 {
     gShowLogos = false;
     run.app.Initialize();
@@ -92,19 +92,16 @@ TEST_F(MenuText, TheCreateDialogAsksForTheNameInTheLightMenuColour)
     ASSERT_EQ(pixels.size(), size_t(1024 * 768));
 
     // The prompt's baseline is 170 pixels into the dialog.
-    int light = 0;
+    int black = 0;
     for (int y = dialog->mY + 145; y < dialog->mY + 175; ++y)
     {
         for (int x = dialog->mX; x < dialog->mX + dialog->mWidth; ++x)
         {
             const uint32_t p = pixels[size_t(y * 1024 + x)];
-            const int distance = std::abs(int(p >> 16 & 0xFF) - gMenuTextColor.mRed) +
-                                 std::abs(int(p >> 8 & 0xFF) - gMenuTextColor.mGreen) +
-                                 std::abs(int(p & 0xFF) - gMenuTextColor.mBlue);
-            light += distance < 40 ? 1 : 0;
+            black += int(p >> 16 & 0xFF) + int(p >> 8 & 0xFF) + int(p & 0xFF) < 40 ? 1 : 0;
         }
     }
-    EXPECT_GT(light, 100);
+    EXPECT_GT(black, 100);
 }
 
 } // namespace

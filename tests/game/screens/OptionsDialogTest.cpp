@@ -228,21 +228,21 @@ TEST_F(OptionsDialog, TheForcedFullScreenLabelEndsBeforeTheBodysMargin)
     ASSERT_NE(screen, nullptr);
     const Checkbox* box = options->GetFullscreenBox();
     const int right = options->mX + options->mWidth;
-    // Letters in the menu's light colour along the label's row: left of the margin, and
-    // none inside it.
-    auto lightIn = [&](int x0, int x1)
+    // Dark letters along the label's row on the light sheet: left of the margin, and none
+    // inside it (the sheet's right edge lies 12 pixels in from the dialog's).
+    auto darkIn = [&](int x0, int x1)
     {
-        int light = 0;
+        int dark = 0;
         for (int y = box->mY; y < box->mY + box->mHeight; ++y)
             for (int x = x0; x < x1; ++x)
             {
                 const uint32_t p = screen->GetBits()[y * screen->mWidth + x];
-                light += (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) > 200 && (p & 0xFF) > 180;
+                dark += int(p >> 16 & 0xFF) + int(p >> 8 & 0xFF) + int(p & 0xFF) < 150;
             }
-        return light;
+        return dark;
     };
-    EXPECT_GT(lightIn(box->mX + 40, right - 30), 100);
-    EXPECT_EQ(lightIn(right - 30, right), 0);
+    EXPECT_GT(darkIn(box->mX + 40, right - 30), 100);
+    EXPECT_EQ(darkIn(right - 30, right - 12), 0);
 }
 
 TEST_F(OptionsDialog, TheFullScreenBoxFollowsAModeSwitchedElsewhere)
