@@ -375,11 +375,11 @@ void CBaseBoard::Draw(Graphics* g)
     const float offset = mSlideOffset;
     auto drawBlurred = [this, g, offset](BoardPicture& picture)
     {
+        // The slide's last step lands on 0 from a fraction above it: taken at 0 as well,
+        // the alpha ends at 255, where the blurred picture needs no tint.
+        picture.blurredAlpha = int(255 - offset * 255 / 1024);
         if (offset != 0)
-        {
             DrawPicture(g, picture.image, picture.x, picture.y);
-            picture.blurredAlpha = int(255 - offset * 255 / 1024);
-        }
         if (offset != 1024)
         {
             // White at full alpha changes nothing, and spares the renderer its tinting.

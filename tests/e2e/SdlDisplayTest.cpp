@@ -6,7 +6,9 @@
 #include "graphics/DDInterface.h"
 #include "graphics/DisplayOwner.h"
 #include "platform/video/DisplayDevice.h"
+#include "platform/system/Clock.h"
 #include "platform/video/SdlDisplayHost.h"
+#include "platform/window/MessageSource.h"
 #include "platform/window/Window.h"
 
 #include <chrono>
@@ -57,10 +59,17 @@ void Paint(platform::Surface& surface, const std::function<uint32_t(int, int)>& 
 }
 
 // Presents until the screen shows what is expected (the window may still be mapping).
+// The desktop's events are taken meanwhile, as a program's loop does: a window that
+// appears is exposed, and only then does a frame that did not change reach it again.
 bool ShowsWithin(const std::function<void()>& present, const std::function<bool()>& screenShowsIt)
 {
+    platform::MessageSource events;
     for (int attempt = 0; attempt < 100; ++attempt)
     {
+        platform::Message message;
+        while (events.Next(message))
+        {
+        }
         present();
         if (screenShowsIt())
             return true;
@@ -182,6 +191,109 @@ TEST_F(SdlDisplay, FramePresentedFromAnotherThreadWaitsForThePrimaryThread)
     mHost->ShowPending();
     EXPECT_TRUE(ShowsWithin([&] { mHost->ShowPending(); },
                             [&] { return mScreen.Read(client) == solid(0xC0D0E0); }));
+}
+
+// A window with the frames presented through a primary surface, on a clock that moves
+// only when told, so that no present comes too soon after another by accident.
+class SdlFrames : public SdlDisplay
+{
+protected:
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 120;
+
+    void SetUp() override
+    {
+        SdlDisplay::SetUp();
+        platform::SetClock(&mClock);
+        mWindow = platform::Window::Create("frames", kWidth, kHeight, 200, 150, true);
+        ASSERT_NE(mWindow, nullptr);
+        ASSERT_EQ(mDevice->SetCooperativeLevel(mWindow.get(), platform::CooperativeLevel::Normal),
+                  Result::Ok);
+        ASSERT_EQ(mDevice->CreateSurface({platform::SurfaceCaps::Primary, 0, 0, 0, {}}, mPrimary),
+                  Result::Ok);
+        ASSERT_EQ(mDevice->CreateSurface(
+                      {platform::SurfaceCaps::OffscreenPlain, kWidth, kHeight, 0, {}}, mDraw),
+                  Result::Ok);
+    }
+
+    void TearDown() override { platform::SetClock(nullptr); }
+
+    void Present() { ASSERT_EQ(mPrimary->Blt(&mClient, mDraw.get(), nullptr, 0), Result::Ok); }
+
+    // What the draw surface holds, as the screen should show it.
+    std::vector<uint32_t> Expected() const
+    {
+        std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+        EXPECT_EQ(mDraw->ReadArgb(Rect{0, 0, kWidth, kHeight}, pixels.data(), kWidth), Result::Ok);
+        for (uint32_t& pixel : pixels)
+            pixel &= 0xFFFFFF;
+        return pixels;
+    }
+
+    // Presents, a second later each time, until the window shows the draw surface.
+    void ShowDrawSurface()
+    {
+        const std::vector<uint32_t> expected = Expected();
+        ASSERT_TRUE(ShowsWithin(
+            [&]
+            {
+                mClock.Advance(1000);
+                Present();
+            },
+            [&] { return mScreen.Read(mClient) == expected; }));
+    }
+
+    platform::FakeClock mClock{1000};
+    std::unique_ptr<platform::Window> mWindow;
+    SurfacePtr mPrimary, mDraw;
+    const Rect mClient{200, 150, kWidth, kHeight};
+};
+
+// Of a frame that differs from the last in a small block, only the block goes to the
+// window; a frame like the last is not drawn again.
+TEST_F(SdlFrames, OnlyWhatChangedIsSentAndAnUnchangedFrameIsNotDrawn)
+{
+    Paint(*mDraw, [](int x, int y) { return Quadrant(x, y, kWidth, kHeight); });
+    ShowDrawSurface();
+
+    Paint(*mDraw,
+          [](int x, int y)
+          {
+              const bool block = x >= 30 && x < 40 && y >= 20 && y < 26;
+              return block ? 0xFF0A0B0Cu : Quadrant(x, y, kWidth, kHeight);
+          });
+    const std::vector<uint32_t> expected = Expected();
+    mClock.Advance(1000);
+    Present();
+    EXPECT_EQ(mWindow->LastUpload(), (Rect{30, 20, 10, 6}));
+    EXPECT_TRUE(ShowsWithin([] {}, [&] { return mScreen.Read(mClient) == expected; }));
+
+    const uint64_t drawn = mWindow->FramesDrawn();
+    mClock.Advance(1000);
+    Present();
+    EXPECT_EQ(mWindow->FramesDrawn(), drawn);
+    EXPECT_EQ(mWindow->LastUpload(), Rect{});
+}
+
+// A frame presented sooner after the last than the display refreshes waits, and the
+// next pass of the primary thread shows it once its time has come.
+TEST_F(SdlFrames, FramesComeNoFasterThanTheDisplayRefreshes)
+{
+    Paint(*mDraw, [](int, int) { return 0xFF203040u; });
+    ShowDrawSurface();
+    const uint64_t drawn = mWindow->FramesDrawn();
+
+    Paint(*mDraw, [](int, int) { return 0xFF506070u; });
+    const std::vector<uint32_t> later = Expected();
+    mClock.Advance(4);
+    Present();
+    mHost->ShowPending();
+    EXPECT_EQ(mWindow->FramesDrawn(), drawn) << "a frame 4 ms after the last";
+
+    mClock.Advance(50);
+    mHost->ShowPending();
+    EXPECT_EQ(mWindow->FramesDrawn(), drawn + 1);
+    EXPECT_TRUE(ShowsWithin([] {}, [&] { return mScreen.Read(mClient) == later; }));
 }
 
 TEST_F(SdlDisplay, FullScreenFlipIsScaledOntoTheWholeDesktop)

@@ -40,6 +40,19 @@ struct Rect
                     int(std::min<int64_t>(bottom - top, INT32_MAX))};
     }
 
+    // The smallest rectangle holding both; an empty one adds nothing.
+    Rect Union(const Rect& other) const
+    {
+        if (other.IsEmpty())
+            return IsEmpty() ? Rect{} : *this;
+        if (IsEmpty())
+            return other;
+        const int left = std::min(x, other.x);
+        const int top = std::min(y, other.y);
+        return Rect{left, top, int(std::max(End(x, width), End(other.x, other.width)) - left),
+                    int(std::max(End(y, height), End(other.y, other.height)) - top)};
+    }
+
     bool operator==(const Rect& other) const
     {
         return x == other.x && y == other.y && width == other.width && height == other.height;

@@ -1,6 +1,8 @@
 #include "SdlDisplayHost.h"
 
+#include "FrameChanges.h"
 #include "Surface.h"
+#include "platform/system/Clock.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/window/Window.h"
 
@@ -14,6 +16,8 @@ namespace
 // SDL cannot say how much display memory there is; the surfaces live in ordinary
 // memory, so the budget only has to be generous and fixed.
 constexpr uint64_t kVideoMemoryBytes = uint64_t(256) << 20;
+// What a display that does not tell its refresh rate is taken to show.
+constexpr int kAssumedRefreshRate = 60;
 
 DesktopInfo ReadDesktop()
 {
@@ -98,9 +102,19 @@ void SdlDisplayHost::Present(const Window* window, const Surface& screen, const 
         return;
     {
         std::lock_guard<std::mutex> hold(mLock);
-        mFrame.resize(size_t(area.width) * size_t(area.height));
-        if (screen.ReadArgb(area, mFrame.data(), area.width) != DisplayResult::Ok)
+        mIncoming.resize(size_t(area.width) * size_t(area.height));
+        if (screen.ReadArgb(area, mIncoming.data(), area.width) != DisplayResult::Ok)
             return;
+        const Rect whole{0, 0, area.width, area.height};
+        if (window->Id() != mFrameWindow || area.width != mFrameWidth ||
+            area.height != mFrameHeight)
+            mChanged = whole;
+        else
+            mChanged = mChanged.Union(
+                ChangedArea(mFrame.data(), mIncoming.data(), area.width, area.height));
+        // The new frame becomes the one kept; the old one's storage takes the next.
+        mFrame.swap(mIncoming);
+        mFrameWindow = window->Id();
         mFrameWidth = area.width;
         mFrameHeight = area.height;
         mPendingWindow = window->Id();
@@ -114,10 +128,20 @@ void SdlDisplayHost::ShowPending()
     std::lock_guard<std::mutex> hold(mLock);
     if (!mPendingWindow || !OnPrimaryThread())
         return;
+    // No more frames than the display can show: a later one waits for the next pass.
+    const uint32_t now = GetClock().TimerMs();
+    const int rate = mDesktop.refreshRate > 0 ? mDesktop.refreshRate : kAssumedRefreshRate;
+    const uint32_t period = uint32_t((1000 + rate - 1) / rate);
+    if (mShownAny && now - mLastShown < period)
+        return;
     Window* window = Window::FromId(mPendingWindow);
     mPendingWindow = 0;
-    if (window)
-        window->ShowFrame(mFrame.data(), mFrameWidth, mFrameHeight);
+    if (!window)
+        return;
+    if (window->ShowFrame(mFrame.data(), mFrameWidth, mFrameHeight, mChanged))
+        mChanged = Rect{};
+    mShownAny = true;
+    mLastShown = now;
 }
 
 } // namespace platform

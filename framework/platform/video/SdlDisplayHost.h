@@ -5,7 +5,9 @@
 //
 // SDL is used from the primary thread (the one that made the host) only: a frame
 // presented from another thread is kept and shown by the next ShowPending or present
-// on the primary thread.
+// on the primary thread. Frames are shown no more often than the display refreshes (60
+// times a second when it does not say); one presented sooner waits for a later
+// ShowPending. The window is sent only what changed since the frame it shows.
 #pragma once
 
 #include "DisplayHost.h"
@@ -47,11 +49,19 @@ private:
     mutable std::mutex mLock;
     // Read on the primary thread, kept for the other threads.
     mutable DesktopInfo mDesktop;
+    // The frame last presented, the window it went to and the storage for the next.
     std::vector<uint32_t> mFrame;
+    std::vector<uint32_t> mIncoming;
+    uint32_t mFrameWindow = 0;
     int mFrameWidth = 0;
     int mFrameHeight = 0;
+    // What changed in the frame since the window last showed it.
+    Rect mChanged;
     // The window whose frame waits for the primary thread; 0 when none waits.
     uint32_t mPendingWindow = 0;
+    // When a frame was last shown (the clock's timer), once one was.
+    bool mShownAny = false;
+    uint32_t mLastShown = 0;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "DisplayDevice.h"
 #include "SurfaceDesc.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform
@@ -76,8 +77,7 @@ uint32_t KeyMask(const PixelFormat& format)
 class ArgbReader
 {
 public:
-    explicit ArgbReader(const PixelFormat& format)
-        : mAlpha(format.alphaMask), mPlainXrgb(format == PixelFormat::Xrgb8888())
+    explicit ArgbReader(const PixelFormat& format) : mAlpha(format.alphaMask)
     {
         const uint32_t masks[4] = {format.alphaMask, format.redMask, format.greenMask,
                                    format.blueMask};
@@ -91,8 +91,6 @@ public:
 
     uint32_t operator()(uint32_t pixel) const
     {
-        if (mPlainXrgb)
-            return pixel | 0xFF000000u;
         uint32_t argb = mAlpha ? 0 : 0xFF000000u;
         for (int c = 0; c < 4; ++c)
             argb |= PixelFormat::Widen((pixel & mMask[c]) >> mShift[c], mBits[c]) << (24 - 8 * c);
@@ -101,11 +99,38 @@ public:
 
 private:
     uint32_t mAlpha;
-    bool mPlainXrgb;
     uint32_t mMask[4];
     int mShift[4];
     int mBits[4];
 };
+
+constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+
+// The 32-bit layouts the screen uses convert a row at a time, which the compiler turns
+// into vector code; any other layout goes pixel by pixel.
+void ReadRow(const uint8_t* row, const PixelFormat& format, const ArgbReader& toArgb,
+             uint32_t* out, int count)
+{
+    constexpr PixelFormat kArgb8888{32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u};
+    if (format == kArgb8888)
+    {
+        std::memcpy(out, row, size_t(count) * 4);
+        return;
+    }
+    if (format == PixelFormat::Xrgb8888())
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + size_t(i) * 4, 4);
+            out[i] = pixel | kOpaqueBlack;
+        }
+        return;
+    }
+    const int bytes = format.BytesPerPixel();
+    for (int i = 0; i < count; ++i)
+        out[i] = toArgb(LoadPixel(row + size_t(i) * size_t(bytes), bytes));
+}
 } // namespace
 
 Surface::Surface(std::shared_ptr<DisplayDevice> device, unsigned caps, int width, int height,
@@ -334,20 +359,23 @@ HResult Surface::ReadArgb(const Rect& area, uint32_t* out, int outStride) const
         return SurfaceBusy;
     if (area.width < 0 || area.height < 0 || outStride < area.width || (!out && !area.IsEmpty()))
         return InvalidParams;
-    const int bytes = mFormat.BytesPerPixel();
     const ArgbReader toArgb(mFormat);
     const Rect inside = area.Intersect(Bounds());
+    // Within a row: opaque black left of the surface, its pixels, black right of it.
+    const int left = inside.IsEmpty() ? area.width : inside.x - area.x;
+    const int shown = inside.IsEmpty() ? 0 : inside.width;
     for (int row = 0; row < area.height; ++row)
     {
         uint32_t* line = out + size_t(row) * size_t(outStride);
         const int y = area.y + row;
-        for (int col = 0; col < area.width; ++col)
+        if (shown == 0 || y < inside.y || y >= inside.Bottom())
         {
-            const int x = area.x + col;
-            const bool shown =
-                x >= inside.x && x < inside.Right() && y >= inside.y && y < inside.Bottom();
-            line[col] = shown ? toArgb(LoadPixel(PixelAt(x, y), bytes)) : 0xFF000000u;
+            std::fill(line, line + area.width, kOpaqueBlack);
+            continue;
         }
+        std::fill(line, line + left, kOpaqueBlack);
+        ReadRow(PixelAt(inside.x, y), mFormat, toArgb, line + left, shown);
+        std::fill(line + left + shown, line + area.width, kOpaqueBlack);
     }
     return Ok;
 }

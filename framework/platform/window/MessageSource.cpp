@@ -298,6 +298,7 @@ void MessageSource::TranslateWindowEvent(const SDL_Event& event)
         break;
     }
     case SDL_WINDOWEVENT_EXPOSED:
+        window->mExposed = true;
         Queue(id, WindowMessage::Paint, 0, 0);
         break;
     case SDL_WINDOWEVENT_MOVED:
@@ -306,6 +307,7 @@ void MessageSource::TranslateWindowEvent(const SDL_Event& event)
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         window->SyncGeometry();
+        window->mExposed = true;
         if (!window->IsMinimized())
             Queue(id, WindowMessage::Size, SizeKind::Restored,
                   PackPoint(change.data1, change.data2));

@@ -263,10 +263,17 @@ void Window::SyncGeometry()
 
 bool Window::ShowFrame(const uint32_t* argb, int width, int height)
 {
+    return ShowFrame(argb, width, height, Rect{0, 0, width, height});
+}
+
+bool Window::ShowFrame(const uint32_t* argb, int width, int height, const Rect& changed)
+{
     const std::shared_ptr<SdlRenderer> holder = Renderer();
     SDL_Renderer* renderer = holder ? holder->Get() : nullptr;
     if (!renderer)
         return false;
+    const Rect whole{0, 0, width, height};
+    Rect upload = changed.Intersect(whole);
     if (!mTexture || mTextureWidth != width || mTextureHeight != height)
     {
         if (mTexture)
@@ -280,15 +287,24 @@ bool Window::ShowFrame(const uint32_t* argb, int width, int height)
         }
         mTextureWidth = width;
         mTextureHeight = height;
+        upload = whole;
     }
-    void* texels = nullptr;
-    int texturePitch = 0;
-    if (SDL_LockTexture(mTexture, nullptr, &texels, &texturePitch) != 0)
-        return false;
-    for (int row = 0; row < height; ++row)
-        SDL_memcpy(static_cast<Uint8*>(texels) + static_cast<size_t>(row) * texturePitch,
-                   argb + static_cast<size_t>(row) * width, static_cast<size_t>(width) * 4);
-    SDL_UnlockTexture(mTexture);
+    mLastUpload = Rect{};
+    if (upload.IsEmpty() && !mExposed)
+        return true;
+    if (!upload.IsEmpty())
+    {
+        const SDL_Rect area{upload.x, upload.y, upload.width, upload.height};
+        const uint32_t* first = argb + size_t(upload.y) * size_t(width) + size_t(upload.x);
+        if (SDL_UpdateTexture(mTexture, &area, first, width * 4) != 0)
+        {
+            // What the texture holds is no longer known: the next frame fills a new one.
+            SDL_DestroyTexture(mTexture);
+            mTexture = nullptr;
+            return false;
+        }
+        mLastUpload = upload;
+    }
     // The 3-D device may be drawing into a texture of its own meanwhile.
     SDL_Texture* target = SDL_GetRenderTarget(renderer);
     SDL_SetRenderTarget(renderer, nullptr);
@@ -298,6 +314,8 @@ bool Window::ShowFrame(const uint32_t* argb, int width, int height)
     SDL_RenderCopy(renderer, mTexture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
     SDL_SetRenderTarget(renderer, target);
+    mExposed = false;
+    ++mFramesDrawn;
     return true;
 }
 

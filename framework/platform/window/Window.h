@@ -108,6 +108,14 @@ public:
     // Shows an ARGB frame of width x height scaled into the client area, keeping its
     // proportions (bars fill the rest); false when the window cannot draw.
     bool ShowFrame(const uint32_t* argb, int width, int height);
+    // The same for a frame that differs from the one shown last only within changed
+    // (frame pixels): only that part is sent to the texture, and a frame without changes
+    // is not drawn again unless the desktop has exposed the window since.
+    bool ShowFrame(const uint32_t* argb, int width, int height, const Rect& changed);
+    // The part of the frame the last ShowFrame sent to the texture (empty when none), and
+    // how many frames the window has drawn.
+    Rect LastUpload() const { return mLastUpload; }
+    uint64_t FramesDrawn() const { return mFramesDrawn; }
     // The renderer that shows the frames, made on first use; null when the window
     // cannot draw. The 3-D device draws with it too.
     std::shared_ptr<SdlRenderer> Renderer() const;
@@ -123,6 +131,11 @@ private:
     SDL_Texture* mTexture = nullptr;
     int mTextureWidth = 0;
     int mTextureHeight = 0;
+    // The desktop lost what the window showed (it was exposed, or never drew): the next
+    // frame is drawn whether it changed or not. Primary thread.
+    bool mExposed = true;
+    Rect mLastUpload;
+    uint64_t mFramesDrawn = 0;
 
     mutable std::mutex mStateLock;
     Rect mClient;

@@ -4,6 +4,9 @@
 #include "game/profiles/CUserManager.h"
 #include "game/rules/CCellManager.h"
 
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -186,6 +189,41 @@ TEST_F(MatchBoard, AClickedSeahorseBearerMakesCoinsThePlayerCollects)
     }
     EXPECT_EQ(coins, 5) << "the bearer made too few coins" << Describe();
     EXPECT_EQ(mBoard->mPlayerCredited["coin"], coins);
+}
+
+// Drawn on every update at the end of the slide-in, the blurred backgrounds fade in and
+// end fully opaque once the board is in place, whatever fraction the last step started from.
+TEST_F(MatchBoard, BlurredBackgroundEndsOpaqueWhenTheBoardHasSlidIn)
+{
+    Open("data/configs/level_1.xml");
+    Dudi::MemoryImage screen(nullptr);
+    screen.Create(1024, 768);
+    Dudi::Graphics g(&screen);
+    const auto blurredAlphas = [this]
+    {
+        std::vector<int> alphas;
+        for (const Dudi::BoardPicture& picture : mBoard->GetPictures())
+            if (picture.blurred != nullptr)
+                alphas.push_back(picture.blurredAlpha);
+        return alphas;
+    };
+    ASSERT_FALSE(blurredAlphas().empty()) << "the level has no blurred background";
+
+    // Drawn over the last stretch only: drawing a whole board is slow in a checked build.
+    for (int i = 0; i < 2000 && mBoard->GetSlideOffsetValue() > 64; ++i)
+        mBoard->Update();
+    bool faded = false;
+    for (int i = 0; i < 2000 && mBoard->GetSlideOffsetValue() != 0; ++i)
+    {
+        mBoard->Update();
+        mBoard->Draw(&g);
+        for (int alpha : blurredAlphas())
+            faded = faded || (alpha > 0 && alpha < 255);
+    }
+    ASSERT_EQ(mBoard->GetSlideOffsetValue(), 0);
+    EXPECT_TRUE(faded) << "the slide never showed a partly blurred background";
+    for (int alpha : blurredAlphas())
+        EXPECT_EQ(alpha, 255);
 }
 
 // The first move offered is no match for a sharp computer opponent with a short list:

@@ -135,6 +135,16 @@ TEST_P(SurfaceFormatTest, PitchMasksAndReadBackFollowTheLayout)
     EXPECT_EQ(ReadOne(*surface, 0, 1), kBlue);
     EXPECT_EQ(ReadOne(*surface, 6, 2), c.grey);
     EXPECT_EQ(ReadOne(*surface, 3, 1), c.mixed);
+
+    // Whole rows at once, into an output wider than the area, step by the pitch.
+    std::vector<uint32_t> rows(9 * 3, 0x12345678u);
+    ASSERT_EQ(surface->ReadArgb(Rect{0, 0, 7, 3}, rows.data(), 9), Result::Ok);
+    for (int y = 0; y < 3; ++y)
+    {
+        for (int x = 0; x < 7; ++x)
+            EXPECT_EQ(rows[size_t(y) * 9 + size_t(x)], ReadOne(*surface, x, y)) << x << "," << y;
+        EXPECT_EQ(rows[size_t(y) * 9 + 7], 0x12345678u) << "beyond the area in row " << y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SurfaceFormatTest, testing::ValuesIn(kFormats),
@@ -212,6 +222,31 @@ TEST_F(SurfaceTest, ReadBackOutsideTheSurfaceIsBlack)
     const std::vector<uint32_t> expected = {kBlack, kWhite, kWhite, kWhite, kWhite, kBlack,
                                             kBlack, kBlack, kBlack, kBlack, kBlack, kBlack};
     EXPECT_EQ(pixels, expected);
+}
+
+// A layout with alpha reads back what each pixel holds, translucent or not; around it,
+// on both sides and in the rows above and below, the area reads opaque black.
+TEST_F(SurfaceTest, ReadBackKeepsTheAlphaOfALayoutWithAlpha)
+{
+    const PixelFormat argb{32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u};
+    SurfacePtr surface = Make(5, 2, OffscreenPlain | SystemMemory, argb);
+    const uint32_t colours[2][5] = {{0x80102030, 0x00FFFFFF, 0xFF405060, 0x01020304, 0xFEFDFCFB},
+                                    {0xFF000000, 0x7F7F7F7F, 0x00000000, 0xC0C0C0C0, 0x10203040}};
+    Paint(*surface, [&](int x, int y) { return colours[y][x]; });
+
+    std::vector<uint32_t> pixels(8 * 4);
+    ASSERT_EQ(surface->ReadArgb(Rect{-2, -1, 8, 4}, pixels.data(), 8), Result::Ok);
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int col = 0; col < 8; ++col)
+        {
+            const int x = col - 2;
+            const int y = row - 1;
+            const bool inside = x >= 0 && x < 5 && y >= 0 && y < 2;
+            EXPECT_EQ(pixels[size_t(row) * 8 + size_t(col)], inside ? colours[y][x] : kBlack)
+                << x << "," << y;
+        }
+    }
 }
 
 // Which surface is in which state when a blit is tried, and what the blit must answer.
