@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace Dudi
 {
@@ -128,6 +129,12 @@ bool ReadDemoFile(const std::string& bytes, const std::string* expectedVersionTe
         error = kInvalid;
         return false;
     }
+    if (demo.version < 1 || demo.version > DemoFile::kVersion)
+    {
+        error = std::string(kInvalid) + " Its format version " + std::to_string(demo.version) +
+                " is not one this program plays.";
+        return false;
+    }
     demo.versionText = text.substr(0, DemoFile::kMaxVersionText);
     if (expectedVersionText && demo.versionText != *expectedVersionText)
     {
@@ -154,6 +161,12 @@ bool ReadDemoFile(const std::string& bytes, const std::string* expectedVersionTe
         error = kInvalid;
         return false;
     }
+    if (totalUpdates > uint32_t(std::numeric_limits<int>::max()))
+    {
+        error = std::string(kInvalid) + " Its update count " + std::to_string(totalUpdates) +
+                " is more than a run can have.";
+        return false;
+    }
     demo.totalUpdates = int(totalUpdates);
     const std::string rest = reader.Rest();
     demo.stream.assign(rest.begin(), rest.end());
@@ -175,7 +188,12 @@ bool LoadDemoFile(const std::string& path, const std::string* expectedVersionTex
     while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0)
         bytes.append(chunk, read);
     std::fclose(file);
-    return ReadDemoFile(bytes, expectedVersionText, demo, error);
+    if (ReadDemoFile(bytes, expectedVersionText, demo, error))
+        return true;
+    // The message names the file it is about.
+    if (error.compare(0, sizeof kInvalid - 2, kInvalid, sizeof kInvalid - 2) == 0)
+        error.insert(sizeof kInvalid - 2, " " + path);
+    return false;
 }
 
 } // namespace Dudi

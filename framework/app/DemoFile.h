@@ -38,13 +38,15 @@ struct DemoFile
 std::string WriteDemoFile(const DemoFile& demo);
 
 // Reads the bytes of a file. With expectedVersionText, a file recorded by another version
-// of the program is refused. False with the reason in error: "Invalid demo file." or
-// "This demo file appears to be for '<version text>'".
+// of the program is refused, and so are unknown format versions and update counts beyond
+// an int. False with the reason in error: "Invalid demo file." (followed by what is wrong
+// when that can be told) or "This demo file appears to be for '<version text>'".
 bool ReadDemoFile(const std::string& bytes, const std::string* expectedVersionText, DemoFile& demo,
                   std::string& error);
 
 // The same for a plain file (never through the pak layer); a file that cannot be read
-// gives "Demo file not found: <path>".
+// gives "Demo file not found: <path>", an invalid one "Invalid demo file <path>." and what
+// is wrong.
 bool LoadDemoFile(const std::string& path, const std::string* expectedVersionText, DemoFile& demo,
                   std::string& error);
 

@@ -773,6 +773,9 @@ private:
     void DemoExecute(const DemoEvent& event);
     // No command is pending and none is left to read.
     bool DemoStreamEnded() const;
+    // Why playback cannot go on: a command that cannot be read, or the stream ending
+    // before the loading it recorded completed. Empty while it can.
+    std::string DemoStreamFault() const;
     void DemoPromptKey(wchar_t character);
     void OpenDemoPrompt(DemoPrompt prompt);
     void CloseDemoPrompt();

@@ -122,6 +122,16 @@ bool DudiAppBase::DemoStreamEnded() const
            (mDemoStreamBroken || DemoBitsLeft(mDemoBuffer) < kShortestDemoCommandBits);
 }
 
+std::string DudiAppBase::DemoStreamFault() const
+{
+    if (mDemoStreamBroken)
+        return "its recorded input cannot be read after update " + std::to_string(mUpdateCount);
+    // The loading screen would wait for ever for a completion the stream no longer holds.
+    if (mLoaderFinished && !mDemoLoadingComplete && DemoStreamEnded())
+        return "its recorded input ends before the loading completes";
+    return {};
+}
+
 bool DudiAppBase::DemoPlaybackFinished() const
 {
     return mPlayingDemo && DemoStreamEnded() && mUpdateCount >= mDemoEndUpdate;

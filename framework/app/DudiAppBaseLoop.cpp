@@ -15,6 +15,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/system/IdleMonitor.h"
+#include "platform/system/MessageBoxes.h"
 #include "platform/system/Threads.h"
 #include "sound/MusicInterface.h"
 #include "sound/SoundManager.h"
@@ -333,6 +334,16 @@ bool DudiAppBase::TryFrameUpdate()
     {
         // The input recorded after the previous update comes first.
         DemoReplayStep();
+        const std::string fault = DemoStreamFault();
+        if (!fault.empty())
+        {
+            mPlayingDemo = false;
+            ShowMessageBox("The demo file " + mDemoFileName + " cannot be played on: " + fault +
+                               ".",
+                           "Demo Playback", platform::BoxType::Ok);
+            Quit();
+            return false;
+        }
         if (mLoaderFinished && !mLoadingComplete && mDemoLoadingComplete)
             HandleLoadingCompleted();
         if (mLoadingComplete != mDemoLoadingComplete)

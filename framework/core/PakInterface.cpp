@@ -201,9 +201,12 @@ bool PakInterface::MountPakFile(const std::string& fileName)
 
     for (const Entry& entry : entries)
     {
-        PakRecord& record = mPakRecordMap[UpperCased(entry.name)];
+        // Names are looked up with backslashes: an archive written with slashes is found.
+        std::string name = entry.name;
+        std::replace(name.begin(), name.end(), '/', '\\');
+        PakRecord& record = mPakRecordMap[UpperCased(name)];
         record.mCollection = &collection;
-        record.mFileName = entry.name;
+        record.mFileName = name;
         record.mFileTime = entry.fileTime;
         record.mStartPos = int32_t(dataStart + entry.offset);
         record.mSize = int32_t(entry.size);

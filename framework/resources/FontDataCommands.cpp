@@ -217,7 +217,7 @@ bool FontData::CmdLayerSetImage(const Params& params)
     }
     MemoryImage* image = mApp ? mApp->LoadImageFile(path, true) : nullptr;
     if (!image)
-        return Error(L"Failed to Load Image");
+        return Error(L"Failed to Load Image '" + fileName + L"'");
     image->Palletize();
     mImageMap[path].reset(image);
     layer->mImage = image;

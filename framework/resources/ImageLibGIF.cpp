@@ -5,6 +5,8 @@
 #include "core/PakInterface.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace Dudi::ImageLib
@@ -15,6 +17,27 @@ namespace
 constexpr int kTableSize = 4096;
 // A minimum code size above this gives a clear code that does not fit the tables.
 constexpr int kMaxMinimumCodeSize = 11;
+
+// Up to this many pixels a cut file keeps its size; a larger image must have the data
+// that could fill it, so that a few bytes cannot make the reader clear a huge image.
+constexpr uint64_t kPixelsWithoutData = 1 << 20;
+
+// The most pixels the rest of the file could decode to: every code takes at least
+// minimumCodeSize + 1 bits, and the k-th code since a clear gives at most k pixels (no
+// more than the table holds).
+uint64_t MostDecodablePixels(PakFile* file, int minimumCodeSize)
+{
+    const long here = PakTell(file);
+    if (here < 0 || PakSeek(file, 0, SEEK_END) != 0)
+        return 0;
+    const long end = PakTell(file);
+    PakSeek(file, here, SEEK_SET);
+    if (end <= here)
+        return 0;
+    const uint64_t codes = uint64_t(end - here) * 8 / uint64_t(minimumCodeSize + 1);
+    const uint64_t rising = std::min<uint64_t>(codes, kTableSize);
+    return rising * (rising + 1) / 2 + (codes - rising) * kTableSize;
+}
 
 bool ReadBytes(PakFile* file, void* bytes, size_t count)
 {
@@ -261,6 +284,9 @@ std::unique_ptr<Image> ReadGIFImage(PakFile* file)
     if (!ReadBytes(file, &minimumCodeSize, 1) || minimumCodeSize > kMaxMinimumCodeSize)
         return nullptr;
 
+    const uint64_t pixels = uint64_t(width) * uint64_t(height);
+    if (pixels > kPixelsWithoutData && pixels > MostDecodablePixels(file, minimumCodeSize))
+        return nullptr;
     auto image = std::make_unique<Image>();
     if (!image->Create(width, height))
         return nullptr;

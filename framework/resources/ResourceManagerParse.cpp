@@ -122,7 +122,9 @@ bool ResourceManager::ParseResourcesFile(const std::string& fileName)
     {
         if (!mXMLParser->NextElement(&element))
         {
-            Fail(WStringToString(mXMLParser->GetErrorText()));
+            // A file that ends cleanly before any tag is told below as a missing tag.
+            if (mXMLParser->HasFailed())
+                Fail(WStringToString(mXMLParser->GetErrorText()));
             break;
         }
         if (element.mType == XML_START)

@@ -13,6 +13,10 @@ bool IsXMLSpace(wchar_t c)
     return (c >= 0x09 && c <= 0x0D) || c == 0x20;
 }
 
+// Every element carries the path of the tags around it, so a path without bound would
+// make reading a deeply nested file quadratic in its size.
+constexpr size_t kMostSectionLength = 4096;
+
 bool EndsWith(const std::wstring& text, wchar_t c)
 {
     return !text.empty() && text.back() == c;
@@ -69,6 +73,11 @@ bool XMLParser::CloseStartTag(XMLElement* element, std::wstring& attributeName,
     {
         const std::wstring endTag = L"</" + element->mValue + L">";
         mPushedBack.insert(mPushedBack.end(), endTag.rbegin(), endTag.rend());
+    }
+    if (mSection.size() + 1 + element->mValue.size() > kMostSectionLength)
+    {
+        Fail(L"Elements Nested Too Deeply");
+        return false;
     }
     if (!mSection.empty())
         mSection += L'/';

@@ -1,6 +1,8 @@
 #include "CXmlNode.h"
 
+#include "game/base/XmlNesting.h"
 #include "platform/files/FileOpen.h"
+#include "platform/system/DebugOutput.h"
 
 #include <tinyxml.h>
 
@@ -91,18 +93,59 @@ void ConvertXmlElements(const TiXmlNode* first, CXmlNode& parent)
 }
 } // namespace
 
+namespace
+{
+// The game's files are a few kilobytes and a few elements deep; TinyXML spends a stack
+// frame per level, so a hostile file must be refused before it parses.
+constexpr size_t kMostXmlBytes = 4 << 20;
+constexpr size_t kMostXmlNesting = 200;
+
 // The file is read here rather than by TinyXML, which believes the size that a folder
-// reports and tries to allocate that much.
+// reports and tries to allocate that much. Empty with the reason when it cannot be used.
+std::string ReadXmlText(const std::string& path, std::string& text)
+{
+    FILE* file = platform::OpenFile(path, "rb");
+    if (!file)
+        return "cannot be opened";
+    char buffer[16384];
+    size_t got = 0;
+    while (text.size() <= kMostXmlBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return "cannot be read";
+    if (text.size() > kMostXmlBytes)
+        return "is larger than " + std::to_string(kMostXmlBytes) + " bytes";
+    if (DeepestElementNesting(text, kMostXmlNesting) > kMostXmlNesting)
+        return "nests elements more than " + std::to_string(kMostXmlNesting) + " deep";
+    return {};
+}
+} // namespace
+
 std::unique_ptr<CXmlNode> LoadXmlFile(const std::string& path)
 {
     std::string text;
-    if (!platform::ReadWholeFile(path, text))
-        return nullptr;
+    std::string fault = ReadXmlText(path, text);
     TiXmlDocument document;
-    document.Parse(JoinLineEnds(text).c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    const TiXmlElement* rootElement = document.Error() ? nullptr : document.FirstChildElement();
-    if (!rootElement)
+    const TiXmlElement* rootElement = nullptr;
+    if (fault.empty())
+    {
+        document.Parse(JoinLineEnds(text).c_str(), nullptr, TIXML_ENCODING_LEGACY);
+        rootElement = document.Error() ? nullptr : document.FirstChildElement();
+        if (document.Error())
+            fault = "is not well-formed XML (" + std::string(document.ErrorDesc()) +
+                    (document.ErrorRow() > 0 ? " on line " + std::to_string(document.ErrorRow())
+                                             : std::string()) +
+                    ")";
+        else if (!rootElement)
+            fault = "holds no element";
+    }
+    if (!fault.empty())
+    {
+        platform::DebugOutput("XML file " + path + " " + fault + "\n");
         return nullptr;
+    }
     auto root = std::make_unique<CXmlNode>(rootElement->ValueStr());
     AddAttributes(*rootElement, *root);
     ConvertXmlElements(rootElement->FirstChild(), *root);

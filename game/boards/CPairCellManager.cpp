@@ -27,6 +27,10 @@ constexpr int kMaxDraws = 100;
 constexpr int kMaxLimitedDraws = 1000;
 // A grid larger than this is no level the screen can show.
 constexpr int kMaxGridSide = 64;
+// The logical screen the grid stands on, and the corner a level that misplaces it gets.
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr int kDefaultCorner = 100;
 
 // Kinds every data set has, for a level whose pool names none.
 const char* const kFallbackKinds[] = {"data/cells/rak.xml", "data/cells/yellow.xml",
@@ -196,7 +200,8 @@ void CPairCellManager::LoadSettings()
                 }
             }
         });
-    if (mCols < 1 || mRows < 1 || mCols > kMaxGridSide || mRows > kMaxGridSide || mCellSize < 1)
+    if (mCols < 1 || mRows < 1 || mCols > kMaxGridSide || mRows > kMaxGridSide || mCellSize < 1 ||
+        mCellSize > kScreenHeight)
     {
         ReportFileProblem("Level file", mLevelFile,
                           "the pairs grid is " + std::to_string(mCols) + " x " +
@@ -206,6 +211,8 @@ void CPairCellManager::LoadSettings()
         mRows = 10;
         mCellSize = 60;
     }
+    mAreaX = CornerOnScreen(mAreaX, kDefaultCorner, kScreenWidth, "game_arey_x_start", mLevelFile);
+    mAreaY = CornerOnScreen(mAreaY, kDefaultCorner, kScreenHeight, "game_arey_y_start", mLevelFile);
     if (mPool.GetEntries().empty())
     {
         ReportFileProblem("Level file", mLevelFile,

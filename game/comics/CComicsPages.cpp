@@ -11,6 +11,7 @@
 
 #include "graphics/Color.h"
 #include "graphics/Graphics.h"
+#include "platform/system/DebugOutput.h"
 
 #include <cstdlib>
 
@@ -20,19 +21,33 @@ namespace Dudi
 namespace
 {
 
-// The numbers of an attribute, empty unless there are exactly as many as wanted.
-std::vector<int> Numbers(const CXmlNode& node, const char* name, size_t wanted)
+// Far beyond any screen, and small enough that no sum or difference of two overflows.
+constexpr long kMostCoordinate = 1000000;
+
+// The numbers of an attribute, empty unless there are exactly as many as wanted. False,
+// with the fault in fault, when one lies beyond any screen.
+bool ReadNumbers(const CXmlNode& node, const char* name, size_t wanted, std::vector<int>& numbers,
+                 std::string& fault)
 {
+    numbers.clear();
     const CXmlAttribute* attribute = node.FindAttribute(name);
     if (!attribute)
-        return {};
+        return true;
     const std::vector<std::string> parts = SplitBySpaces(attribute->mValue);
     if (parts.size() != wanted)
-        return {};
-    std::vector<int> numbers;
+        return true;
     for (const std::string& part : parts)
-        numbers.push_back(int(std::strtol(part.c_str(), nullptr, 10)));
-    return numbers;
+    {
+        const long number = std::strtol(part.c_str(), nullptr, 10);
+        if (number < -kMostCoordinate || number > kMostCoordinate)
+        {
+            fault = std::string(name) + " \"" + attribute->mValue + "\" is out of range";
+            numbers.clear();
+            return false;
+        }
+        numbers.push_back(int(number));
+    }
+    return true;
 }
 
 } // namespace
@@ -56,12 +71,20 @@ void CComicsPages::Load()
         if (panel.GetName() != "image")
             continue;
         ComicsPageItem item;
+        std::vector<int> rect;
+        std::vector<int> pos;
+        std::string fault;
+        if (!ReadNumbers(panel, "image_rect", 4, rect, fault) ||
+            !ReadNumbers(panel, "pos", 2, pos, fault))
+        {
+            platform::DebugOutput("Comic page " + mPageFile + ": " + fault +
+                                  "; the picture is left out\n");
+            continue;
+        }
         if (const CXmlAttribute* image = panel.FindAttribute("image"))
             item.image = mHost.GetImage(image->mValue);
-        const std::vector<int> rect = Numbers(panel, "image_rect", 4);
         if (!rect.empty())
             item.source = Rect(rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]);
-        const std::vector<int> pos = Numbers(panel, "pos", 2);
         if (!pos.empty())
         {
             item.x = float(pos[0]);
@@ -73,9 +96,15 @@ void CComicsPages::Load()
             if (caption.GetName() != "text")
                 continue;
             ComicsPageText text;
+            std::vector<int> at;
+            if (!ReadNumbers(caption, "pos", 2, at, fault))
+            {
+                platform::DebugOutput("Comic page " + mPageFile + ": " + fault +
+                                      "; the text is left out\n");
+                continue;
+            }
             if (const CXmlAttribute* id = caption.FindAttribute("text"))
                 text.text = mHost.GetText(int(std::strtol(id->mValue.c_str(), nullptr, 10)));
-            const std::vector<int> at = Numbers(caption, "pos", 2);
             if (!at.empty())
             {
                 text.x = float(at[0]);

@@ -34,7 +34,7 @@ CCellManager::CCellManager(BoardHost& host, PresentationSink& presentation,
                            const CellManagerSettings& settings, const std::string& levelFile)
     : mHost(host), mPresentation(presentation), mLevelFile(levelFile), mSettings(settings)
 {
-    CheckGridSize();
+    CheckGridSettings();
     BuildPool();
     mGrid.resize(static_cast<size_t>(mSettings.cols * mSettings.rows));
     Refill(true);

@@ -142,7 +142,7 @@ private:
         Down,
     };
 
-    void CheckGridSize();
+    void CheckGridSettings();
     void BuildPool();
     int Index(int col, int row) const { return col + row * mSettings.cols; }
     // The grid slot holding the cell; null when the grid does not hold it.

@@ -124,6 +124,24 @@ int FitCount(int value, int fallback, int cellSize, int span, const char* attrib
     return fitted;
 }
 
+// Placements outside the grid are left out: the grid's arithmetic must never meet them.
+void KeepPlacementsInGrid(std::vector<CellPlacement>& placements, int cols, int rows,
+                          const char* list, const std::string& levelFile)
+{
+    const auto outside = [&](const CellPlacement& placement)
+    {
+        if (placement.x >= 0 && placement.x < cols && placement.y >= 0 && placement.y < rows)
+            return false;
+        ReportFileProblem("Level file", levelFile,
+                          std::string("the cell of ") + list + " at " +
+                              std::to_string(placement.x) + "," + std::to_string(placement.y) +
+                              " is outside the grid; it is left out");
+        return true;
+    };
+    placements.erase(std::remove_if(placements.begin(), placements.end(), outside),
+                     placements.end());
+}
+
 } // namespace
 
 CellManagerSettings CCellManager::LoadSettings(const std::string& levelFile)
@@ -218,7 +236,7 @@ void CCellManager::ScaleDynamicDifficulty(int restarts)
         mPool.AddWeight(config, prob * static_cast<float>(restarts));
 }
 
-void CCellManager::CheckGridSize()
+void CCellManager::CheckGridSettings()
 {
     if (mSettings.cellSize < 1 || mSettings.cellSize > kScreenHeight)
     {
@@ -231,6 +249,14 @@ void CCellManager::CheckGridSize()
                               kScreenWidth, "x_cells_count", mLevelFile);
     mSettings.rows = FitCount(mSettings.rows, CellManagerSettings().rows, mSettings.cellSize,
                               kScreenHeight, "y_cells_count", mLevelFile);
+    mSettings.areaX = CornerOnScreen(mSettings.areaX, CellManagerSettings().areaX, kScreenWidth,
+                                  "game_arey_x_start", mLevelFile);
+    mSettings.areaY = CornerOnScreen(mSettings.areaY, CellManagerSettings().areaY, kScreenHeight,
+                                  "game_arey_y_start", mLevelFile);
+    KeepPlacementsInGrid(mSettings.collectCells, mSettings.cols, mSettings.rows, "CollectCells",
+                         mLevelFile);
+    KeepPlacementsInGrid(mSettings.freeCells, mSettings.cols, mSettings.rows, "FreeCells",
+                         mLevelFile);
 }
 
 void CCellManager::BuildPool()

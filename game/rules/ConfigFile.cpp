@@ -90,4 +90,15 @@ void ReportFileProblem(const std::string& kind, const std::string& path, const s
     platform::DebugOutput(kind + " " + path + ": " + text + "\n");
 }
 
+int CornerOnScreen(int value, int fallback, int span, const char* attribute,
+                   const std::string& levelFile)
+{
+    if (value >= 0 && value < span)
+        return value;
+    ReportFileProblem("Level file", levelFile,
+                      std::string(attribute) + " " + std::to_string(value) +
+                          " is off the screen; using " + std::to_string(fallback));
+    return fallback;
+}
+
 } // namespace Dudi

@@ -28,4 +28,9 @@ bool ReadPoint(const XMLElement& element, const wchar_t* name, float& x, float& 
 // "Level file data/x.xml: text" on the debug output.
 void ReportFileProblem(const std::string& kind, const std::string& path, const std::string& text);
 
+// A level's grid corner on the logical screen, from 0 to below span: the value itself, or
+// else the fallback, reported.
+int CornerOnScreen(int value, int fallback, int span, const char* attribute,
+                   const std::string& levelFile);
+
 } // namespace Dudi

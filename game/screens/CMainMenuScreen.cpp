@@ -2,6 +2,8 @@
 // profiles button, the idle fade and the dialogs it opens.
 #include "CMainMenuScreen.h"
 
+#include "platform/system/DebugOutput.h"
+
 #include "CButton.h"
 #include "COptionsDialog.h"
 #include "CUserManagerDialog.h"
@@ -119,6 +121,9 @@ std::vector<MenuPicture> ReadMenuBackground(GameApp* app, const std::string& pat
         if (const CXmlAttribute* name = child->FindAttribute("name"))
         {
             MemoryImage* image = app->GetImage(name->mValue);
+            if (!image)
+                platform::DebugOutput(path + " names the picture " + name->mValue +
+                                      ", which cannot be loaded\n");
             // A full-screen background is drawn opaque.
             if (image && image->GetWidth() == 1024 && image->GetHeight() == 768)
                 SetImageAlpha(image, 255, false);

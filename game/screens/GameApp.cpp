@@ -3,6 +3,8 @@
 // win-caption letters and the teardown in order.
 #include "GameApp.h"
 
+#include "platform/system/DebugOutput.h"
+
 #include "CCloseAppDialog.h"
 #include "CCompetitionScreen.h"
 #include "CCreditsScreen.h"
@@ -173,6 +175,9 @@ void GameApp::Initialize()
     mOxygenImage.reset(LoadImageFile("images/hud/oxygen", true));
     mCustomCursors = true;
     mCursorImages[0] = GetImage(kPointerImage);
+    if (!mCursorImages[0])
+        platform::DebugOutput(std::string("The pointer picture ") + kPointerImage +
+                              " cannot be loaded: the system's arrow is shown\n");
     SetMusicLevel(mMusicVolume);
     SetEffectsLevel(mSfxVolume);
     LoadWinImages();
@@ -203,7 +208,9 @@ void GameApp::LoadWinImages()
         if (const CXmlAttribute* name = child->FindAttribute("name"))
         {
             letter.mName = name->mValue;
-            GetImage(letter.mName);
+            if (!GetImage(letter.mName))
+                platform::DebugOutput("data/win_images.xml names the picture " + letter.mName +
+                                      ", which cannot be loaded\n");
         }
         if (const CXmlAttribute* width = child->FindAttribute("width"))
             letter.mWidth = LeadingFloat(width->mValue.c_str());

@@ -12,12 +12,12 @@ void CGameTexts::Load(const std::string& path)
     WideTextFile file;
     if (!file.Open(path, WideTextFile::Form::UnicodeText))
     {
-        platform::DebugOutput(path + " cannot be read: every game text is empty");
+        platform::DebugOutput(path + " cannot be read: every game text is empty\n");
         return;
     }
     Read(file);
     if (mTexts.empty())
-        platform::DebugOutput(path + " holds no text: every game text is empty");
+        platform::DebugOutput(path + " holds no text: every game text is empty\n");
 }
 
 void CGameTexts::Read(WideTextFile& file)

@@ -16,6 +16,7 @@
 #include "core/AppDataFolder.h"
 #include "platform/files/Folders.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/system/DebugOutput.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/WinCodes.h"
 
@@ -221,6 +222,42 @@ TEST_F(DemoPlaybackTest, RunningToTheEndGivesTheSameCallsAndStopsThere)
     { return Journal(calls.begin(), std::find(calls.begin(), calls.end(), "update 40")); };
     EXPECT_EQ(upToEnd(journal), upToEnd(recorded));
     EXPECT_NE(std::find(journal.begin(), journal.end(), "up 70,80 1"), journal.end());
+}
+
+TEST_F(DemoPlaybackTest, AStreamThatCannotBeReadOrEndsBeforeTheLoadingEndsThePlaybackWithAMessage)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> stream;
+        const char* fault;
+    };
+    // Sixteen zero bits: a mouse move at update 0 whose coordinates are missing; eight
+    // zero bits: not even one command.
+    const Case cases[] = {
+        {"UnreadableCommand", {0x00, 0x00}, "its recorded input cannot be read after update 0."},
+        {"EndsBeforeTheLoading", {0x00}, "its recorded input ends before the loading completes."},
+    };
+    Run(true, 5, {});
+    Dudi::DemoFile recorded;
+    std::string error;
+    ASSERT_TRUE(Dudi::LoadDemoFile(demoFile, nullptr, recorded, error)) << error;
+    for (const Case& c : cases)
+    {
+        Dudi::DemoFile demo = recorded;
+        demo.stream = c.stream;
+        demo.totalUpdates = 3000;
+        std::ofstream(demoFile, std::ios::binary | std::ios::trunc) << Dudi::WriteDemoFile(demo);
+        std::string log;
+        platform::SetDebugSink([&](const std::string& line) { log += line; });
+        int updates = 0;
+        Run(false, 3000, {}, &updates);
+        platform::SetDebugSink(nullptr);
+        EXPECT_LT(updates, 100) << c.name;
+        EXPECT_NE(log.find("The demo file " + demoFile + " cannot be played on: " + c.fault),
+                  std::string::npos)
+            << c.name << ": " << log;
+    }
 }
 
 TEST_F(DemoPlaybackTest, HeldAtTheEndThePlaybackSleepsAsAnIdleLoopDoes)
@@ -554,7 +591,7 @@ TEST_F(DemoRefusedAtStartTest, AFileThatCannotBePlayedEndsStartUpWithAFailure)
     Journal journal;
     WindowTestApp app(journal);
     app.SplitCommandLine("-play -demofile=" + path);
-    EXPECT_EXIT(app.Initialize(), testing::ExitedWithCode(1), "FATAL ERROR: Invalid demo file\\.");
+    EXPECT_EXIT(app.Initialize(), testing::ExitedWithCode(1), "FATAL ERROR: Invalid demo file .*bad\\.dmo\\.");
 
     WindowTestApp missing(journal);
     missing.SplitCommandLine("-play -demofile=" + folder.Path() + "none.dmo");

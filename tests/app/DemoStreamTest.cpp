@@ -245,6 +245,18 @@ const RefusedCase kRefused[] = {
     {"EmptyStream", Header(DemoFile::kMagic, 2, "1.0") + U32(4) + U32(0) + U32(1),
      "Invalid demo file."},
     {"CutInTheHeader", Header(DemoFile::kMagic, 2, "1.0").substr(0, 9), "Invalid demo file."},
+    {"VersionZero", Header(DemoFile::kMagic, 0, "1.0") + U32(1) + "\x01",
+     "Invalid demo file. Its format version 0 is not one this program plays."},
+    {"VersionAfterTheCurrent", Header(DemoFile::kMagic, 3, "1.0") + U32(4) + U32(0) + U32(1) + "\x01",
+     "Invalid demo file. Its format version 3 is not one this program plays."},
+    {"VersionAllOnes",
+     Header(DemoFile::kMagic, 0xFFFFFFFF, "1.0") + U32(4) + U32(0) + U32(1) + "\x01",
+     "Invalid demo file. Its format version 4294967295 is not one this program plays."},
+    {"UpdateCountPastAnInt",
+     Header(DemoFile::kMagic, 2, "1.0") + U32(4) + U32(0) + U32(0x80000000) + "\x01",
+     "Invalid demo file. Its update count 2147483648 is more than a run can have."},
+    {"UpdateCountAllOnes", Header(DemoFile::kMagic, 1, "1.0") + U32(0xFFFFFFFF) + "\x01",
+     "Invalid demo file. Its update count 4294967295 is more than a run can have."},
 };
 
 class DemoRefusedTest : public testing::TestWithParam<RefusedCase>
@@ -271,6 +283,14 @@ TEST(DemoFileTest, AMissingFileIsNamedInTheError)
     std::string error;
     EXPECT_FALSE(Dudi::LoadDemoFile(folder.Path() + "none.dmo", nullptr, read, error));
     EXPECT_EQ(error, "Demo file not found: " + folder.Path() + "none.dmo");
+
+    const std::string damaged = folder.Write("bad.dmo", Header(DemoFile::kMagic, 0, "1.0") + U32(1));
+    EXPECT_FALSE(Dudi::LoadDemoFile(damaged, nullptr, read, error));
+    EXPECT_EQ(error, "Invalid demo file " + damaged +
+                         ". Its format version 0 is not one this program plays.");
+    const std::string cut = folder.Write("cut.dmo", "\x78\xEF");
+    EXPECT_FALSE(Dudi::LoadDemoFile(cut, nullptr, read, error));
+    EXPECT_EQ(error, "Invalid demo file " + cut + ".");
 }
 
 } // namespace

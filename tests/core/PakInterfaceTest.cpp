@@ -470,6 +470,28 @@ TEST(PakMount, SpecialTablesAndMissingArchives)
     EXPECT_EQ(pak.mPakCollections.size(), 1u);
 }
 
+TEST(PakMount, EntryNamesWrittenWithSlashesAreFoundAsAnyOther)
+{
+    TempFolder folder;
+    ScopedWorkingFolder working(folder.Path());
+    std::string bytes = Header() + Entry("data/levels/one.xml", 3) + Entry("data\\two.xml", 2) +
+                        "\x80" + "abcde";
+    Dudi::PakFormat::Scramble(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
+    folder.Write("main.pak", bytes);
+
+    PakInterface pak;
+    ASSERT_TRUE(pak.MountPakFile("main.pak"));
+    for (const char* name : {"data/levels/one.xml", "DATA\\Levels\\One.xml", "data\\two.xml",
+                             "data/two.xml"})
+    {
+        PakFile* file = pak.FOpen(name, "rb");
+        ASSERT_NE(file, nullptr) << name;
+        EXPECT_NE(file->mRecord, nullptr) << name;
+        pak.FClose(file);
+    }
+    EXPECT_EQ(pak.mPakRecordMap.at("DATA\\LEVELS\\ONE.XML").mFileName, "data\\levels\\one.xml");
+}
+
 TEST_F(PakTest, AccessorsUseThePublishedLayerOrPlainStreams)
 {
     ASSERT_EQ(Dudi::LookupPakInterface(), Dudi::gPakInterface);

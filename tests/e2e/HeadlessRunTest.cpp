@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -90,6 +91,112 @@ TEST(HeadlessRun, ABrokenManifestEndsTheStartWithAFatalErrorNamingIt)
     ASSERT_NE(box, std::string::npos) << log;
     EXPECT_NE(log.find("data/resourcemanifest/menu.xml", box), std::string::npos) << log;
 }
+
+// A copy of the program beside a copy of the build's data, which the test may damage.
+class DamagedData
+{
+public:
+    DamagedData()
+    {
+        const std::filesystem::path built = std::filesystem::path(GAME_PROGRAM).parent_path();
+        std::filesystem::copy_file(GAME_PROGRAM, program);
+        for (const char* part : {"images", "IMAGES", "particles", "fonts", "sounds", "music"})
+            std::filesystem::create_directory_symlink(built / part, folder.Path() + part);
+        std::filesystem::copy(built / "data", folder.Path() + "data",
+                              std::filesystem::copy_options::recursive);
+    }
+
+    std::string Read(const std::string& relative) const { return Slurp(folder.Path() + relative); }
+    void Write(const std::string& relative, const std::string& bytes) const
+    {
+        std::ofstream(folder.Path() + relative, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    testing_support::TempFolder folder;
+    const std::string program = folder.Path() + "azure_shoal_bazaar";
+};
+
+struct DamageCase
+{
+    const char* name;
+    std::function<void(const DamagedData&)> damage;
+    // What the output must say; a fatal fault ends the start with a box.
+    std::string message;
+    bool fatal;
+};
+
+class DamagedDataTest : public testing::TestWithParam<DamageCase>
+{
+};
+
+TEST_P(DamagedDataTest, TheStartNamesTheDamagedFileAndItsFault)
+{
+    DamagedData data;
+    GetParam().damage(data);
+    const std::string output = data.folder.Path() + "output.txt";
+    testing_support::ChildProcess game({data.program}, output,
+                                       {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.Started());
+    if (GetParam().fatal)
+    {
+        EXPECT_EQ(game.Wait(60000), 1);
+        const std::string log = Slurp(output);
+        const size_t box = log.find("FATAL ERROR: ");
+        ASSERT_NE(box, std::string::npos) << log;
+        EXPECT_NE(log.find(GetParam().message, box), std::string::npos) << log;
+        return;
+    }
+    const bool named = WaitForText(output, GetParam().message);
+    game.Terminate();
+    game.Wait(10000);
+    EXPECT_TRUE(named) << Slurp(output);
+}
+
+std::string NestedDeep()
+{
+    std::string text;
+    for (int i = 0; i < 60000; ++i)
+        text += "<a>";
+    return text;
+}
+
+// The damage that makes the first name="..." of the list name a picture there is not.
+std::function<void(const DamagedData&)> NameTheFirstPicture(const std::string& list,
+                                                            const std::string& picture)
+{
+    return [=](const DamagedData& data)
+    {
+        std::string text = data.Read(list);
+        const size_t name = text.find("name=\"") + 6;
+        text.replace(name, text.find('"', name) - name, picture);
+        data.Write(list, text);
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedDataTest,
+    testing::Values(
+        DamageCase{"MenuGarbage",
+                   [](const DamagedData& data)
+                   { data.Write("data/mainMenu.xml", "<MainMenu><Objects></MainMenu>"); },
+                   "XML file data/mainMenu.xml is not well-formed", false},
+        DamageCase{"MenuNestedTooDeep",
+                   [](const DamagedData& data) { data.Write("data/mainMenu.xml", NestedDeep()); },
+                   "XML file data/mainMenu.xml nests elements more than 200 deep", false},
+        DamageCase{"MenuNamesAMissingPicture",
+                   NameTheFirstPicture("data/mainMenu.xml", "images/none/picture"),
+                   "data/mainMenu.xml names the picture images/none/picture, which cannot be loaded", false},
+        DamageCase{"WinImagesEmpty",
+                   [](const DamagedData& data) { data.Write("data/win_images.xml", ""); },
+                   "XML file data/win_images.xml is not well-formed", false},
+        DamageCase{"WinImagesNameAMissingLetter",
+                   NameTheFirstPicture("data/win_images.xml", "images/win/none"),
+                   "data/win_images.xml names the picture images/win/none, which cannot be loaded", false},
+        DamageCase{"EmptyManifest",
+                   [](const DamagedData& data) { data.Write("data/resourcemanifest/menu.xml", ""); },
+                   "Expecting ResourceManifest tag on Line 1 in File 'data/resourcemanifest/menu.xml'",
+                   true}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST(HeadlessRun, AnUnknownOptionEndsStartUpWithAFailure)
 {

@@ -195,7 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"List Size Mismatch"},
                   false},
         ErrorCase{
-            "MissingImage", "LayerSetImage Main 'none.png';", {"Failed to Load Image"}, false},
+            "MissingImage", "LayerSetImage Main 'none.png';", {"Failed to Load Image 'none.png'"},
+            false},
+        ErrorCase{"MissingImageByName",
+                  "Define Picture 'none.png';\nLayerSetImage Main Picture;",
+                  {"Failed to Load Image 'none.png'"},
+                  false},
         ErrorCase{"MapWithoutImage",
                   "CreateLayer Bare; LayerSetImageMap Bare ('a') ((0 0 1 1));",
                   {"Layer image not set"},

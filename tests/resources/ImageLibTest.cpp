@@ -339,6 +339,30 @@ std::string GifBytes(const std::vector<int>& bytes)
     return out;
 }
 
+// A few bytes that declare a huge image must not make the reader clear one: beyond a
+// million pixels, an image needs the data that could fill it.
+TEST(GIF, ALargeSizeWithoutTheDataToFillItGivesNothing)
+{
+    const auto file = [](int width, int height, size_t dataBytes)
+    {
+        std::string bytes = GifBytes({'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x2C, 0, 0,
+                                      0, 0, width & 0xFF, width >> 8, height & 0xFF, height >> 8,
+                                      0, 2, 2, 0x44});
+        return bytes + std::string(dataBytes, '\x01');
+    };
+    EXPECT_EQ(FromBytes(ImageLib::ReadGIFImage, file(8192, 8191, 0)), nullptr);
+    EXPECT_EQ(FromBytes(ImageLib::ReadGIFImage, file(65535, 65535, 100000)), nullptr);
+    // A million pixels or fewer keep their size however little data follows.
+    const std::unique_ptr<Image> small = FromBytes(ImageLib::ReadGIFImage, file(1024, 1024, 0));
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->GetWidth(), 1024);
+    // Enough bytes to decode the pixels, were they all codes of one long run.
+    const std::unique_ptr<Image> filled =
+        FromBytes(ImageLib::ReadGIFImage, file(2048, 1024, 3000));
+    ASSERT_NE(filled, nullptr);
+    EXPECT_EQ(filled->GetHeight(), 1024);
+}
+
 TEST(GIF, BadFilesGiveNothing)
 {
     // A minimum code size of 12 would give a clear code beyond the 4096-entry tables.

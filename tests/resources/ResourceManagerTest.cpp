@@ -269,7 +269,8 @@ const std::string kHead = "<ResourceManifest>\n<Resources id=\"G\">\n";
 INSTANTIATE_TEST_SUITE_P(
     Failures, ManifestFailureTest,
     testing::Values(
-        FailureCase{"EmptyFile", "", "", 1},
+        FailureCase{"EmptyFile", "", "Expecting ResourceManifest tag", 1},
+        FailureCase{"OnlyAComment", "<!-- nothing -->\n", "Expecting ResourceManifest tag", 2},
         FailureCase{"WrongRoot", "<Manifest>\n</Manifest>", "Expecting ResourceManifest tag", 1},
         FailureCase{"SectionOutsideResources", "<ResourceManifest>\n<Images/>",
                     "Invalid Section 'Images'", 2},

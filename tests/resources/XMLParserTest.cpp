@@ -201,6 +201,26 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"Utf8WithoutSignatureIsLatin1", "<t>\xC3\xA9</t>", L"\u00C3\u00A9"}),
     [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
 
+// depth elements named name, each inside the one before, all closed.
+std::string Nested(size_t depth, const std::string& name)
+{
+    std::string text;
+    for (size_t i = 0; i < depth; ++i)
+        text += "<" + name + ">";
+    for (size_t i = 0; i < depth; ++i)
+        text += "</" + name + ">";
+    return text;
+}
+
+TEST(XMLParser, NestingUpToTheBoundReadsToTheEnd)
+{
+    const Parsed parsed = Parse(Nested(2048, "b"));
+    EXPECT_FALSE(parsed.failed) << Dudi::WStringToString(parsed.error);
+    ASSERT_EQ(parsed.elements.size(), 4096u);
+    EXPECT_EQ(parsed.elements[2047].mSection.size(), 2047u * 2 - 1);
+    EXPECT_EQ(parsed.elements[4095].mSection, L"b");
+}
+
 struct ErrorCase
 {
     const char* name;
@@ -236,7 +256,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ControlCharacter", "<a>\x01</a>", L"Illegal Character", 1},
         ErrorCase{"Utf8Overlong", "\xEF\xBB\xBF<a>\xC0\x80</a>", L"Illegal Character", 1},
         ErrorCase{"Utf8Surrogate", "\xEF\xBB\xBF<a>\xED\xA0\x80</a>", L"Illegal Character", 1},
-        ErrorCase{"Utf8CutOff", "\xEF\xBB\xBF<a>\xE4\xB8", L"Illegal Character", 1}),
+        ErrorCase{"Utf8CutOff", "\xEF\xBB\xBF<a>\xE4\xB8", L"Illegal Character", 1},
+        ErrorCase{"NestedPastTheBound", Nested(2049, "b"), L"Elements Nested Too Deeply", 1},
+        ErrorCase{"NameLongerThanTheBound", Nested(1, std::string(4097, 'n')),
+                  L"Elements Nested Too Deeply", 1}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 TEST(XMLParser, WhitespaceAfterTheLastTagEndsCleanly)

@@ -1,8 +1,12 @@
 #include "game/base/CXmlNode.h"
+#include "game/base/XmlNesting.h"
+#include "platform/system/DebugOutput.h"
 
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -85,29 +89,92 @@ struct NullCase
 {
     const char* name;
     std::string xml;
+    const char* fault;
 };
 
 class XmlNullTest : public testing::TestWithParam<NullCase>
 {
 };
 
-TEST_P(XmlNullTest, GivesNoTree)
+std::string Nested(size_t depth, const std::string& open, const std::string& close)
+{
+    std::string text;
+    for (size_t i = 0; i < depth; ++i)
+        text += open;
+    for (size_t i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+TEST_P(XmlNullTest, GivesNoTreeAndLogsOneLineNamingTheFileAndTheFault)
 {
     TempFolder folder;
-    EXPECT_EQ(LoadXmlFile(folder.Write("t.xml", GetParam().xml)), nullptr);
+    std::string log;
+    platform::SetDebugSink([&](const std::string& line) { log += line; });
+    const std::string path = folder.Write("t.xml", GetParam().xml);
+    EXPECT_EQ(LoadXmlFile(path), nullptr);
+    platform::SetDebugSink(nullptr);
+    EXPECT_EQ(log.find(path), log.find("XML file ") + 9) << log;
+    EXPECT_NE(log.find(GetParam().fault), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(log.back(), '\n');
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, XmlNullTest,
-    testing::Values(NullCase{"Empty", ""}, NullCase{"OnlySpaces", " \n\t "},
-                    NullCase{"SyntaxError", "<R><A></R>"}, NullCase{"Truncated", "<R><A x=\"1"},
-                    NullCase{"NoElement", "<?xml version=\"1.0\"?><!-- nothing -->"},
+    testing::Values(NullCase{"Empty", "", "not well-formed"},
+                    NullCase{"OnlySpaces", " \n\t ", "not well-formed"},
+                    NullCase{"SyntaxError", "<R><A></R>", "not well-formed"},
+                    NullCase{"Truncated", "<R><A x=\"1", "not well-formed"},
+                    NullCase{"NoElement", "<?xml version=\"1.0\"?><!-- nothing -->", "no element"},
                     // TinyXML's legacy encoding does not know the UTF-8 signature.
-                    NullCase{"Utf8Signature", "\xEF\xBB\xBF<R/>"},
-                    NullCase{"Utf16", std::string("<\0R\0/\0>\0", 8)},
+                    NullCase{"Utf8Signature", "\xEF\xBB\xBF<R/>", "not well-formed"},
+                    NullCase{"Utf16", std::string("<\0R\0/\0>\0", 8), "no element"},
                     // TinyXML refuses an attribute given twice.
-                    NullCase{"DuplicateAttribute", "<R a=\"1\" a=\"2\"/>"}),
+                    NullCase{"DuplicateAttribute", "<R a=\"1\" a=\"2\"/>", "not well-formed"},
+                    // Each of these would take TinyXML's recursion past the stack.
+                    NullCase{"DeepElements", Nested(60000, "<a>", "</a>"), "more than 200 deep"},
+                    NullCase{"DeepBehindFalseEnds",
+                             Nested(60000, "<a k=\"/></a>\" j='</a>'><!-- </a> --><![CDATA[</a>]]>",
+                                    "</a>"),
+                             "more than 200 deep"},
+                    NullCase{"DeepBehindDeclarations",
+                             Nested(60000, "<?xml version=\"</a>/>\"?><!x><a>", "</a>"),
+                             "more than 200 deep"},
+                    NullCase{"Huge", "<R>" + std::string(5 << 20, ' ') + "</R>",
+                             "larger than 4194304 bytes"}),
     [](const testing::TestParamInfo<NullCase>& info) { return info.param.name; });
+
+// Whatever the markup hides its ends in, the count is never below the depth TinyXML builds.
+TEST(XmlTree, NestingCountIsNeverBelowTheTreeTinyXmlBuilds)
+{
+    const std::pair<std::string, std::string> levels[] = {
+        {"<a>", "</a>"},
+        {"<a k=\"/></a>\">", "</a >"},
+        {"<a k = '</a>'>", "</a>"},
+        {"<a><!-- </a> -->", "</a>"},
+        {"<a><![CDATA[</a>]]>", "</a>"},
+        {"<?XML version=\"</a>\" other=\"x\"?><a>", "</a>"},
+        {"<a><!DOCTYPE \"<b>\">", "</a>"},
+        {"<_a k=v>text > ", "</_a>"},
+        {"<\xE9>", "</\xE9>"},
+    };
+    for (const auto& level : levels)
+    {
+        for (size_t depth : {1, 2, 5})
+        {
+            TempFolder folder;
+            const std::string text = Nested(depth, level.first, level.second);
+            const std::unique_ptr<CXmlNode> root = LoadXmlFile(folder.Write("t.xml", text));
+            ASSERT_TRUE(root) << text;
+            size_t built = 1;
+            for (const CXmlNode* node = root.get(); node->GetChildCount() > 0;
+                 node = node->GetChild(0))
+                ++built;
+            EXPECT_EQ(DeepestElementNesting(text, 100), built) << text;
+        }
+    }
+}
 
 TEST(XmlTree, MissingFileOrFolderGivesNoTreeAndPathsAreResolvedLikeEveryPlainFile)
 {

@@ -4,6 +4,8 @@
 
 #include "support/TempFolder.h"
 
+#include "platform/system/DebugOutput.h"
+
 #include "core/MersenneTwister.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +137,32 @@ TEST_F(PairGrid, SizesNoScreenCanShowFallBackToTheDefaultGrid)
     auto grid = Make(Level(0, 5000, {"data/cells/a.xml"}));
     EXPECT_EQ(10, grid->GetCols());
     EXPECT_EQ(10, grid->GetRows());
+}
+
+// Numbers far outside the screen must never reach the arithmetic of cell positions.
+TEST_F(PairGrid, CornersAndCellSizesOffTheScreenAreReportedAndReplaced)
+{
+    const std::string fish = CellFile("fish.xml", "blue");
+    const std::string level = mFolder.Write(
+        "huge.xml", "<Root_Element><PairsConfig/><CellManagerSettings x_cells_count=\"4\" "
+                    "y_cells_count=\"4\" cell_size=\"2147483647\" "
+                    "game_arey_x_start=\"2147483647\" game_arey_y_start=\"-2147483648\">"
+                    "<CellsConfigs><Cell config=\"" + fish + "\"/></CellsConfigs>"
+                    "</CellManagerSettings></Root_Element>");
+    std::string log;
+    platform::SetDebugSink([&](const std::string& line) { log += line; });
+    auto grid = Make(level);
+    platform::SetDebugSink(nullptr);
+    EXPECT_EQ(10, grid->GetCols());
+    EXPECT_EQ(100, grid->GetAreaX());
+    EXPECT_EQ(100, grid->GetAreaY());
+    EXPECT_FLOAT_EQ(100.0f + 60.0f, grid->GetCell(1, 0)->GetX());
+    EXPECT_NE(log.find("Level file " + level + ": the pairs grid is 4 x 4 of 2147483647 pixels"),
+              std::string::npos) << log;
+    EXPECT_NE(log.find("game_arey_x_start 2147483647 is off the screen; using 100"),
+              std::string::npos) << log;
+    EXPECT_NE(log.find("game_arey_y_start -2147483648 is off the screen; using 100"),
+              std::string::npos) << log;
 }
 
 struct FillCase

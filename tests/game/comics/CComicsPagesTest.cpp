@@ -6,6 +6,8 @@
 #include "support/MemoryScreen.h"
 #include "support/TempFolder.h"
 
+#include "platform/system/DebugOutput.h"
+
 #include <gtest/gtest.h>
 
 namespace comics_testing
@@ -60,6 +62,46 @@ TEST_F(ComicsPages, PanelsAndCaptionsAreRead)
     EXPECT_FLOAT_EQ(items[0].texts[0].y, 50);
     EXPECT_EQ(items[1].source, Dudi::Rect(0, 0, 1024, 768)) << "three numbers are not a rectangle";
     EXPECT_FLOAT_EQ(items[1].x, 0);
+}
+
+TEST_F(ComicsPages, NumbersBeyondAnyScreenLeaveTheirPictureOrTextOutAndNameThePage)
+{
+    struct Case
+    {
+        const char* panel;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"<image image_rect=\"-2147483648 0 2147483647 10\"/>",
+         "image_rect \"-2147483648 0 2147483647 10\" is out of range; the picture is left out"},
+        {"<image image_rect=\"0 0 10 10\" pos=\"9999999999 0\"/>",
+         "pos \"9999999999 0\" is out of range; the picture is left out"},
+        {"<image><text text=\"1\" pos=\"0 -2147483649\"/><text text=\"2\"/></image>",
+         "pos \"0 -2147483649\" is out of range; the text is left out"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string log;
+        platform::SetDebugSink([&](const std::string& line) { log += line; });
+        const std::string page = Page("p.xml", std::string(c.panel) +
+                                                   "<image image_rect=\"-1000000 0 1000000 10\" "
+                                                   "pos=\"1000000 -1000000\"/>");
+        CComicsPages pages(mHost, page);
+        platform::SetDebugSink(nullptr);
+        EXPECT_EQ(log, "Comic page " + page + ": " + c.report + "\n") << c.panel;
+        const auto& items = pages.GetItems();
+        ASSERT_FALSE(items.empty()) << c.panel;
+        EXPECT_EQ(items.back().source, Dudi::Rect(-1000000, 0, 2000000, 10)) << c.panel;
+        EXPECT_FLOAT_EQ(items.back().y, -1000000) << c.panel;
+        const bool textLeftOut = items.size() == 2;
+        if (textLeftOut)
+        {
+            ASSERT_EQ(items[0].texts.size(), 1u);
+            EXPECT_EQ(items[0].texts[0].text, L"text 2");
+        }
+        else
+            EXPECT_EQ(items.size(), 1u) << c.panel;
+    }
 }
 
 TEST_F(ComicsPages, PanelsFadeInAndHoldOneAfterAnother)

@@ -210,6 +210,63 @@ INSTANTIATE_TEST_SUITE_P(
                     GridSizeCase{"LargestCells", 256, 4, 3, 256, 4, 3, false}),
     [](const testing::TestParamInfo<GridSizeCase>& info) { return info.param.name; });
 
+struct PlacementCase
+{
+    const char* name;
+    int areaX, areaY;
+    CellPlacement placement;
+    int wantAreaX, wantAreaY;
+    bool kept;
+    const char* report;
+};
+
+class PlacementTest : public testing::TestWithParam<PlacementCase>
+{
+};
+
+// Numbers far outside the grid must never reach the grid's arithmetic.
+TEST_P(PlacementTest, CornersAndCellsOutsideTheGridAreReportedAndLeftOut)
+{
+    const PlacementCase& c = GetParam();
+    CellManagerSettings settings = GridFixture::FillerSettings();
+    settings.cols = 8;
+    settings.rows = 6;
+    settings.areaX = c.areaX;
+    settings.areaY = c.areaY;
+    settings.freeCells = {c.placement};
+    settings.collectCells = {{c.placement.x, c.placement.y, "data/cells/e.xml"}};
+    DebugCapture debug;
+    RulesParts rules;
+    CCellManager manager(rules.host, rules.presentation, settings, "placed.xml");
+    EXPECT_EQ(manager.GetSettings().areaX, c.wantAreaX);
+    EXPECT_EQ(manager.GetSettings().areaY, c.wantAreaY);
+    EXPECT_EQ(manager.GetSettings().freeCells.size(), c.kept ? 1u : 0u);
+    EXPECT_EQ(manager.GetSettings().collectCells.size(), c.kept ? 1u : 0u);
+    if (*c.report)
+    {
+        EXPECT_THAT(debug.Text(), HasSubstr("Level file placed.xml: "));
+        EXPECT_THAT(debug.Text(), HasSubstr(c.report));
+    }
+    else
+        EXPECT_EQ(debug.Text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, PlacementTest,
+    testing::Values(
+        PlacementCase{"InsideTheGrid", 230, 120, {7, 5, ""}, 230, 120, true, ""},
+        PlacementCase{"CellAtTheLargestInt", 230, 120, {2147483647, 0, ""}, 230, 120, false,
+                      "at 2147483647,0 is outside the grid"},
+        PlacementCase{"CellAtTheSmallestInt", 230, 120, {0, -2147483647 - 1, ""}, 230, 120,
+                      false, "at 0,-2147483648 is outside the grid"},
+        PlacementCase{"CellJustPastTheLastColumn", 230, 120, {8, 0, ""}, 230, 120, false,
+                      "at 8,0 is outside the grid"},
+        PlacementCase{"CornerAtTheLargestInt", 2147483647, 120, {1, 1, ""}, 100, 120, true,
+                      "game_arey_x_start 2147483647 is off the screen; using 100"},
+        PlacementCase{"CornerAboveTheScreen", 230, -2147483647 - 1, {1, 1, ""}, 230, 100, true,
+                      "game_arey_y_start -2147483648 is off the screen; using 100"}),
+    [](const testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+
 TEST(CellPoolTest, ANegativeProbabilityCountsAsZeroAndIsReported)
 {
     CellManagerSettings settings;

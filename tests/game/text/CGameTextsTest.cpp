@@ -56,7 +56,13 @@ TEST(GameTexts, LoadsTheFileAndReportsAMissingOne)
 {
     testing_support::TempFolder folder;
     std::string log;
-    platform::SetDebugSink([&log](const std::string& line) { log += line + "\n"; });
+    // Each report is a line of its own on standard error.
+    platform::SetDebugSink(
+        [&log](const std::string& line)
+        {
+            EXPECT_EQ(line.back(), '\n') << line;
+            log += line;
+        });
 
     CGameTexts texts;
     texts.Load(folder.Write("data/gametexts.txt", "\xEF\xBB\xBF"
