@@ -21,6 +21,12 @@ void ReadThrough(Dudi::PakInterface& pak, const std::string& name)
     Dudi::PakFile* file = pak.FOpen(name, "rb");
     if (!file)
         return;
+    // A name the archive does not hold (a folder the search reports) opens from the disk.
+    if (!file->mRecord)
+    {
+        pak.FClose(file);
+        return;
+    }
     char buffer[64];
     size_t total = 0;
     for (size_t got; (got = pak.FRead(buffer, 1, sizeof(buffer), file)) > 0;)
