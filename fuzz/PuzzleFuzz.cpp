@@ -5,6 +5,7 @@
 #include "game/boards/CPuzzle.h"
 #include "graphics/Graphics.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i < puzzle.GetPieces().size(); ++i)
     {
         const Dudi::CPuzzlePiece& piece = *puzzle.GetPieces().back();
-        const int x = int(piece.GetX()) + 7;
-        const int y = int(piece.GetY()) + 7;
+        // A point inside the picture, where the mouse can reach.
+        const int x = int(std::clamp(piece.GetX(), -4096.0f, 4096.0f)) + 7;
+        const int y = int(std::clamp(piece.GetY(), -4096.0f, 4096.0f)) + 7;
         puzzle.Click(x, y, 1);
         puzzle.Drag(x + 3, y - 3);
         puzzle.Release();
