@@ -1,14 +1,18 @@
 // Any bytes through one image reader (FUZZ_READER, set by the build), from memory
-// through the pak layer. The ends of every row of a decoded image are read, so that a
+// through the pak layer (with the JPEG 2000 codec loaded, which that reader needs). The ends of every row of a decoded image are read, so that a
 // record claiming more pixels than it holds shows at once.
 #include "core/PakInterface.h"
 #include "resources/ImageLib.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const bool codec = Dudi::ImageLib::LoadJ2KCodec() != nullptr;
+    if (!codec)
+        std::abort(); // the library is a package the fuzzing needs
     Dudi::PakFile* file = Dudi::PakOpenMemory(data, size);
     if (!file)
         return 0;
