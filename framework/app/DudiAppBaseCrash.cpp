@@ -20,9 +20,9 @@ void DudiAppBase::RunCrashReport()
 void DudiAppBase::OnCrash()
 {
     SetMusicLevel(0.0);
-    // The window belongs to the primary thread; a fault elsewhere leaves it be.
-    if (std::this_thread::get_id() == mPrimaryThreadId)
-        HideMainWindow();
+    // The window stays as it is: the fault may have interrupted a call on the desktop
+    // connection, whose lock would then never be let go. The report viewer's window
+    // comes on top of it.
     mCrashed = true;
 }
 
