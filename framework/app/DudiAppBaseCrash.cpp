@@ -11,10 +11,14 @@
 namespace Dudi
 {
 
-void DudiAppBase::RunCrashReport()
+// Never inlined, so that the return address lies in the caller in every build. One
+// byte back is inside the call: a call that ends its function returns past its end.
+__attribute__((noinline)) void DudiAppBase::RunCrashReport()
 {
     // The report names the option handler that asked for it as the faulting place.
-    CrashCatcher::RunReport(__builtin_extract_return_addr(__builtin_return_address(0)));
+    const char* returnAddress =
+        static_cast<const char*>(__builtin_extract_return_addr(__builtin_return_address(0)));
+    CrashCatcher::RunReport(returnAddress - 1);
 }
 
 void DudiAppBase::OnCrash()
