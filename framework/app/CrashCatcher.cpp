@@ -7,22 +7,28 @@
 #include "HTTPTransfer.h"
 
 #include "core/PakInterface.h"
+#include "core/StringHelpers.h"
 
 #include "platform/files/FileOpen.h"
 #include "platform/system/Clock.h"
-#include "platform/system/CrashWindow.h"
+#include "platform/system/CommandLine.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/system/FaultCatcher.h"
 #include "platform/system/Headless.h"
 #include "platform/system/MessageBoxes.h"
+#include "platform/system/Utf.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/WinCodes.h"
 #include "widgets/WidgetManager.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <thread>
+#include <unistd.h>
 
 namespace Dudi
 {
@@ -46,6 +52,11 @@ struct CrashState
     std::string demoFile;
     bool attachDemo = false;
     std::string reportServer;
+    // What the upload takes from the application: only with one can it be sent.
+    bool fromApplication = false;
+    std::string product;
+    std::string version;
+    std::map<std::string, std::string> fields;
 };
 
 CrashState& State()
@@ -115,6 +126,105 @@ void AttachDemo(DudiAppBase& app)
     app.mPlayingDemo = false;
 }
 
+void TakeApplicationFields(DudiAppBase& app)
+{
+    CrashState& state = State();
+    state.fromApplication = true;
+    state.product = app.mProductName;
+    state.version = app.mProductVersion;
+    state.fields.clear();
+    app.AddCrashReportFields(state.fields);
+}
+
+// The report with readable names and the application's lines, stored, written and
+// given the application's demo; what is left is to show it.
+std::string CompleteReport(const std::string& report, const std::string& title)
+{
+    CrashState& state = State();
+    DudiAppBase* app = gDudiAppBase;
+    state.errorTitle = title;
+    std::string text = UndecorateSymbols(report);
+    if (app)
+    {
+        const std::string lines = app->DescribeForCrashReport();
+        if (!lines.empty())
+            text += "\r\n" + lines;
+    }
+    state.errorText = text;
+    WriteCrashFile(text);
+    if (app)
+    {
+        TakeApplicationFields(*app);
+        AttachDemo(*app);
+    }
+    return text;
+}
+
+// The viewer's arguments after the crash file and the title: pairs of a name and a
+// value, and "-field" with a form field's name and value.
+constexpr const char* kServerArgument = "-server";
+constexpr const char* kProductArgument = "-product";
+constexpr const char* kVersionArgument = "-version";
+constexpr const char* kDemoArgument = "-demo";
+constexpr const char* kFieldArgument = "-field";
+
+void PassToViewer()
+{
+    const CrashState& state = State();
+    const std::pair<const char*, const std::string*> pairs[] = {
+        {kServerArgument, &state.reportServer},
+        {kProductArgument, &state.product},
+        {kVersionArgument, &state.version}};
+    for (const auto& pair : pairs)
+    {
+        platform::AddFaultViewerArgument(pair.first);
+        platform::AddFaultViewerArgument(pair.second->c_str());
+    }
+    if (state.attachDemo)
+    {
+        platform::AddFaultViewerArgument(kDemoArgument);
+        platform::AddFaultViewerArgument(state.demoFile.c_str());
+    }
+    for (const auto& field : state.fields)
+    {
+        platform::AddFaultViewerArgument(kFieldArgument);
+        platform::AddFaultViewerArgument(field.first.c_str());
+        platform::AddFaultViewerArgument(field.second.c_str());
+    }
+}
+
+// Takes the state the faulting process passed; false when an argument lacks its value.
+bool TakeViewerArguments(const std::vector<std::string>& arguments, size_t first)
+{
+    CrashState& state = State();
+    state.fromApplication = true;
+    size_t i = first;
+    while (i < arguments.size())
+    {
+        const std::string& name = arguments[i];
+        if (i + 1 >= arguments.size())
+            return false;
+        const std::string& value = arguments[i + 1];
+        i += 2;
+        if (name == kServerArgument)
+            state.reportServer = value;
+        else if (name == kProductArgument)
+            state.product = value;
+        else if (name == kVersionArgument)
+            state.version = value;
+        else if (name == kDemoArgument)
+        {
+            state.demoFile = value;
+            state.attachDemo = true;
+        }
+        else if (name == kFieldArgument && i < arguments.size())
+            state.fields[value] = arguments[i++];
+        else
+            return false;
+    }
+    return true;
+}
+
 std::string WithoutCarriageReturns(const std::string& text)
 {
     std::string plain;
@@ -136,32 +246,52 @@ void Uninstall()
     platform::UninstallFaultCatcher();
 }
 
+void UseViewer(bool use)
+{
+    platform::SetFaultViewer(use ? kViewerOption : nullptr);
+}
+
+void RunViewerIfAsked()
+{
+    const std::vector<std::string> arguments = platform::ProcessArguments();
+    if (arguments.size() < 4 || arguments[1] != kViewerOption)
+        return;
+    std::ifstream file(arguments[2], std::ios::binary);
+    std::string report((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The crash file ends in one more line break than the report.
+    if (report.size() >= 2 && report.compare(report.size() - 2, 2, "\r\n") == 0)
+        report.resize(report.size() - 2);
+    CrashState& state = State();
+    state.errorTitle = arguments[3];
+    state.errorText = report;
+    if (!TakeViewerArguments(arguments, 4))
+        state.fromApplication = false;
+    if (!platform::IsHeadless())
+        platform::SetClipboardText(platform::Utf16ToUtf8(StringToWString(report)));
+    ShowCrashWindow(report, state.errorTitle);
+    _exit(0);
+}
+
 void UnhandledExceptionFilter(const platform::FaultReport& fault)
 {
-    if (gDudiAppBase)
-        gDudiAppBase->OnCrash();
-    HandleException(fault.text, fault.title);
+    DudiAppBase* app = gDudiAppBase;
+    if (!app)
+    {
+        HandleException(fault.text, fault.title);
+        return;
+    }
+    app->OnCrash();
+    CompleteReport(fault.text, fault.title);
+    PassToViewer();
 }
 
 void HandleException(const std::string& report, const std::string& title)
 {
-    CrashState& state = State();
     DudiAppBase* app = gDudiAppBase;
-    state.errorTitle = title;
-    std::string text = UndecorateSymbols(report);
-    if (app)
-    {
-        const std::string lines = app->DescribeForCrashReport();
-        if (!lines.empty())
-            text += "\r\n" + lines;
-        // The desktop is only ever spoken to from the primary thread.
-        if (std::this_thread::get_id() == app->mPrimaryThreadId)
-            app->CopyTextToClipboard(text);
-    }
-    state.errorText = text;
-    WriteCrashFile(text);
-    if (app)
-        AttachDemo(*app);
+    const std::string text = CompleteReport(report, title);
+    // The desktop is only ever spoken to from the primary thread.
+    if (app && std::this_thread::get_id() == app->mPrimaryThreadId)
+        app->CopyTextToClipboard(text);
     ShowCrashWindow(text, title);
 }
 
@@ -218,15 +348,17 @@ void ShowCrashWindow(const std::string& report, const std::string& title)
     }
     // From here on the user decides how long the report stays.
     platform::StopFaultWatchdog();
-    // An upload needs the application's own fields: without the application none is
-    // offered.
-    const bool offerUpload = CanSendReport() && gDudiAppBase;
-    std::vector<std::string> buttons;
-    if (offerUpload)
-        buttons.push_back("Send Report");
-    buttons.push_back("Close Now");
-    const std::string text = std::string(kTopText) + "\n\n" + WithoutCarriageReturns(report);
-    if (platform::ShowCrashWindow(kWindowTitle, text, buttons) == 0 && offerUpload)
+    // An upload needs the application's own fields: without them it cannot be sent.
+    CrashReportPanel panel(WithoutCarriageReturns(report), CanSendReport(),
+                           State().fromApplication);
+    CrashWindowContent content;
+    content.add = [&](WidgetManager& manager) { panel.AddTo(manager); };
+    content.remove = [&](WidgetManager& manager) { panel.RemoveFrom(manager); };
+    content.step = [&] { return panel.mChoice == CrashReportPanel::Choice::Waiting; };
+    content.close = [&] { panel.mChoice = CrashReportPanel::Choice::Close; };
+    if (RunCrashWindow(kWindowTitle,
+                       Rect(64, 64, CrashReportPanel::kWidth, CrashReportPanel::kHeight), content) &&
+        panel.mChoice == CrashReportPanel::Choice::Send)
         ShowSubmitInfoWindow();
 }
 
@@ -249,15 +381,11 @@ bool CanSendReport()
 std::string BuildReportRequest()
 {
     CrashState& state = State();
-    DudiAppBase* app = gDudiAppBase;
-    std::map<std::string, std::string> fields;
-    if (app)
-        app->AddCrashReportFields(fields);
     std::string body;
-    for (const auto& field : fields)
+    for (const auto& field : state.fields)
         AddFormPart(body, field.first, field.second);
-    AddFormPart(body, "prod", app ? app->mProductName : std::string());
-    AddFormPart(body, "version", app ? app->mProductVersion : std::string());
+    AddFormPart(body, "prod", state.product);
+    AddFormPart(body, "version", state.version);
     AddFormPart(body, "usertext", state.userText);
     AddFormPart(body, "errortitle", state.errorTitle);
     AddFormPart(body, "errortext", state.errorText);
@@ -286,7 +414,7 @@ void SubmitReportThread()
 
 void ShowSubmitInfoWindow()
 {
-    SubmitInfoPanel panel(gDudiAppBase != nullptr);
+    SubmitInfoPanel panel(State().fromApplication);
     CrashWindowContent content;
     content.add = [&](WidgetManager& manager) { panel.AddTo(manager); };
     content.remove = [&](WidgetManager& manager) { panel.RemoveFrom(manager); };

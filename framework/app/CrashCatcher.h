@@ -1,9 +1,13 @@
 // The crash report: what happens after the platform's fault catcher has written down a
-// fault. On the faulting thread, in an ordinary context, the application is silenced
-// and its window hidden, the report gets readable function names and the application's
-// own lines, goes on the clipboard and into "crash.txt", a demo being recorded is saved
-// and attached, and the "Fatal Error!" window shows the report (on a run without a
-// desktop the report is logged instead). The report can be posted as a multipart form
+// fault. On the faulting thread, in an ordinary context, the application is silenced,
+// the report gets readable function names and the application's own lines and goes
+// into "crash.txt", and a demo being recorded is saved and attached. While an
+// application exists the faulting process then hands the report to a fresh copy of the
+// program (the report viewer), which puts it on the clipboard and shows the "Fatal
+// Error!" window on a desktop connection of its own: the faulting process's connection
+// and allocator may be held by the code that faulted. Without an application the
+// faulting thread shows the window itself. On a run without a desktop the report is
+// logged instead. The report can be posted as a multipart form
 // only to an https report server that the program names, over TLS with a certificate
 // trusted for it; the server is empty by default, so nothing is sent.
 #pragma once
@@ -25,10 +29,18 @@ constexpr const char* kWindowTitle = "Fatal Error!";
 constexpr const char* kTopText = "An unexpected error has occured!";
 constexpr const char* kFailureText = "Failed to connect to server.";
 constexpr const char* kBoundary = "---------------------------7d3e1f30eec";
+// The first argument of the report viewer.
+constexpr const char* kViewerOption = "-crashreport";
 
 // Reports every fault from now on; Uninstall puts back what was there before.
 void Install();
 void Uninstall();
+
+// Whether a fault starts the report viewer: while an application exists.
+void UseViewer(bool use);
+// In a process started as the report viewer: shows the report it was given and ends
+// the process. Otherwise nothing happens.
+void RunViewerIfAsked();
 
 // The continuation of a fault: the application's hook, then the report.
 void UnhandledExceptionFilter(const platform::FaultReport& fault);

@@ -1,7 +1,8 @@
-// The crash report's details and progress windows: their panels of toolkit widgets, and
-// the small message loop that shows a panel in a window of its own.
+// The crash report's windows: their panels of toolkit widgets, and the small message
+// loop that shows a panel in a window of its own.
 #include "CrashReportWindows.h"
 
+#include "CrashCatcher.h"
 #include "HTTPTransfer.h"
 
 #include "core/StringHelpers.h"
@@ -14,6 +15,7 @@
 #include "platform/window/Window.h"
 #include "resources/SysFont.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/ScrollbarWidget.h"
 #include "widgets/WidgetManager.h"
 
 #include <algorithm>
@@ -59,7 +61,108 @@ int Signed16(uintptr_t value)
 {
     return int16_t(uint16_t(value & 0xFFFF));
 }
+
+// The report field and, inside its right edge, the bar that scrolls it.
+const Rect kReportField(8, 92, 384, 168);
+constexpr int kScrollbarWidth = 16;
 } // namespace
+
+CrashReportPanel::CrashReportPanel(const std::string& report, bool offerUpload, bool canSend)
+    : mTopFont(std::make_unique<SysFont>("Arial", 9, true)),
+      mReportFont(std::make_unique<SysFont>("Courier New", 8))
+{
+    Resize(0, 0, kWidth, kHeight);
+    size_t start = 0;
+    while (start <= report.size())
+    {
+        const size_t end = std::min(report.find('\n', start), report.size());
+        mLines.push_back(StringToWString(report.substr(start, end - start)));
+        start = end + 1;
+    }
+    if (offerUpload)
+    {
+        mSend = MakeButton(kSendId, this, L"Send Report", Rect(8, 268, 188, 24), 9);
+        mSend->SetDisabled(!canSend);
+        mClose = MakeButton(kCloseId, this, L"Close Now", Rect(204, 268, 188, 24), 9);
+    }
+    else
+    {
+        mClose = MakeButton(kCloseId, this, L"Close Now", Rect(8, 268, 384, 24), 9);
+    }
+    mScrollbar = std::make_unique<ScrollbarWidget>(kScrollId, this);
+    mScrollbar->ResizeScrollbar(kReportField.mX + kReportField.mWidth - kScrollbarWidth - 1,
+                                kReportField.mY + 1, kScrollbarWidth, kReportField.mHeight - 2);
+    mScrollbar->SetMaxValue(double(mLines.size()));
+    mScrollbar->SetPageSize(double(VisibleLines()));
+}
+
+CrashReportPanel::~CrashReportPanel() = default;
+
+void CrashReportPanel::AddTo(WidgetManager& manager)
+{
+    manager.AddWidget(this);
+    manager.AddWidget(mScrollbar.get());
+    if (mSend)
+        manager.AddWidget(mSend.get());
+    manager.AddWidget(mClose.get());
+    manager.SetFocus(this);
+}
+
+void CrashReportPanel::RemoveFrom(WidgetManager& manager)
+{
+    manager.RemoveWidget(mClose.get());
+    if (mSend)
+        manager.RemoveWidget(mSend.get());
+    manager.RemoveWidget(mScrollbar.get());
+    manager.RemoveWidget(this);
+}
+
+int CrashReportPanel::VisibleLines() const
+{
+    return std::max(1, (kReportField.mHeight - 4) / std::max(1, mReportFont->GetLineSpacing()));
+}
+
+void CrashReportPanel::Draw(Graphics* g)
+{
+    g->SetColor(kFace);
+    g->FillRect(0, 0, mWidth, mHeight);
+    g->SetColor(kText);
+    g->SetFont(mTopFont.get());
+    g->WriteWordWrapped(Rect(8, 8, 384, 84), StringToWString(kTopText));
+
+    DrawField(g, kReportField);
+    g->SetFont(mReportFont.get());
+    g->SetColor(kText);
+    g->PushState();
+    g->ClipRect(kReportField.mX + 1, kReportField.mY + 1,
+                kReportField.mWidth - kScrollbarWidth - 2, kReportField.mHeight - 2);
+    const int spacing = mReportFont->GetLineSpacing();
+    const int last = std::min(int(mLines.size()), mFirstLine + VisibleLines() + 1);
+    for (int line = mFirstLine; line < last; ++line)
+        g->DrawString(mLines[size_t(line)], kReportField.mX + 4,
+                      kReportField.mY + 2 + (line - mFirstLine) * spacing +
+                          mReportFont->GetAscent());
+    g->PopState();
+}
+
+void CrashReportPanel::MouseWheel(int delta)
+{
+    mScrollbar->SetValue(mScrollbar->mValue - 3 * delta);
+}
+
+void CrashReportPanel::OnButtonClick(int id)
+{
+    if (id == kSendId && mSend && !mSend->mDisabled)
+        mChoice = Choice::Send;
+    else if (id == kCloseId)
+        mChoice = Choice::Close;
+}
+
+void CrashReportPanel::ScrollPositionChanged(int /*id*/, double position)
+{
+    mFirstLine = int(position);
+    MarkDirty();
+}
 
 SubmitInfoPanel::SubmitInfoPanel(bool canContinue)
     : mTopFont(std::make_unique<SysFont>("Arial", 9, true)),
@@ -271,6 +374,9 @@ bool RunCrashWindow(const std::string& title, const Rect& place, const CrashWind
                 break;
             case Msg::LButtonUp:
                 manager.MouseUp(mx, my, 1);
+                break;
+            case Msg::MouseWheel:
+                manager.MouseWheel(Signed16(message.wParam >> 16) / platform::kWheelDelta);
                 break;
             case Msg::KeyDown:
                 manager.KeyDown(int(message.wParam));

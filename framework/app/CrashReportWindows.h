@@ -1,19 +1,22 @@
-// The two windows that follow "Send Report" in the crash report, built on the toolkit's
-// own widgets: "Error Details", where the user may describe what happened before the
-// report goes, and "Submitting Report", which shows that the upload is under way and
-// lets the user abort it. Each panel is the whole client area of its window; the window
-// and its message loop are in RunCrashWindow, so that the panels can be driven without a
+// The crash report's windows, built on the toolkit's own widgets: "Fatal Error!", which
+// shows the report, and the two that follow "Send Report": "Error Details", where the
+// user may describe what happened before the report goes, and "Submitting Report",
+// which shows that the upload is under way and lets the user abort it. Each panel is the
+// whole client area of its window, of a fixed size that fits any screen; the window and
+// its message loop are in RunCrashWindow, so that the panels can be driven without a
 // desktop.
 #pragma once
 
 #include "core/Rect.h"
 #include "widgets/ButtonListener.h"
+#include "widgets/ScrollListener.h"
 #include "widgets/Widget.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Dudi
 {
@@ -21,6 +24,7 @@ namespace Dudi
 class ButtonWidget;
 class Font;
 class HTTPTransfer;
+class ScrollbarWidget;
 class WidgetManager;
 
 namespace CrashCatcher
@@ -33,6 +37,52 @@ constexpr const char* kProgressTitle = "Submitting Report";
 constexpr const char* kPleaseWait = "Please Wait";
 // The most of the user's text that goes with the report.
 constexpr size_t kMaxUserText = 8191;
+
+// "Fatal Error!": "An unexpected error has occured!" at the top, the report in a field
+// that scrolls, and "Close Now", with "Send Report" beside it when a report server is
+// named (pressable only with the application's fields for the upload).
+class CrashReportPanel : public Widget, public ButtonListener, public ScrollListener
+{
+public:
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 300;
+    static constexpr int kSendId = 1;
+    static constexpr int kCloseId = 2;
+    static constexpr int kScrollId = 3;
+
+    enum class Choice
+    {
+        Waiting,
+        Send,
+        Close
+    };
+
+    // The report's lines end in line feeds.
+    CrashReportPanel(const std::string& report, bool offerUpload, bool canSend);
+    ~CrashReportPanel() override;
+
+    // Puts the panel and its controls into the manager, which must be 400 x 300.
+    void AddTo(WidgetManager& manager);
+    void RemoveFrom(WidgetManager& manager);
+    void Draw(Graphics* g) override;
+    void MouseWheel(int delta) override;
+    void OnButtonClick(int id) override;
+    void ScrollPositionChanged(int id, double position) override;
+
+    // How many of the report's lines the field shows at once.
+    int VisibleLines() const;
+
+    Choice mChoice = Choice::Waiting;
+    std::vector<std::wstring> mLines;
+    int mFirstLine = 0;
+    std::unique_ptr<ButtonWidget> mSend; // null when no upload is offered
+    std::unique_ptr<ButtonWidget> mClose;
+    std::unique_ptr<ScrollbarWidget> mScrollbar;
+
+private:
+    std::unique_ptr<Font> mTopFont;
+    std::unique_ptr<Font> mReportFont;
+};
 
 // "Error Details": the request at the top, the user's text below it, and "Continue"
 // (only with an application, whose fields the upload needs) and "Abort".

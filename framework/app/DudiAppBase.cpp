@@ -1,6 +1,7 @@
 // Construction and destruction of the application object, and its dialog listener.
 #include "DudiAppBase.h"
 
+#include "CrashCatcher.h"
 #include "DebugOverlays.h"
 
 #include "core/PathHelpers.h"
@@ -34,7 +35,10 @@ constexpr int kNoOffset = 3000;
 
 DudiAppBase::DudiAppBase()
 {
+    // A copy of the program started to show a crash report does nothing else.
+    CrashCatcher::RunViewerIfAsked();
     gDudiAppBase = this;
+    CrashCatcher::UseViewer(true);
     gImageHost = this;
     gDialogHost = this;
     // Optional: without the system's codec JPEG 2000 files read as nothing. Quitting frees it.
@@ -118,7 +122,10 @@ DudiAppBase::~DudiAppBase()
     }
 
     if (gDudiAppBase == this)
+    {
         gDudiAppBase = nullptr;
+        CrashCatcher::UseViewer(false);
+    }
     if (gImageHost == this)
         gImageHost = nullptr;
     if (gDialogHost == this)

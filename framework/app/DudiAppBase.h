@@ -135,6 +135,8 @@ public:
     virtual void SplitCommandLine(const std::string& arguments);
     virtual void ApplyCommandLineOption(const std::string& name, const std::string& value);
     virtual void OnNotifyMessage(uintptr_t wParam, intptr_t lParam);
+    // Whether the minimised main window may open again: not while it is disabled.
+    virtual bool CanRestoreFromIcon();
     // The single-instance lock was taken: hand over to the running copy and end.
     virtual void OnSecondInstance();
     // True keeps the working folder as it is.

@@ -11,18 +11,22 @@
 namespace Dudi
 {
 
-void DudiAppBase::RunCrashReport()
+// Never inlined, so that the return address lies in the caller in every build. One
+// byte back is inside the call: a call that ends its function returns past its end.
+__attribute__((noinline)) void DudiAppBase::RunCrashReport()
 {
     // The report names the option handler that asked for it as the faulting place.
-    CrashCatcher::RunReport(__builtin_extract_return_addr(__builtin_return_address(0)));
+    const char* returnAddress =
+        static_cast<const char*>(__builtin_extract_return_addr(__builtin_return_address(0)));
+    CrashCatcher::RunReport(returnAddress - 1);
 }
 
 void DudiAppBase::OnCrash()
 {
     SetMusicLevel(0.0);
-    // The window belongs to the primary thread; a fault elsewhere leaves it be.
-    if (std::this_thread::get_id() == mPrimaryThreadId)
-        HideMainWindow();
+    // The window stays as it is: the fault may have interrupted a call on the desktop
+    // connection, whose lock would then never be let go. The report viewer's window
+    // comes on top of it.
     mCrashed = true;
 }
 

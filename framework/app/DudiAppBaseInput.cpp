@@ -161,6 +161,16 @@ intptr_t DudiAppBase::HandleWindowMessage(platform::Window* window, uint32_t mes
         if (window == mMainWindow && !mPlayingDemo)
             mActive = wParam != 0;
         return DeferMessage(window, message, wParam, lParam);
+    case Msg::Size:
+        // The desktop cannot be told beforehand to keep the icon shut: the window goes
+        // back to being one as soon as it opens.
+        if (window && window == mMainWindow && wParam != platform::SizeKind::Minimized &&
+            mMinimizedNow && !CanRestoreFromIcon())
+        {
+            window->Minimize();
+            return 0;
+        }
+        return DeferMessage(window, message, wParam, lParam);
     default:
         // The cursor thread follows the mouse as the messages come, deferred or not.
         if (window == mMainWindow && IsMouseMessage(message))
@@ -173,6 +183,11 @@ intptr_t DudiAppBase::HandleWindowMessage(platform::Window* window, uint32_t mes
         break;
     }
     return DefaultHandling(window, message, wParam, lParam);
+}
+
+bool DudiAppBase::CanRestoreFromIcon()
+{
+    return !mWindowDisabled;
 }
 
 intptr_t DudiAppBase::DeferMessage(platform::Window* window, uint32_t message, uintptr_t wParam,

@@ -204,7 +204,9 @@ void DudiAppBase::SplitCommandLine(const std::string& arguments)
     }
 }
 
-void DudiAppBase::ApplyCommandLineOption(const std::string& name, const std::string& value)
+// A function of its own in every build: "-crash" names it as the faulting place.
+__attribute__((noinline)) void DudiAppBase::ApplyCommandLineOption(const std::string& name,
+                                                                   const std::string& value)
 {
     if (name == "-play")
     {

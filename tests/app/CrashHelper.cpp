@@ -1,13 +1,24 @@
 // A program that faults on purpose, for the crash report's tests. CRASH_MODE says how;
 // modes ending in "-app" make the application object first, so its lines are in the
-// report. It runs in the test's folder, where "crash.txt" is written.
+// report (and its copies started as report viewers show it). It runs in the test's folder, where "crash.txt" is written.
 #include "app/DudiAppBase.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's allocator calls these after each allocation and before each
+// release.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*onAllocation)(const volatile void*, size_t), void (*onRelease)(const volatile void*));
+#else
+extern "C" void* __libc_malloc(size_t size);
+#endif
 
 namespace
 {
@@ -52,6 +63,36 @@ __attribute__((noinline)) int RecurseForever(int depth)
 }
 #pragma GCC diagnostic pop
 
+// The allocator as the system's holds it: every allocation takes one lock, and the
+// armed one faults while it holds it, so that no allocation can follow.
+pthread_mutex_t gAllocatorLock = PTHREAD_MUTEX_INITIALIZER;
+std::atomic<bool> gFaultInAllocator{false};
+void* volatile gAllocated = nullptr;
+
+void InsideTheAllocator()
+{
+    pthread_mutex_lock(&gAllocatorLock);
+    if (gFaultInAllocator.exchange(false))
+        WriteThroughNull();
+    pthread_mutex_unlock(&gAllocatorLock);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+void OnAllocation(const volatile void*, size_t)
+{
+    InsideTheAllocator();
+}
+
+void OnRelease(const volatile void*) {}
+
+void LockAllocations()
+{
+    __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnRelease);
+}
+#else
+void LockAllocations() {}
+#endif
+
 // Faults while the program's static objects are still being built.
 int FaultEarly()
 {
@@ -62,6 +103,14 @@ int FaultEarly()
 const int gEarly = FaultEarly();
 
 } // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+extern "C" void* malloc(size_t size)
+{
+    InsideTheAllocator();
+    return __libc_malloc(size);
+}
+#endif
 
 int main()
 {
@@ -86,6 +135,12 @@ int main()
         return RecurseForever(0);
     else if (mode == "thread-app")
         std::thread(WriteThroughNull).join();
+    else if (mode == "allocator-app")
+    {
+        LockAllocations();
+        gFaultInAllocator = true;
+        std::free(gAllocated = std::malloc(16));
+    }
     else if (mode == "option-app")
         app->SplitCommandLine("-crash");
     else if (mode == "recording-app")

@@ -43,6 +43,8 @@ const FaultCase kFaultCases[] = {
      "WriteThroughNull", 128 + 11},
     {"CrashOption", "option-app", "Exception: Access Violation (signal SIGSEGV) at address ",
      "ApplyCommandLineOption", 128 + 11},
+    {"FaultInTheAllocator", "allocator-app",
+     "Exception: Access Violation (signal SIGSEGV) at address ", "InsideTheAllocator", 128 + 11},
     {"BeforeMain", "static", "Exception: Access Violation (signal SIGSEGV) at address ",
      "WriteThroughNull", 128 + 11},
 };

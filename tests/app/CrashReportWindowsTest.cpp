@@ -1,6 +1,7 @@
-// The windows after "Send Report", driven through a widget manager on a memory screen as
-// their window would drive them: the details box with the user's text, "Continue" and
-// "Abort", and the progress box's counting dots.
+// The crash report's windows, driven through a widget manager on a memory screen as
+// their window would drive them: the report box, which keeps its size and its buttons
+// in view whatever the report's length, the details box with the user's text,
+// "Continue" and "Abort", and the progress box's counting dots.
 #include "app/CrashReportWindows.h"
 #include "app/HTTPTransfer.h"
 
@@ -50,6 +51,94 @@ protected:
     WidgetManager manager{nullptr};
     std::unique_ptr<SubmitInfoPanel> panel;
 };
+
+// A report as long and as wide as a deep stack makes it.
+std::string LongReport()
+{
+    std::string report;
+    for (int line = 0; line < 200; ++line)
+        report += "Line " + std::to_string(line) + " " + std::string(300, 'x') + "\n";
+    return report;
+}
+
+struct ReportBoxCase
+{
+    const char* name;
+    bool offerUpload;
+    bool canSend;
+    int sendX; // where "Send Report" is, or -1
+    int closeX;
+    CrashReportPanel::Choice sendChoice; // what a click on "Send Report" chooses
+};
+
+class CrashReportPanelTest : public testing::TestWithParam<ReportBoxCase>
+{
+protected:
+    MemoryImage screen;
+    WidgetManager manager{nullptr};
+};
+
+TEST_P(CrashReportPanelTest, KeepsItsSizeAndItsButtonsWhateverTheReportsLength)
+{
+    const ReportBoxCase& c = GetParam();
+    CrashReportPanel panel(LongReport(), c.offerUpload, c.canSend);
+    screen.Create(CrashReportPanel::kWidth, CrashReportPanel::kHeight);
+    manager.SetScreenMapping(Rect(0, 0, 400, 300), Rect(0, 0, 400, 300));
+    manager.mScreenImage = &screen;
+    panel.AddTo(manager);
+    EXPECT_EQ(Rect(panel.mX, panel.mY, panel.mWidth, panel.mHeight), Rect(0, 0, 400, 300));
+    const Rect whole(0, 0, 400, 300);
+    for (ButtonWidget* button : {panel.mSend.get(), panel.mClose.get()})
+    {
+        if (!button)
+            continue;
+        const Rect place(button->mX, button->mY, button->mWidth, button->mHeight);
+        EXPECT_EQ(place.Intersection(whole), place);
+    }
+    EXPECT_EQ(panel.mSend != nullptr, c.sendX >= 0);
+    EXPECT_EQ(panel.mLines.size(), 201u);
+
+    // The field shows the first lines, and the wheel scrolls down and back.
+    ASSERT_GT(panel.VisibleLines(), 5);
+    EXPECT_LT(panel.VisibleLines(), 30);
+    manager.DrawScreen();
+    manager.MouseWheel(-2);
+    EXPECT_EQ(panel.mFirstLine, 6);
+    manager.MouseWheel(1);
+    EXPECT_EQ(panel.mFirstLine, 3);
+    // Not past the last line.
+    manager.MouseWheel(-1000);
+    EXPECT_EQ(panel.mFirstLine, 201 - panel.VisibleLines());
+
+    auto click = [&](int x)
+    {
+        manager.MouseMove(x, 280);
+        manager.MouseDown(x, 280, 1);
+        manager.MouseUp(x, 280, 1);
+    };
+    if (c.sendX >= 0)
+    {
+        click(c.sendX);
+        EXPECT_EQ(panel.mChoice, c.sendChoice);
+    }
+    if (panel.mChoice == CrashReportPanel::Choice::Waiting)
+    {
+        click(c.closeX);
+        EXPECT_EQ(panel.mChoice, CrashReportPanel::Choice::Close);
+    }
+    panel.RemoveFrom(manager);
+    manager.mScreenImage = nullptr;
+}
+
+const ReportBoxCase kReportBoxCases[] = {
+    {"NoServer", false, false, -1, 100, CrashReportPanel::Choice::Waiting},
+    {"ServerAndApplication", true, true, 100, 300, CrashReportPanel::Choice::Send},
+    {"ServerWithoutApplication", true, false, 100, 300, CrashReportPanel::Choice::Waiting},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CrashReportPanelTest, testing::ValuesIn(kReportBoxCases),
+                         [](const testing::TestParamInfo<ReportBoxCase>& info)
+                         { return std::string(info.param.name); });
 
 TEST_F(SubmitInfoPanelTest, TheTypedTextGoesWithContinue)
 {

@@ -1,7 +1,8 @@
 // Desktop events through the window procedure and the deferred queue to the widgets:
 // clicks, double clicks, the wheel, drags that hold the mouse, keys and the characters
-// they make, Alt+Enter and Alt+F4, minimising, losing the focus with keys held, closing,
-// the timer's mouse check, the queue's coalescing and screen-saver mode.
+// they make, Alt+Enter and Alt+F4, minimising (and staying an icon while disabled),
+// losing the focus with keys held, closing, the timer's mouse check, the queue's
+// coalescing and screen-saver mode.
 #include "DesktopEvents.h"
 #include "support/InputWidget.h"
 #include "support/WindowTestApp.h"
@@ -208,6 +209,26 @@ TEST_F(WindowInputTest, MinimisingSilencesAndStopsTheWidgetsAndRestoringRepaints
     EXPECT_EQ(app.mMuteCount, 0);
     EXPECT_EQ(journal, (Journal{"got focus", "app got focus"}));
     EXPECT_TRUE(widget.mDirty);
+}
+
+TEST_F(WindowInputTest, ADisabledWindowStaysAnIconUntilItIsEnabledAgain)
+{
+    PushWindowEvent(app.Window(), SDL_WINDOWEVENT_MINIMIZED);
+    app.Settle();
+    ASSERT_TRUE(app.mMinimized);
+
+    app.mWindowDisabled = true;
+    PushWindowEvent(app.Window(), SDL_WINDOWEVENT_RESTORED);
+    app.Settle();
+    EXPECT_TRUE(app.mMinimizedNow);
+    EXPECT_TRUE(app.mMinimized);
+    EXPECT_EQ(app.mAutoMuteCount, 2);
+
+    app.mWindowDisabled = false;
+    PushWindowEvent(app.Window(), SDL_WINDOWEVENT_RESTORED);
+    app.Settle();
+    EXPECT_FALSE(app.mMinimizedNow);
+    EXPECT_FALSE(app.mMinimized);
 }
 
 TEST_F(WindowInputTest, MaximisingSwitchesToFullScreen)

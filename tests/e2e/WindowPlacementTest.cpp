@@ -4,6 +4,7 @@
 // start it, fits its window on the screen with that frame, ends in order with its
 // place saved when the session ends, and comes back to that very place every time.
 #include "E2eSupport.h"
+#include "WindowManagerDesktop.h"
 #include "XScreen.h"
 
 #include "platform/files/Folders.h"
@@ -53,29 +54,14 @@ int StoredNumber(const std::string& settings, const std::string& name)
                                    : int(uint32_t(std::stoul(settings.substr(at + key.size()))));
 }
 
-class WindowPlacement : public testing::Test
+class WindowPlacement : public WindowManagerDesktop
 {
 protected:
-    // One connection and one window manager for the whole run: an X server resets when
-    // its last client leaves.
-    static void SetUpTestSuite()
-    {
-        sScreen = new XScreen();
-        sWindowManager =
-            new ChildProcess({OPENBOX_PROGRAM}, sWindowManagerOutput.Path() + "openbox.txt");
-    }
-    static void TearDownTestSuite()
-    {
-        delete sWindowManager;
-        delete sScreen;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(screen.IsOpen()) << "no X server: run under xvfb-run";
-        ASSERT_TRUE(sWindowManager->Started());
-        ASSERT_TRUE(Within10Seconds([&] { return screen.WindowManagerRuns(); }))
-            << sWindowManagerOutput.Read("openbox.txt");
+        WindowManagerDesktop::SetUp();
+        if (HasFatalFailure())
+            return;
         // The user left the game in a window last time.
         std::filesystem::create_directories(platform::SettingsRoot("Quillbrook", "Coralia"));
         std::ofstream(SettingsFile()) << "ScreenMode=dword:0\n";
@@ -131,17 +117,7 @@ protected:
         // menu drawn under the sanitizers may hold up for a while.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
-
-    static XScreen* sScreen;
-    static testing_support::TempFolder sWindowManagerOutput;
-    static ChildProcess* sWindowManager;
-    XScreen& screen = *sScreen;
-    testing_support::TempFolder folder;
 };
-
-XScreen* WindowPlacement::sScreen = nullptr;
-testing_support::TempFolder WindowPlacement::sWindowManagerOutput;
-ChildProcess* WindowPlacement::sWindowManager = nullptr;
 
 TEST_F(WindowPlacement, AWindowKnowsItsFrameBeforeItIsShownAndAppearsWhereItWasPut)
 {

@@ -21,7 +21,7 @@ std::string JoinCommandLine(const std::vector<std::string>& arguments)
     return line;
 }
 
-std::string ProcessCommandLine()
+std::vector<std::string> ProcessArguments()
 {
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
     const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -41,7 +41,12 @@ std::string ProcessCommandLine()
     }
     if (!current.empty())
         arguments.push_back(current);
-    return JoinCommandLine(arguments);
+    return arguments;
+}
+
+std::string ProcessCommandLine()
+{
+    return JoinCommandLine(ProcessArguments());
 }
 
 } // namespace platform

@@ -11,6 +11,9 @@ namespace platform
 
 std::string JoinCommandLine(const std::vector<std::string>& arguments);
 
+// The running process's own arguments as it was given them, program name first.
+std::vector<std::string> ProcessArguments();
+
 // The running process's own command line, program name included.
 std::string ProcessCommandLine();
 

@@ -8,14 +8,17 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
 #include <cxxabi.h>
 #include <exception>
 #include <fcntl.h>
 #include <gnu/libc-version.h>
 #include <string>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <typeinfo>
 #include <ucontext.h>
 #include <unistd.h>
@@ -33,8 +36,11 @@ constexpr size_t kContinuationStackSize = 4 * 1024 * 1024;
 constexpr size_t kReportSize = 64 * 1024;
 constexpr int kMaxFrames = 64;
 // Long enough for the program's own lines and the crash file; a continuation that has
-// not reached its window by then is stuck on a lock the faulting code held.
-constexpr unsigned kWatchdogSeconds = 20;
+// not finished by then is stuck on a lock the faulting code held.
+constexpr unsigned kWatchdogSeconds = 5;
+constexpr size_t kViewerTextSize = 16 * 1024;
+constexpr size_t kViewerStackSize = 64 * 1024;
+constexpr int kMaxViewerArguments = 64;
 
 struct CatcherState
 {
@@ -44,6 +50,8 @@ struct CatcherState
     std::terminate_handler previousTerminate = nullptr;
     backtrace_state* symbols = nullptr;
     char* continuationStack = nullptr;
+    // Where the viewer's process runs until it becomes the viewer.
+    char* viewerStack = nullptr;
     char systemInfo[1024] = {};
     char report[kReportSize] = {};
     char title[64] = {};
@@ -56,9 +64,22 @@ struct CatcherState
     std::atomic<bool> hasRequest{false};
     // The thread whose fault is being reported (0: none yet).
     std::atomic<uint32_t> faultingThread{0};
+    // The viewer's arguments, one after another, each ending in a zero; the first is the
+    // program's path, the second the viewer's option (none: no viewer).
+    char viewerText[kViewerTextSize] = {};
+    size_t viewerLength = 0;
+    int viewerArguments = 0;
+    char* viewerArgv[kMaxViewerArguments + 1] = {};
+    char crashPath[4096] = {};
+    std::atomic<bool> viewerStarted{false};
 };
 
 CatcherState gState;
+
+// For the functions that end the process or leave the handler for good: before a call
+// that does not return the address checker settles its account of the stack, reading
+// the memory map with the allocator, which the faulting code may hold.
+#define DUDI_NO_ADDRESS_CHECK __attribute__((no_sanitize("address")))
 
 uint32_t ThreadNumber()
 {
@@ -372,10 +393,75 @@ void WriteCrashFile()
     close(file);
 }
 
-[[noreturn]] void RunContinuation()
+void AddViewerArgument(const char* argument)
+{
+    const size_t length = std::strlen(argument) + 1;
+    if (gState.viewerArguments >= kMaxViewerArguments ||
+        gState.viewerLength + length > sizeof(gState.viewerText))
+        return;
+    char* place = gState.viewerText + gState.viewerLength;
+    std::memcpy(place, argument, length);
+    gState.viewerLength += length;
+    gState.viewerArgv[gState.viewerArguments++] = place;
+    gState.viewerArgv[gState.viewerArguments] = nullptr;
+}
+
+// The crash file's full path: the working folder is the one the handler wrote it in.
+void FindCrashPath()
+{
+    char folder[sizeof(gState.crashPath) - 16];
+    if (syscall(SYS_getcwd, folder, sizeof(folder)) < 0)
+        folder[0] = '\0';
+    FaultText path(gState.crashPath, sizeof(gState.crashPath));
+    path.Put(folder);
+    path.Put("/");
+    path.Put(kCrashFileName);
+}
+
+// The new process shares the faulting one's memory until it becomes the viewer, on a
+// stack of its own that the address checker knows nothing of.
+DUDI_NO_ADDRESS_CHECK int BecomeViewer(void*)
+{
+    sigset_t open;
+    sigemptyset(&open);
+    sigprocmask(SIG_SETMASK, &open, nullptr);
+    execve("/proc/self/exe", gState.viewerArgv, environ);
+    _exit(127);
+}
+
+// Runs the viewer, when there is one, and waits for it; then the process ends. Only
+// system calls: neither fork's handlers nor the allocator may run here, so the viewer's
+// process shares this one's memory until it starts the program anew.
+[[noreturn]] DUDI_NO_ADDRESS_CHECK void RunViewerAndEnd()
+{
+    alarm(0);
+    if (gState.viewerStarted.exchange(true) || gState.viewerArguments < 2 ||
+        !gState.viewerStack)
+        _exit(128 + gState.signal);
+    const pid_t viewer = clone(BecomeViewer, gState.viewerStack + kViewerStackSize,
+                               CLONE_VM | CLONE_VFORK | SIGCHLD, nullptr);
+    if (viewer > 0)
+    {
+        int status = 0;
+        while (waitpid(viewer, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+    }
+    _exit(128 + gState.signal);
+}
+
+// The continuation did not finish in time: the report as the handler wrote it goes to
+// the viewer.
+DUDI_NO_ADDRESS_CHECK void OnWatchdog(int, siginfo_t*, void*)
+{
+    if (!gState.viewerStarted.load())
+        RunViewerAndEnd();
+}
+
+[[noreturn]] DUDI_NO_ADDRESS_CHECK void RunContinuation()
 {
     gState.continuation(FaultReport{gState.report, gState.title, gState.signal});
-    _exit(128 + gState.signal);
+    RunViewerAndEnd();
 }
 
 // Lets the thread leave the handler into RunContinuation, on its own stack, with a
@@ -405,15 +491,15 @@ void ResumeInContinuation(ucontext_t& context)
     sigdelset(&context.uc_sigmask, SIGALRM);
 }
 
-void OnFault(int signal, siginfo_t* info, void* rawContext)
+DUDI_NO_ADDRESS_CHECK void OnFault(int signal, siginfo_t* info, void* rawContext)
 {
     const uint32_t self = ThreadNumber();
     uint32_t expected = 0;
     if (!gState.faultingThread.compare_exchange_strong(expected, self))
     {
-        // The report itself failed: end with what the crash file already holds.
+        // The report itself failed: the viewer shows what the crash file already holds.
         if (expected == self)
-            _exit(128 + gState.signal);
+            RunViewerAndEnd();
         // Another thread is reporting its fault; this one waits for the process to end.
         for (;;)
             pause();
@@ -422,8 +508,19 @@ void OnFault(int signal, siginfo_t* info, void* rawContext)
     ucontext_t& context = *static_cast<ucontext_t*>(rawContext);
     BuildReport(signal, *info, context);
     WriteCrashFile();
+    if (gState.viewerArguments >= 2)
+    {
+        FindCrashPath();
+        AddViewerArgument(gState.crashPath);
+        AddViewerArgument(gState.title);
+    }
     if (!gState.continuation || !gState.continuationStack)
-        _exit(128 + signal);
+        RunViewerAndEnd();
+    struct sigaction watchdog = {};
+    watchdog.sa_sigaction = OnWatchdog;
+    watchdog.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&watchdog.sa_mask);
+    sigaction(SIGALRM, &watchdog, nullptr);
     alarm(kWatchdogSeconds);
     ResumeInContinuation(context);
 }
@@ -489,6 +586,14 @@ bool PrepareMemory()
             return false;
         gState.continuationStack = static_cast<char*>(stack);
     }
+    if (!gState.viewerStack)
+    {
+        void* stack = mmap(nullptr, kViewerStackSize, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (stack == MAP_FAILED)
+            return false;
+        gState.viewerStack = static_cast<char*>(stack);
+    }
     void* altStack = mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE,
                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (altStack == MAP_FAILED)
@@ -549,6 +654,26 @@ void RaiseFaultReport(const void* address)
     gState.hasRequest = true;
     raise(SIGSEGV);
     _exit(128 + SIGSEGV);
+}
+
+void SetFaultViewer(const char* option)
+{
+    gState.viewerLength = 0;
+    gState.viewerArguments = 0;
+    gState.viewerArgv[0] = nullptr;
+    if (!option)
+        return;
+    char program[4096];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
+    program[length > 0 ? length : 0] = '\0';
+    AddViewerArgument(program);
+    AddViewerArgument(option);
+}
+
+void AddFaultViewerArgument(const char* argument)
+{
+    if (gState.viewerArguments >= 2)
+        AddViewerArgument(argument);
 }
 
 void StopFaultWatchdog()

@@ -8,9 +8,15 @@
 // with the names of its functions, the registers, the system), and stores it in the
 // crash file. It then lets the faulting thread go on in an ordinary context, on another
 // stack set aside for it, in the continuation the program gave: there the program adds
-// its own lines and shows its window. The faulting code never runs again. When the
-// continuation returns, or faults in turn, the process ends at once with the exit code
-// 128 plus the signal's number.
+// its own lines. The faulting code never runs again. When the continuation returns,
+// faults in turn or hangs past the watchdog, the process starts its report viewer when
+// it has one, waits for it and ends with the exit code 128 plus the signal's number.
+//
+// The viewer is a fresh copy of the program, started without anything that could need a
+// lock the faulting code may hold (no allocation, no fork handlers): it shows the report
+// on a desktop connection of its own, where the faulting process's may be held by the
+// interrupted call. Its arguments are the viewer's option, the crash file's full path,
+// the report's title and those the continuation added.
 //
 // A logical address is "segment:offset": the number of the module's mapped segment that
 // holds the address (from 1) and the address relative to the module's load base, which
@@ -44,12 +50,18 @@ void InstallFaultCatcher(FaultContinuation continuation);
 void UninstallFaultCatcher();
 bool FaultCatcherInstalled();
 
+// Names the option that starts the viewer; null (the default) starts none. Copied.
+void SetFaultViewer(const char* option);
+// One more argument for the viewer, from the continuation: copied into memory set aside
+// when the catcher was installed; one that does not fit is dropped.
+void AddFaultViewerArgument(const char* argument);
+
 // Reports a fault at address from the calling thread as if an access there had failed,
 // without touching memory (the catcher is installed first when it is not).
 [[noreturn]] void RaiseFaultReport(const void* address);
 
-// A continuation that could hang on a lock the faulting code held is ended after a
-// while; a continuation that waits on the user (a window) calls this first.
+// A continuation that could hang on a lock the faulting code held is given up after a
+// few seconds; a continuation that waits on the user (a window) calls this first.
 void StopFaultWatchdog();
 
 // The kernel's number of the calling thread, as the report's "in thread" shows it.
