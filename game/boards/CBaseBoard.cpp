@@ -125,6 +125,8 @@ void CBaseBoard::RestartLevel()
     mSlideSpeed = 0;
     mGoldAlpha = 255;
     mSilverAlpha = 0;
+    mScore = 0;
+    mBankedScore = 0;
     CFadeOverlay::GetInstance()->Restart();
 }
 
@@ -314,6 +316,22 @@ CUser* CBaseBoard::ActiveUser()
 {
     CUserManager* users = mContext.GetUserManager();
     return users != nullptr ? users->GetActiveUser() : nullptr;
+}
+
+void CBaseBoard::BankScore()
+{
+    CUser* user = ActiveUser();
+    if (user == nullptr || mScore == mBankedScore)
+        return;
+    user->mScores += mScore - mBankedScore;
+    mBankedScore = mScore;
+    mContext.GetUserManager()->Save();
+}
+
+int CBaseBoard::GetHudScore()
+{
+    const CUser* user = ActiveUser();
+    return (user != nullptr ? user->mScores : 0) + mScore - mBankedScore;
 }
 
 } // namespace Dudi

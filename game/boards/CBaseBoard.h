@@ -204,6 +204,9 @@ public:
     float GetOxygen() const { return mOxygen; }
     int GetMaxOxygen() const { return mMaxOxygen; }
     int GetScore() const { return mScore; }
+    // The profile's total with this level's score counted once: what the profile has
+    // not been given yet is added.
+    int GetHudScore();
     float GetSlideOffsetValue() const { return mSlideOffset; }
     bool IsPictureChanging() const { return mPictureChanging; }
     float GetPictureChangeTime() const { return mPictureChangeTime; }
@@ -233,6 +236,9 @@ protected:
     Image* BlurredCopy(const std::string& path, Image* image, float radius);
     // The active profile, null when there is none.
     class CUser* ActiveUser();
+    // Gives the active profile's total what the level scored since the last time and
+    // saves it: at the win, and at the level's end for the cells that fell after it.
+    void BankScore();
     // Whether the active profile has switched tips off.
     bool TipsDisabled();
     // The general cell tips that the active profile has not been shown yet.
@@ -281,6 +287,8 @@ protected:
     bool mSwimmersMoving = false;
     int mSlideDirection = -1;
     int mScore = 0;
+    // The part of the score the active profile's total holds already.
+    int mBankedScore = 0;
     bool mIncluded = false;
     std::string mParentLevel;
     bool mFirstDraw = true;

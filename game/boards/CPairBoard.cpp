@@ -341,11 +341,10 @@ void CPairBoard::CheckWinLose()
         mWinCaption =
             std::make_unique<CWinCaption>(mContext, *mParticles, mContext.GetWinLetters());
         mState = PairBoardState::Won;
-        CUser* user = ActiveUser();
         // Without a profile there is nobody to record the score or the rank for.
-        if (user == nullptr)
+        if (ActiveUser() == nullptr)
             return;
-        user->mScores += mScore;
+        BankScore();
         if (!mLevel.includeLevel.empty())
             return;
         CUserManager* users = mContext.GetUserManager();
@@ -403,6 +402,7 @@ void CPairBoard::FinishLevel()
         mPictureChanging = true;
         return;
     }
+    BankScore();
     if (mLevel.includeLevel.empty())
     {
         LeaveBoard();
@@ -491,8 +491,7 @@ void CPairBoard::DrawHud(Graphics* g)
         g->DrawString(text, int(150 * s - offset * s) - width / 2, int(baseline * s));
     };
     centred(Format("%d/%d", int(mOxygen), mMaxOxygen), 465);
-    const CUser* user = ActiveUser();
-    centred(Format("%d", (user != nullptr ? user->mScores : 0) + mScore), 422);
+    centred(Format("%d", GetHudScore()), 422);
     g->SetColor(kLabelBlue);
     g->DrawString(mContext.GetText(1070), int(40 * s - offset * s), int(420 * s));
     g->DrawString(mContext.GetText(1071), int(40 * s - offset * s), int(465 * s));

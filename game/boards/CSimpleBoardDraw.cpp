@@ -142,10 +142,7 @@ void CSimpleBoard::DrawHud(Graphics* g)
     const std::wstring oxygen = Format(L"%d/%d", int(mOxygen), mMaxOxygen);
     const int oxygenWidth = mHudFont != nullptr ? mHudFont->StringWidth(oxygen) : 0;
     g->DrawString(oxygen, centre - oxygenWidth / 2, int(465 * s));
-    int scores = mScore;
-    if (CUser* user = ActiveUser())
-        scores += user->mScores;
-    const std::wstring score = Format(L"%d", scores, 0);
+    const std::wstring score = Format(L"%d", GetHudScore(), 0);
     const int scoreWidth = mHudFont != nullptr ? mHudFont->StringWidth(score) : 0;
     g->DrawString(score, centre - scoreWidth / 2, int(422 * s));
     g->SetColor(kLabelColor);

@@ -292,11 +292,10 @@ void CSimpleBoard::CheckWinLose()
         mWinCaption =
             std::make_unique<CWinCaption>(mContext, *mParticles, mContext.GetWinLetters());
         mState = MatchBoardState::Won;
-        CUser* user = ActiveUser();
         // Without a profile there is nobody to record the score or the rank for.
-        if (user != nullptr)
+        if (ActiveUser() != nullptr)
         {
-            user->mScores += mScore;
+            BankScore();
             // A chain records once, at its last level, under its first level's name.
             if (mLevel.includeLevel.empty())
             {
@@ -373,6 +372,7 @@ void CSimpleBoard::FinishLevel()
             return;
         }
     }
+    BankScore();
     if (!mLevel.includeLevel.empty())
     {
         const std::string key = mIncluded ? mParentLevel : mLevelFile;

@@ -10,7 +10,8 @@ namespace Dudi
 
 void CButton::Draw(Graphics* g)
 {
-    const bool pressed = (mIsDown && mIsOver && !mDisabled) != mInverted;
+    const bool over = mIsOver && IsClickable();
+    const bool pressed = (mIsDown && over && !mDisabled) != mInverted;
     const Point label = LabelPosition();
     const int alpha = int(mAlpha);
     g->SetFont(mFont);
@@ -29,7 +30,7 @@ void CButton::Draw(Graphics* g)
         {
             DrawButtonImage(g, mDisabledImage, none, 0, 0);
         }
-        else if (mOverAlpha > 0 && mOverImage)
+        else if (mOverAlpha > 0 && mOverImage && IsClickable())
         {
             // The cross-fade of the over look is not multiplied by the button's alpha.
             if (mButtonImage && mOverAlpha < 1)
@@ -39,7 +40,7 @@ void CButton::Draw(Graphics* g)
             DrawButtonImage(g, mOverImage, none, 0, 0);
             g->SetColorizeImages(false);
         }
-        else if ((mIsOver || mIsDown) && mOverImage)
+        else if ((over || (mIsDown && IsClickable())) && mOverImage)
         {
             DrawButtonImage(g, mOverImage, none, 0, 0);
         }
@@ -47,7 +48,7 @@ void CButton::Draw(Graphics* g)
         {
             DrawButtonImage(g, mButtonImage, none, 0, 0);
         }
-        labelColour(mIsOver ? ButtonColor::LabelHilite : ButtonColor::Label);
+        labelColour(over ? ButtonColor::LabelHilite : ButtonColor::Label);
         g->DrawString(mLabel, label.mX, label.mY);
     }
     else

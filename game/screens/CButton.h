@@ -14,6 +14,11 @@ public:
 
     void Draw(Graphics* g) override;
 
+    // Below this alpha the menu screens let a click go by, so the button does not show
+    // the hovered or pressed look there either.
+    static constexpr float kClickableAlpha = 200;
+    bool IsClickable() const { return mAlpha >= kClickableAlpha; }
+
     // 0 transparent .. 255 opaque; multiplies the images and the label.
     float mAlpha = 255;
 };

@@ -167,6 +167,10 @@ void CCompetitionScreen::GoBack()
 
 void CCompetitionScreen::OnButtonClick(int id)
 {
+    mIdleTime = 0;
+    // A button faded out of sight must not start a contest the player cannot see.
+    if (mButtonAlpha < CButton::kClickableAlpha)
+        return;
     CSoundPlayer::GetInstance()->Play("SOUND_BUTTON_CLICK", 0);
     if (id == kBackId)
     {
@@ -182,7 +186,24 @@ void CCompetitionScreen::OnButtonClick(int id)
 
 void CCompetitionScreen::OnButtonEnter(int /*id*/)
 {
+    mIdleTime = 0;
     CSoundPlayer::GetInstance()->Play("SOUND_OVER_BUTTON", 0);
+}
+
+// The tiles cover most of the screen, and a move over them must bring it back too.
+void CCompetitionScreen::OnButtonMouseMove(int /*id*/, int /*x*/, int /*y*/)
+{
+    mIdleTime = 0;
+}
+
+void CCompetitionScreen::OnButtonDown(int /*id*/, int /*clickCount*/)
+{
+    mIdleTime = 0;
+}
+
+void CCompetitionScreen::MouseDown(int /*x*/, int /*y*/, int /*clickCode*/)
+{
+    mIdleTime = 0;
 }
 
 void CCompetitionScreen::KeyDown(int key)
@@ -222,7 +243,7 @@ Image* CCompetitionScreen::PlateOf(int id) const
         return nullptr;
     if (button->mDisabled)
         return mPlateLocked;
-    return button->mIsOver ? mPlateOver : mPlate;
+    return button->mIsOver && button->IsClickable() ? mPlateOver : mPlate;
 }
 
 void CCompetitionScreen::Draw(Graphics* g)

@@ -46,6 +46,9 @@ public:
     void KeyDown(int key) override;
     void OnButtonClick(int id) override;
     void OnButtonEnter(int id) override;
+    void OnButtonMouseMove(int id, int x, int y) override;
+    void OnButtonDown(int id, int clickCount) override;
+    void MouseDown(int x, int y, int clickCode) override;
 
     // Takes the screen and its buttons out of the manager and hands them to the
     // application's deferred deletion.

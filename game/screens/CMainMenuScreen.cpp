@@ -48,7 +48,6 @@ constexpr int kProfilesCentreX = 170;
 constexpr int kProfilesRim = 20;
 constexpr float kIdleFadeSeconds = 5.0f;
 // Below this alpha the buttons do not take clicks.
-constexpr float kClickableAlpha = 200;
 
 struct ButtonPlace
 {
@@ -437,7 +436,7 @@ void CMainMenuScreen::MouseDown(int /*x*/, int /*y*/, int /*clickCode*/)
 void CMainMenuScreen::MouseUp(int /*x*/, int /*y*/, int clickCode)
 {
     mIdleTime = 0;
-    if (mButtonAlpha >= kClickableAlpha && clickCode == 1 && !gShowLogos && mProfilesHover &&
+    if (mButtonAlpha >= CButton::kClickableAlpha && clickCode == 1 && !gShowLogos && mProfilesHover &&
         mProfilesTimer < 0)
     {
         mProfilesTimer = 0.2f;
@@ -450,14 +449,14 @@ void CMainMenuScreen::OnButtonEnter(int /*id*/)
     if (gShowLogos)
         return;
     mIdleTime = 0;
-    if (mButtonAlpha >= kClickableAlpha)
+    if (mButtonAlpha >= CButton::kClickableAlpha)
         CSoundPlayer::GetInstance()->Play("SOUND_OVER_BUTTON", 0);
 }
 
 void CMainMenuScreen::OnButtonClick(int id)
 {
     mIdleTime = 0;
-    if (mButtonAlpha < kClickableAlpha)
+    if (mButtonAlpha < CButton::kClickableAlpha)
         return;
     CSoundPlayer::GetInstance()->Play("SOUND_BUTTON_CLICK", 0);
     switch (id)

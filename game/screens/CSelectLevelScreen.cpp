@@ -40,7 +40,6 @@ constexpr int kCompetitionHelpText = 25;
 // After this many idle seconds the buttons and the far icons fade.
 constexpr float kIdleFade = 5.0f;
 // Clicks count only while the buttons are this visible.
-constexpr float kClickableAlpha = 200;
 
 bool IsCompetitionLevel(const std::string& levelFile)
 {
@@ -307,7 +306,7 @@ void CSelectLevelScreen::Update()
 
     const float s = gUIScale;
     bool overNext = false;
-    if (mNext && !mNext->mDisabled && mButtonAlpha > 200 && mNext->mButtonImage)
+    if (mNext && !mNext->mDisabled && mButtonAlpha >= CButton::kClickableAlpha && mNext->mButtonImage)
     {
         const int mx = mWidgetManager->mLastMouseX;
         const int my = mWidgetManager->mLastMouseY;
@@ -372,7 +371,7 @@ void CSelectLevelScreen::MouseMove(int x, int y)
 void CSelectLevelScreen::MouseDown(int /*x*/, int /*y*/, int clickCount)
 {
     mIdleTime = 0;
-    if (mButtonAlpha >= kClickableAlpha && clickCount == 1 && !mHoveredLevel.empty())
+    if (mButtonAlpha >= CButton::kClickableAlpha && clickCount == 1 && !mHoveredLevel.empty())
         StartLevel(mHoveredLevel);
 }
 
@@ -387,14 +386,14 @@ void CSelectLevelScreen::KeyDown(int key)
 void CSelectLevelScreen::OnButtonEnter(int /*id*/)
 {
     mIdleTime = 0;
-    if (mButtonAlpha >= kClickableAlpha)
+    if (mButtonAlpha >= CButton::kClickableAlpha)
         CSoundPlayer::GetInstance()->Play("SOUND_OVER_BUTTON", 0);
 }
 
 void CSelectLevelScreen::OnButtonClick(int id)
 {
     mIdleTime = 0;
-    if (mButtonAlpha < kClickableAlpha)
+    if (mButtonAlpha < CButton::kClickableAlpha)
         return;
     CSoundPlayer::GetInstance()->Play("SOUND_BUTTON_CLICK", 0);
     if (id == kBackId)

@@ -26,8 +26,9 @@ namespace
 constexpr float kCountUpdates = 200;
 
 // Moves one step of what is left to count onto the shown value; false once it is all
-// shown.
-bool CountStep(float& toCount, float step, float& shown)
+// shown. The end shows the total itself: two hundred float steps add up to a hair less
+// than it, which the truncated figure would show one point short.
+bool CountStep(float& toCount, float step, float& shown, float total)
 {
     if (toCount - step >= 0 && step > 0)
     {
@@ -35,7 +36,7 @@ bool CountStep(float& toCount, float step, float& shown)
         shown += step;
         return true;
     }
-    shown += toCount;
+    shown = total;
     toCount = 0;
     return false;
 }
@@ -55,6 +56,8 @@ void CStatsDialog::SetResults(float playTime, int score, const std::wstring& med
 {
     mTimeToCount = playTime;
     mScoreToCount = float(score);
+    mTotalTime = playTime;
+    mTotalScore = float(score);
     mMedal = medal;
 }
 
@@ -89,7 +92,7 @@ void CStatsDialog::Update()
     const int updates = mApp->mUpdateCount;
     if (mState == 1)
     {
-        if (!CountStep(mTimeToCount, mTimeStep, mShownTime))
+        if (!CountStep(mTimeToCount, mTimeStep, mShownTime, mTotalTime))
             mState = 2;
         if (updates % 10 == 0)
             CSoundPlayer::GetInstance()->Play("SOUND_STATS_SCORES", 0);
@@ -98,7 +101,7 @@ void CStatsDialog::Update()
         mState = 3;
     if (mState == 3)
     {
-        if (!CountStep(mScoreToCount, mScoreStep, mShownScore))
+        if (!CountStep(mScoreToCount, mScoreStep, mShownScore, mTotalScore))
             mState = 4;
         if (updates % 20 == 0)
             CSoundPlayer::GetInstance()->Play("SOUND_STATS_SCORES", 0);
@@ -114,8 +117,8 @@ void CStatsDialog::Update()
 void CStatsDialog::SkipCount()
 {
     mState = 5;
-    mShownTime += mTimeToCount;
-    mShownScore += mScoreToCount;
+    mShownTime = mTotalTime;
+    mShownScore = mTotalScore;
     mTimeToCount = 0;
     mScoreToCount = 0;
     mMedalAlpha = 255;

@@ -45,6 +45,8 @@ private:
     Font* mHeaderFont;
     float mTimeToCount = 0;
     float mScoreToCount = 0;
+    float mTotalTime = 0;
+    float mTotalScore = 0;
     std::wstring mMedal;
     float mShownTime = 0;
     float mShownScore = 0;

@@ -117,6 +117,25 @@ protected:
         // menu drawn under the sanitizers may hold up for a while.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
+
+    // Alt+Enter as the user presses it in the game's window, which has the focus.
+    void PressAltEnter()
+    {
+        ChildProcess xdotool({XDOTOOL_PROGRAM, "key", "--clearmodifiers", "alt+Return"},
+                             folder.Path() + "xdotool.txt");
+        ASSERT_TRUE(xdotool.Started());
+        ASSERT_EQ(xdotool.Wait(10000), 0) << folder.Read("xdotool.txt");
+    }
+    // Waits until the game's one window has this client area; whether it came to.
+    bool ShownAt(const platform::Rect& client)
+    {
+        return Within10Seconds(
+            [&]
+            {
+                const std::vector<XScreen::FramedWindow> shown = screen.FramedWindows(kTitle);
+                return shown.size() == 1 && shown.front().client == client;
+            });
+    }
 };
 
 TEST_F(WindowPlacement, AWindowKnowsItsFrameBeforeItIsShownAndAppearsWhereItWasPut)
@@ -172,6 +191,30 @@ TEST_F(WindowPlacement, TheFramedWindowFitsOnTheScreenAndComesBackWhereItWasLeft
         EXPECT_EQ(again.client, moved.client) << "start " << start;
         EXPECT_EQ(again.outer, moved.outer) << "start " << start;
     }
+}
+
+TEST_F(WindowPlacement, FullScreenAndBackLeavesTheWindowWhereItWasNowAndAtTheNextStart)
+{
+    platform::Rect before{};
+    const XScreen::FramedWindow left = RunOnce(
+        1,
+        [&](unsigned long id)
+        {
+            MoveWindow(id, 131, 6);
+            const std::vector<XScreen::FramedWindow> shown = screen.FramedWindows(kTitle);
+            ASSERT_EQ(shown.size(), 1u);
+            before = shown.front().client;
+            for (int trip = 1; trip <= 4; ++trip)
+            {
+                PressAltEnter();
+                ASSERT_TRUE(ShownAt(kScreen)) << "full screen, trip " << trip;
+                PressAltEnter();
+                ASSERT_TRUE(ShownAt(before)) << "back in the window, trip " << trip;
+            }
+        });
+    EXPECT_EQ(left.client, before);
+    const XScreen::FramedWindow again = RunOnce(2);
+    EXPECT_EQ(again.client, before);
 }
 
 } // namespace

@@ -77,11 +77,10 @@ void Mixer::Mix(int16_t* out, size_t frames)
     MixVoices(mPlayingStreams, frames);
 
     const int64_t level = gMasterLevel.load();
+    mScaled.resize(frames * 2);
     for (size_t i = 0; i < frames * 2; ++i)
-    {
-        const int64_t scaled = int64_t(mSum[i]) * level / kMaxMasterLevel;
-        out[i] = int16_t(std::clamp<int64_t>(scaled, -32768, 32767));
-    }
+        mScaled[i] = int64_t(mSum[i]) * level / kMaxMasterLevel;
+    mLimiter.Apply(mScaled.data(), out, frames);
 }
 
 void Mixer::FeedStreams()

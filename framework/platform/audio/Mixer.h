@@ -1,12 +1,13 @@
 // The program's software mixer. Sound buffers and streams made by it play as voices,
 // and Mix adds every playing voice into 16-bit stereo at the output rate, scaled by the
-// process's wave-output level. The sound device calls Mix from its audio thread, so
-// every voice change and every mix takes the mixer's lock; nothing is decoded under it:
+// process's wave-output level and kept below full scale by a peak limiter. The sound
+// device calls Mix from its audio thread, so every voice change and every mix takes the mixer's lock; nothing is decoded under it:
 // streams are decoded ahead by FeedStreams, on another thread. Make mixers with
 // std::make_shared: their buffers and streams keep them alive.
 #pragma once
 
 #include "PcmFormat.h"
+#include "PeakLimiter.h"
 
 #include <atomic>
 #include <cstddef>
@@ -79,6 +80,8 @@ private:
     std::vector<SoundBuffer*> mPlayingBuffers;
     std::vector<SoundStream*> mPlayingStreams;
     std::vector<int32_t> mSum;
+    std::vector<int64_t> mScaled;
+    PeakLimiter mLimiter;
     std::atomic<uint64_t> mUnderruns{0};
 
     // Every stream, fed or not; taken before any stream's feed lock.

@@ -75,6 +75,33 @@ TEST_F(CButtonDraw, ShowsTheLookOfItsState)
     EXPECT_TRUE(Drawn(DrawnAt(4, 4), kDisabled));
 }
 
+// A screen lets a click on a faded button go by; until it would take one, the button
+// looks as if the mouse were elsewhere. The looks are told apart by their strongest
+// channel, as a faded button shows them dimmed.
+TEST_F(CButtonDraw, AFadedButtonShowsTheHoveredAndPressedLooksOnlyOnceItTakesClicks)
+{
+    const auto look = [&]
+    {
+        const uint32_t pixel = DrawnAt(4, 4);
+        const uint32_t red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+        if (blue > green && blue > red)
+            return kNormal;
+        return green > red ? kOver : kDown;
+    };
+    button.mIsOver = true;
+    const std::pair<float, bool> cases[] = {
+        {20, false}, {199.9f, false}, {CButton::kClickableAlpha, true}, {255, true}};
+    for (const auto& [alpha, clickable] : cases)
+    {
+        button.mAlpha = alpha;
+        EXPECT_EQ(button.IsClickable(), clickable) << alpha;
+        button.mIsDown = false;
+        EXPECT_EQ(look(), clickable ? kOver : kNormal) << alpha;
+        button.mIsDown = true;
+        EXPECT_EQ(look(), clickable ? kDown : kNormal) << alpha;
+    }
+}
+
 TEST_F(CButtonDraw, APressedButtonWithoutADownImageShiftsTheOverImage)
 {
     button.mDownImage = nullptr;

@@ -1,6 +1,7 @@
 // The competition screen reached from the main menu: the locks that the profile's won
-// levels lift, decided each time the screen is shown; the way back by button or Esc, also
-// after the buttons have faded; and locked competitions that take no click.
+// levels lift, decided each time the screen is shown; the way back by button or Esc; a
+// faded screen that takes no click and wakes at any mouse activity; and locked
+// competitions that take no click.
 #include "GameRun.h"
 
 #include "game/profiles/CUserManager.h"
@@ -104,22 +105,47 @@ TEST_F(CompetitionScreen, ALockedCompetitionTakesNoClickAndTheHoveredPlateLights
     EXPECT_EQ(screen->PlateOf(2), run.app.GetResImage("IMAGE_COMPETITION_BUTTON"));
 }
 
-TEST_F(CompetitionScreen, FadedButtonsStillTakeTheClickBack)
+TEST_F(CompetitionScreen, AFadedScreenTakesNoClickAndComesBackAtAnyMouseActivity)
 {
+    users->SetLevelRank("data/configs/level_6.xml", L"gold");
     CCompetitionScreen* screen = Open();
     ASSERT_NE(screen, nullptr);
+    CButton* first = screen->GetButton(1);
+    CButton* back = screen->GetButton(CCompetitionScreen::kBackId);
+    const auto fadeOut = [&]
+    {
+        ASSERT_TRUE(run.UpdateUntil([&] { return screen->GetButtonAlpha() == 0; }, 1000));
+        EXPECT_FLOAT_EQ(back->mAlpha, 0);
+    };
+    // A move that stays on a tile keeps the screen awake as a move elsewhere does.
+    run.app.mWidgetManager->MouseMove(first->mX + 5, first->mY + 5);
+    run.Updates(450);
+    run.app.mWidgetManager->MouseMove(first->mX + 6, first->mY + 6);
     run.Updates(450);
     EXPECT_FLOAT_EQ(screen->GetButtonAlpha(), 255);
-    run.Updates(250);
-    EXPECT_FLOAT_EQ(screen->GetButtonAlpha(), 0);
-    EXPECT_FLOAT_EQ(screen->GetButton(CCompetitionScreen::kBackId)->mAlpha, 0);
-    // Pressing is not moving: the buttons stay faded and the click still counts.
-    CButton* back = screen->GetButton(CCompetitionScreen::kBackId);
-    run.app.mWidgetManager->MouseDown(back->mX + 2, back->mY + 2, 1);
-    run.app.mWidgetManager->MouseUp(back->mX + 2, back->mY + 2, 1);
-    run.Updates(1);
-    EXPECT_NE(run.app.GetMainMenu(), nullptr);
+
+    fadeOut();
+    // Clicks on the invisible tile and the invisible Back button go by, but wake the screen.
+    for (Widget* faded : {static_cast<Widget*>(first), static_cast<Widget*>(back)})
+    {
+        const int x = faded->mX + 6;
+        const int y = faded->mY + 6;
+        run.app.mWidgetManager->MouseDown(x, y, 1);
+        run.app.mWidgetManager->MouseUp(x, y, 1);
+        run.Updates(1);
+        EXPECT_EQ(run.app.GetCompetitionScreen(), screen);
+        EXPECT_NE(run.app.GetLevelFile(), CCompetitionScreen::CompetitionLevel(1));
+        EXPECT_FALSE(first->IsClickable());
+        ASSERT_TRUE(run.UpdateUntil([&] { return first->IsClickable(); }, 200));
+        fadeOut();
+    }
+    // Moving over a tile brings the screen back, and the tile then takes the click.
+    run.app.mWidgetManager->MouseMove(first->mX + 9, first->mY + 9);
+    ASSERT_TRUE(run.UpdateUntil([&] { return first->IsClickable(); }, 200));
+    run.ClickCentre(first);
     EXPECT_EQ(run.app.GetCompetitionScreen(), nullptr);
+    EXPECT_EQ(run.app.GetLevelFile(), CCompetitionScreen::CompetitionLevel(1));
+    ASSERT_TRUE(run.AwaitLoader());
 }
 
 TEST(CompetitionLevels, EachCompetitionHasItsUnlockingLevelAndItsLevelFile)

@@ -26,8 +26,10 @@
 #include "widgets/Checkbox.h"
 #include "widgets/DialogButton.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -125,15 +127,15 @@ protected:
             },
             1500);
     }
-    // Runs until the level's board is on the screen and plays it out; the board, or null
-    // when it did not come or did not end.
-    CSimpleBoard* PlayLevel()
+    // Runs until the level's board is on the screen and, when asked to, plays it out; the
+    // board, or null when it did not come or did not end.
+    CSimpleBoard* PlayLevel(bool playOut = true)
     {
         if (!run.AwaitLoader() ||
             !run.UpdateUntil([&] { return OnScreen(run.app.GetBoard()); }, 300))
             return nullptr;
         auto* board = dynamic_cast<CSimpleBoard*>(run.app.GetBoard());
-        if (board == nullptr || !game_testing::PlayOut(run, board, 20000))
+        if (board == nullptr || (playOut && !game_testing::PlayOut(run, board, 20000)))
             return nullptr;
         return board;
     }
@@ -281,6 +283,91 @@ TEST_F(PlayerJourney, FirstStartTutorialAWonLevelOptionsAndTheWayOut)
     ASSERT_TRUE(Quit());
     EXPECT_TRUE(run.app.mShutdown);
     EXPECT_EQ(ProfileLines(), afterOptions);
+}
+
+// The scores as the player sees them, from the first move of the tutorial to the results of
+// level 3: the HUD shows the profile's total with the level's score counted once, before and
+// after the win, and the results sheet ends on what the win added to the total.
+TEST_F(PlayerJourney, TheHudAndTheResultsSheetAgreeWithTheProfilesTotalAtEveryStep)
+{
+    ASSERT_TRUE(run.StartWithFirstProfile(L"Ben"));
+    CUser* ben = run.app.GetUserManager()->GetActiveUser();
+    ASSERT_NE(ben, nullptr);
+    // The tutorial's scripted help would play the first moves itself.
+    run.app.GetUserManager()->SetFlag("disable_tips", 1);
+
+    // Plays the board out while checking its HUD on every update, then lets the results
+    // sheet count to its end and closes it.
+    const auto playAndCheck = [&](CSimpleBoard* board, const std::function<void()>& beforeOk)
+    {
+        ASSERT_NE(board, nullptr);
+        const int before = ben->mScores;
+        bool sawScore = false;
+        for (int i = 0; i < 20000 && board->GetState() == MatchBoardState::Playing; ++i)
+        {
+            ASSERT_EQ(board->GetHudScore(), before + board->GetScore()) << "update " << i;
+            sawScore = sawScore || board->GetScore() > 0;
+            if (run.app.FindDialog(DialogId::NoTurns))
+                run.Key(platform::VirtualKey::Space);
+            game_testing::ClickAMove(run, board);
+            run.Updates(1);
+        }
+        ASSERT_EQ(board->GetState(), MatchBoardState::Won);
+        EXPECT_TRUE(sawScore);
+        EXPECT_GT(board->GetScore(), 0);
+        EXPECT_EQ(ben->mScores, before + board->GetScore());
+        CStatsDialog* stats = nullptr;
+        ASSERT_TRUE(run.UpdateUntil(
+            [&]
+            {
+                EXPECT_EQ(board->GetHudScore(), before + board->GetScore());
+                stats = dynamic_cast<CStatsDialog*>(run.app.FindDialog(DialogId::Stats));
+                return stats != nullptr;
+            },
+            2000));
+        ASSERT_TRUE(run.UpdateUntil([&] { return stats->GetCountState() == 5; }, 1000));
+        EXPECT_EQ(int(stats->GetShownScore()), ben->mScores - before);
+        EXPECT_EQ(int(stats->GetShownScore()), board->GetScore());
+        EXPECT_EQ(board->GetHudScore(), ben->mScores);
+        beforeOk();
+        run.ClickCentre(stats->GetOkButton());
+        ASSERT_TRUE(
+            run.UpdateUntil([&] { return run.app.GetSelectLevelScreen() != nullptr; }, 200));
+        run.Updates(2);
+        run.Draw();
+        // The total the sheet added up to is the one kept in the profiles file.
+        const Lines lines = ProfileLines();
+        const auto scores = std::find(lines.begin(), lines.end(), L"scores");
+        ASSERT_NE(scores, lines.end());
+        ASSERT_NE(scores + 1, lines.end());
+        EXPECT_EQ(*(scores + 1), std::to_wstring(ben->mScores));
+    };
+
+    ASSERT_TRUE(LeaveMenuBy(CMainMenuScreen::kPlay));
+    run.Updates(1);
+    ASSERT_EQ(run.app.GetLevelFile(), "data\\configs\\level_0.xml");
+    playAndCheck(PlayLevel(false), [] {});
+    const int afterTutorial = ben->mScores;
+    EXPECT_GT(afterTutorial, 0);
+
+    CSelectLevelScreen* map = run.app.GetSelectLevelScreen();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->GetCurrentLevel(), "data/configs/level_1.xml");
+    const LevelMapEntry first = map->GetLevels().front();
+    run.Click(int(first.x * gUIScale), int(first.y * gUIScale));
+    ASSERT_EQ(run.app.GetLevelFile(), "data/configs/level_1.xml");
+    // Level 2 counts as won too, so that the map leads on to level 3.
+    playAndCheck(PlayLevel(false), [&]
+                 { run.app.GetUserManager()->SetLevelRank("data/configs/level_2.xml", L"gold"); });
+    EXPECT_GT(ben->mScores, afterTutorial);
+
+    map = run.app.GetSelectLevelScreen();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->GetCurrentLevel(), "data/configs/level_3.xml");
+    const LevelMapEntry third = map->GetLevels()[2];
+    run.Click(int(third.x * gUIScale), int(third.y * gUIScale));
+    ASSERT_EQ(run.app.GetLevelFile(), "data/configs/level_3.xml");
+    playAndCheck(PlayLevel(false), [] {});
 }
 
 TEST_F(PlayerJourney, AProfileThatHasWonItsLevelsFindsTheFirstCompetitionOpen)

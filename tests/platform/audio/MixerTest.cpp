@@ -1,9 +1,11 @@
 #include "platform/audio/Mixer.h"
+#include "platform/audio/PeakLimiter.h"
 #include "platform/audio/SoundBuffer.h"
 #include "platform/audio/SoundDevice.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/audio/SoundStream.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -198,7 +200,7 @@ TEST_F(MixerTest, StereoKeepsItsSidesAndEightBitIsUnsigned)
     EXPECT_EQ(frames[2].left, -32768);
 }
 
-TEST_F(MixerTest, ManyVoicesAddUpAndTheSumIsClamped)
+TEST_F(MixerTest, ManyVoicesAddUpAndALoudSumIsTurnedDownBelowFullScale)
 {
     std::vector<std::unique_ptr<SoundBuffer>> voices;
     for (int i = 0; i < 40; ++i)
@@ -215,8 +217,46 @@ TEST_F(MixerTest, ManyVoicesAddUpAndTheSumIsClamped)
         ASSERT_TRUE(voices.back()->Play(false));
     }
     const std::vector<Stereo> frames = Mix(2);
-    EXPECT_EQ(frames[0].left, 32767);
-    EXPECT_EQ(frames[1].left, -32768);
+    EXPECT_EQ(frames[0].left, platform::PeakLimiter::kCeiling);
+    EXPECT_LT(frames[1].left, -30000);
+    EXPECT_GT(frames[1].left, -32768);
+}
+
+// A level's 81 cells are born in one update, each with its sound: the sum of a loud
+// sound 81 times over comes out without a single sample at full scale, still loud, and
+// a quiet sound after it plays untouched again.
+TEST_F(MixerTest, EightyOneSoundsStartedTogetherDoNotClip)
+{
+    constexpr size_t kFrames = Mixer::kOutputRate / 2;
+    std::vector<int16_t> tone(kFrames);
+    for (size_t i = 0; i < kFrames; ++i)
+        tone[i] = int16_t(12000 * std::sin(double(i) * 2 * M_PI * 440 / Mixer::kOutputRate));
+    std::vector<std::unique_ptr<SoundBuffer>> voices;
+    for (int i = 0; i < 81; ++i)
+    {
+        voices.push_back(Buffer16(1, Mixer::kOutputRate, tone));
+        ASSERT_TRUE(voices.back()->Play(false));
+    }
+    int clipped = 0;
+    int loudest = 0;
+    for (const Stereo& frame : Mix(kFrames))
+    {
+        for (int sample : {frame.left, frame.right})
+        {
+            clipped += sample >= 32767 || sample <= -32768;
+            loudest = std::max(loudest, std::abs(sample));
+        }
+    }
+    EXPECT_EQ(clipped, 0);
+    EXPECT_GE(loudest, platform::PeakLimiter::kCeiling - 1);
+
+    voices.clear();
+    auto quiet = Buffer16(1, Mixer::kOutputRate, std::vector<int16_t>(Mixer::kOutputRate / 10, 500));
+    ASSERT_TRUE(quiet->Play(false));
+    const std::vector<Stereo> after = Mix(Mixer::kOutputRate / 10);
+    EXPECT_LT(after.front().left, 500) << "the gain comes back over a short while";
+    EXPECT_EQ(after.back().left, 500);
+    EXPECT_EQ(after.back().right, 500);
 }
 
 TEST_F(MixerTest, TheMasterLevelScalesTheWholeMix)
