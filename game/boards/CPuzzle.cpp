@@ -20,19 +20,30 @@ namespace Dudi
 namespace
 {
 
-// "x y" as two integers; anything but exactly two pieces leaves (0, 0).
-void ReadPiecePoint(const CXmlNode& node, const char* name, float& x, float& y)
+// Far beyond any screen, yet small enough that a piece's drawing and dragging arithmetic
+// on it stays inside an int.
+constexpr int kFarthestPiece = 1000000;
+
+// "x y" as two integers; anything but exactly two pieces leaves (0, 0). Whether the point
+// lies within reach of the screen's arithmetic.
+bool ReadPiecePoint(const CXmlNode& node, const char* name, float& x, float& y)
 {
     x = 0;
     y = 0;
     const CXmlAttribute* attribute = node.FindAttribute(name);
     if (attribute == nullptr)
-        return;
+        return true;
     const std::vector<std::string> parts = SplitBySpaces(attribute->mValue);
     if (parts.size() != 2)
-        return;
-    x = float(LeadingInt(StringToWString(parts[0])));
-    y = float(LeadingInt(StringToWString(parts[1])));
+        return true;
+    const int readX = LeadingInt(StringToWString(parts[0]));
+    const int readY = LeadingInt(StringToWString(parts[1]));
+    if (readX < -kFarthestPiece || readX > kFarthestPiece || readY < -kFarthestPiece ||
+        readY > kFarthestPiece)
+        return false;
+    x = float(readX);
+    y = float(readY);
+    return true;
 }
 
 } // namespace
@@ -134,8 +145,13 @@ void CPuzzle::LoadConfig()
         float y = 0;
         float rightX = 0;
         float rightY = 0;
-        ReadPiecePoint(node, "pos", x, y);
-        ReadPiecePoint(node, "right_pos", rightX, rightY);
+        if (!ReadPiecePoint(node, "pos", x, y) ||
+            !ReadPiecePoint(node, "right_pos", rightX, rightY))
+        {
+            ReportFileProblem("Level file", mLevelFile,
+                              "a piece's place lies out of reach and is left out");
+            continue;
+        }
         auto piece = std::make_unique<CPuzzlePiece>(image, x, y, rightX, rightY);
         piece->SetDeviation(mDeviation);
         mPieces.push_back(std::move(piece));

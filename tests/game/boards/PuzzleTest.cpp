@@ -8,6 +8,7 @@
 #include "game/effects/PixelHelpers.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
+#include "platform/system/DebugOutput.h"
 #include "raster/SWTriTable.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,22 @@ TEST_F(Puzzle, ReadsPiecesInOrder)
     // The picture that cannot be read gives no piece.
     EXPECT_EQ(mHost.GetImage("blue"), pieces[2]->GetImage());
     EXPECT_FLOAT_EQ(7.0f, pieces[2]->GetX());
+}
+
+TEST_F(Puzzle, APieceBeyondReachOfTheScreensArithmeticIsNamedAndLeftOut)
+{
+    AddPicture("red", 0xFFFF0000);
+    std::string said;
+    platform::SetDebugSink([&](const std::string& text) { said += text; });
+    auto puzzle = Make(Piece("red", "2147483647 0", "0 0") + Piece("red", "0 0", "0 -2147483648") +
+                       Piece("red", "1000001 0", "0 0") + Piece("red", "1000000 -1000000", "5 6"));
+    platform::SetDebugSink(nullptr);
+    const auto& pieces = puzzle->GetPieces();
+    ASSERT_EQ(1u, pieces.size());
+    EXPECT_FLOAT_EQ(1000000.0f, pieces[0]->GetX());
+    EXPECT_FLOAT_EQ(-1000000.0f, pieces[0]->GetY());
+    EXPECT_NE(said.find(mFolder.Path()), std::string::npos) << said;
+    EXPECT_NE(said.find("out of reach"), std::string::npos) << said;
 }
 
 TEST_F(Puzzle, UnreadableLevelHasNoPiecesAndIsDone)
