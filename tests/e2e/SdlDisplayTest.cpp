@@ -296,6 +296,49 @@ TEST_F(SdlFrames, FramesComeNoFasterThanTheDisplayRefreshes)
     EXPECT_TRUE(ShowsWithin([] {}, [&] { return mScreen.Read(mClient) == later; }));
 }
 
+// An X server without a graphics card draws OpenGL in software, so the window shows its
+// frames through its surface. A frame scaled into a client area of other proportions
+// reaches the screen with black bars, and a frame changed in a small block shows
+// whole, with nothing of the last one left at the block's edges.
+TEST_F(SdlDisplay, FramesScaledThroughTheWindowSurfaceReachTheScreen)
+{
+    constexpr int frameWidth = 400, frameHeight = 240, width = 520, height = 300;
+    auto window = platform::Window::Create("surface frame", width, height, 140, 110, true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Path(), platform::PresentPath::Surface);
+    mScreen.PaintDesktop(0x00FF00);
+
+    std::vector<uint32_t> frame(size_t(frameWidth) * frameHeight);
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = 0xFF000000u | uint32_t(i * 2654435761u);
+    // 400 x 240 fills the height 1.25 times: 500 x 300, with 10 black columns each side;
+    // each client pixel shows the frame pixel under its centre.
+    const auto scaled = [&]
+    {
+        std::vector<uint32_t> client(size_t(width) * height, 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < 500; ++x)
+                client[size_t(y) * width + size_t(10 + x)] =
+                    frame[size_t((2 * y + 1) * 2 / 5) * frameWidth + size_t((2 * x + 1) * 2 / 5)] &
+                    0xFFFFFF;
+        return client;
+    };
+    const Rect client{140, 110, width, height};
+    std::vector<uint32_t> expected = scaled();
+    EXPECT_TRUE(ShowsWithin(
+        [&] { ASSERT_TRUE(window->ShowFrame(frame.data(), frameWidth, frameHeight)); },
+        [&] { return mScreen.Read(client) == expected; }));
+
+    const Rect block{123, 77, 9, 5};
+    for (int y = block.y; y < block.Bottom(); ++y)
+        for (int x = block.x; x < block.Right(); ++x)
+            frame[size_t(y) * frameWidth + size_t(x)] ^= 0x00FFFFFFu;
+    expected = scaled();
+    ASSERT_TRUE(window->ShowFrame(frame.data(), frameWidth, frameHeight, block));
+    EXPECT_EQ(window->LastUpload(), block);
+    EXPECT_TRUE(ShowsWithin([] {}, [&] { return mScreen.Read(client) == expected; }));
+}
+
 TEST_F(SdlDisplay, FullScreenFlipIsScaledOntoTheWholeDesktop)
 {
     // Xvfb runs no window manager, and it is the window manager that makes a window

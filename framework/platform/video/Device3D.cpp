@@ -1,5 +1,6 @@
 #include "Device3D.h"
 
+#include "GlStrings.h"
 #include "SdlRenderer.h"
 #include "platform/system/Headless.h"
 #include "platform/window/Window.h"
@@ -104,23 +105,12 @@ HResult Result(int sdlResult)
 // The adapter's own names where the renderer is OpenGL and its context is current.
 void ReadDriverTexts(DeviceInfo3D& info)
 {
-    if (info.renderer.compare(0, 6, "opengl") != 0 || !SDL_GL_GetCurrentContext())
+    if (info.renderer.compare(0, 6, "opengl") != 0)
         return;
-    using GetString = const unsigned char* (*)(unsigned);
-    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (!getString)
-        return;
-    const auto text = [getString](unsigned name)
-    {
-        const unsigned char* value = getString(name);
-        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-    };
-    constexpr unsigned kVendor = 0x1F00;
-    constexpr unsigned kRendererName = 0x1F01;
-    constexpr unsigned kVersion = 0x1F02;
-    info.vendor = text(kVendor);
-    info.description = text(kRendererName);
-    info.driverVersion = text(kVersion);
+    const GlStrings driver = ReadGlStrings();
+    info.vendor = driver.vendor;
+    info.description = driver.renderer;
+    info.driverVersion = driver.version;
 }
 
 // What a device drawing with the renderer offers, and the names of its adapter.

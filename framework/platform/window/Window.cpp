@@ -3,6 +3,7 @@
 #include "FrameEstimate.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/system/Headless.h"
+#include "platform/video/GlStrings.h"
 #include "platform/video/SdlRenderer.h"
 
 #include <SDL.h>
@@ -268,13 +269,21 @@ bool Window::ShowFrame(const uint32_t* argb, int width, int height)
 
 bool Window::ShowFrame(const uint32_t* argb, int width, int height, const Rect& changed)
 {
+    ChoosePath();
+    if (mPath == PresentPath::Surface)
+        return ShowThroughSurface(argb, width, height, changed);
+    return ShowThroughRenderer(argb, width, height, changed);
+}
+
+bool Window::ShowThroughRenderer(const uint32_t* argb, int width, int height, const Rect& changed)
+{
     const std::shared_ptr<SdlRenderer> holder = Renderer();
     SDL_Renderer* renderer = holder ? holder->Get() : nullptr;
     if (!renderer)
         return false;
     const Rect whole{0, 0, width, height};
     Rect upload = changed.Intersect(whole);
-    if (!mTexture || mTextureWidth != width || mTextureHeight != height)
+    if (!mTexture || mFrameWidth != width || mFrameHeight != height)
     {
         if (mTexture)
             SDL_DestroyTexture(mTexture);
@@ -285,8 +294,8 @@ bool Window::ShowFrame(const uint32_t* argb, int width, int height, const Rect& 
             DebugOutput(std::string("Window cannot draw: ") + SDL_GetError() + "\n");
             return false;
         }
-        mTextureWidth = width;
-        mTextureHeight = height;
+        mFrameWidth = width;
+        mFrameHeight = height;
         upload = whole;
     }
     mLastUpload = Rect{};
@@ -319,20 +328,133 @@ bool Window::ShowFrame(const uint32_t* argb, int width, int height, const Rect& 
     return true;
 }
 
+namespace
+{
+// Black wherever the client area shows no frame.
+void FillBars(SDL_Surface* surface, const Rect& frame)
+{
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect bars[4] = {
+        {0, 0, surface->w, frame.y},
+        {0, frame.Bottom(), surface->w, surface->h - frame.Bottom()},
+        {0, frame.y, frame.x, frame.height},
+        {frame.Right(), frame.y, surface->w - frame.Right(), frame.height},
+    };
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0)
+            SDL_FillRect(surface, &bar, black);
+}
+
+bool IsRgb32(const SDL_PixelFormat& format)
+{
+    return format.BytesPerPixel == 4 && format.Rmask == 0xFF0000 && format.Gmask == 0xFF00 &&
+           format.Bmask == 0xFF;
+}
+} // namespace
+
+bool Window::ShowThroughSurface(const uint32_t* argb, int width, int height, const Rect& changed)
+{
+    // Called every time: SDL makes a new surface after the window changed its size.
+    SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+    if (!surface)
+    {
+        DebugOutput(std::string("Window cannot draw: ") + SDL_GetError() + "\n");
+        return false;
+    }
+    if (surface != mSurface || surface->w != mSurfaceWidth || surface->h != mSurfaceHeight ||
+        width != mFrameWidth || height != mFrameHeight)
+    {
+        mSurface = surface;
+        mSurfaceWidth = surface->w;
+        mSurfaceHeight = surface->h;
+        mFrameWidth = width;
+        mFrameHeight = height;
+        mScaler.Fit(width, height, surface->w, surface->h);
+        mExposed = true;
+    }
+    const Rect whole{0, 0, width, height};
+    const Rect upload = mExposed ? whole : changed.Intersect(whole);
+    mLastUpload = Rect{};
+    if (upload.IsEmpty())
+        return true;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return false;
+    if (mExposed)
+        FillBars(surface, mScaler.Placement());
+    const Rect area = mScaler.ClientArea(upload);
+    uint8_t* out = static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(area.y) * surface->pitch +
+                   ptrdiff_t(area.x) * surface->format->BytesPerPixel;
+    if (IsRgb32(*surface->format))
+    {
+        mScaler.Scale(argb, area, out, surface->pitch, surface->format->Amask);
+    }
+    else if (!area.IsEmpty())
+    {
+        mScaled.resize(size_t(area.width) * size_t(area.height));
+        mScaler.Scale(argb, area, reinterpret_cast<uint8_t*>(mScaled.data()), area.width * 4,
+                      0xFF000000u);
+        SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_ARGB8888, mScaled.data(),
+                          area.width * 4, surface->format->format, out, surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    const SDL_Rect shown = mExposed ? SDL_Rect{0, 0, surface->w, surface->h}
+                                    : SDL_Rect{area.x, area.y, area.width, area.height};
+    if (shown.w > 0 && shown.h > 0 && SDL_UpdateWindowSurfaceRects(mWindow, &shown, 1) != 0)
+    {
+        DebugOutput(std::string("Window cannot draw: ") + SDL_GetError() + "\n");
+        mExposed = true;
+        return false;
+    }
+    mLastUpload = upload;
+    mExposed = false;
+    ++mFramesDrawn;
+    return true;
+}
+
+PresentPath Window::Path() const
+{
+    ChoosePath();
+    return mPath;
+}
+
+void Window::ChoosePath() const
+{
+    if (mPathChosen)
+        return;
+    mPathChosen = true;
+    // A window surface that SDL backs with a renderer of its own draws no cheaper.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(mWindow, -1, 0);
+    SDL_RendererInfo info{};
+    const std::string name =
+        renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "";
+    const std::string gl = name.compare(0, 6, "opengl") == 0 ? ReadGlStrings().renderer : "";
+    if (ChoosePresentPath(name, gl) == PresentPath::Surface)
+    {
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (SDL_GetWindowSurface(mWindow))
+        {
+            mPath = PresentPath::Surface;
+            return;
+        }
+        DebugOutput(std::string("Window has no surface: ") + SDL_GetError() + "\n");
+        renderer = SDL_CreateRenderer(mWindow, -1, 0);
+    }
+    if (!renderer)
+    {
+        DebugOutput(std::string("Window cannot draw: ") + SDL_GetError() + "\n");
+        return;
+    }
+    mRenderer = std::make_shared<SdlRenderer>(renderer, nullptr);
+}
+
 std::shared_ptr<SdlRenderer> Window::Renderer() const
 {
-    if (!mRenderer)
-    {
-        SDL_Renderer* renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_TARGETTEXTURE);
-        if (!renderer)
-            renderer = SDL_CreateRenderer(mWindow, -1, 0);
-        if (!renderer)
-        {
-            DebugOutput(std::string("Window cannot draw: ") + SDL_GetError() + "\n");
-            return nullptr;
-        }
-        mRenderer = std::make_shared<SdlRenderer>(renderer, nullptr);
-    }
+    ChoosePath();
     return mRenderer;
 }
 

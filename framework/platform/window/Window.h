@@ -1,8 +1,9 @@
 // A top-level desktop window: an SDL window with a title, a client area of a given size
 // at a given place on the desktop, shown or hidden, minimised, raised, focused, holding
 // the mouse, and switched between a framed window and desktop-sized full screen. It also
-// shows the frames that the SDL display host presents into it, through a streaming
-// texture. What happens to it on the desktop reaches the program as window messages
+// shows the frames that the SDL display host presents into it: through a streaming
+// texture of SDL's renderer where a graphics card draws, else through the window's own
+// surface (see PresentPath.h). What happens to it on the desktop reaches the program as window messages
 // through the MessageSource, which also keeps the window's state current.
 //
 // Everything here runs on the primary thread, except the state queries (ClientRect,
@@ -11,6 +12,8 @@
 // current, so that the display code may ask from any thread.
 #pragma once
 
+#include "FrameScaler.h"
+#include "PresentPath.h"
 #include "platform/video/Point.h"
 #include "platform/video/Rect.h"
 
@@ -18,7 +21,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 
@@ -109,15 +114,18 @@ public:
     // proportions (bars fill the rest); false when the window cannot draw.
     bool ShowFrame(const uint32_t* argb, int width, int height);
     // The same for a frame that differs from the one shown last only within changed
-    // (frame pixels): only that part is sent to the texture, and a frame without changes
-    // is not drawn again unless the desktop has exposed the window since.
+    // (frame pixels): only that part is sent on, and a frame without changes is not
+    // drawn again unless the desktop has exposed the window since.
     bool ShowFrame(const uint32_t* argb, int width, int height, const Rect& changed);
-    // The part of the frame the last ShowFrame sent to the texture (empty when none), and
-    // how many frames the window has drawn.
+    // The part of the frame the last ShowFrame sent on (empty when none), and how many
+    // frames the window has drawn.
     Rect LastUpload() const { return mLastUpload; }
     uint64_t FramesDrawn() const { return mFramesDrawn; }
+    // How the frames reach the desktop, chosen on first use.
+    PresentPath Path() const;
     // The renderer that shows the frames, made on first use; null when the window
-    // cannot draw. The 3-D device draws with it too.
+    // cannot draw or shows its frames through its surface. The 3-D device draws with it
+    // too.
     std::shared_ptr<SdlRenderer> Renderer() const;
 
 private:
@@ -125,12 +133,27 @@ private:
 
     explicit Window(SDL_Window* window);
 
+    // Makes the renderer, and gives it up for the surface where it draws in software.
+    void ChoosePath() const;
+    bool ShowThroughRenderer(const uint32_t* argb, int width, int height, const Rect& changed);
+    bool ShowThroughSurface(const uint32_t* argb, int width, int height, const Rect& changed);
+
     SDL_Window* mWindow;
     uint32_t mId;
+    mutable bool mPathChosen = false;
+    mutable PresentPath mPath = PresentPath::Renderer;
     mutable std::shared_ptr<SdlRenderer> mRenderer;
+    // The surface path: the surface the frame was last scaled into, and how.
+    SDL_Surface* mSurface = nullptr;
+    int mSurfaceWidth = 0;
+    int mSurfaceHeight = 0;
+    FrameScaler mScaler;
+    // Scaled pixels on their way into a surface whose pixels are not 32-bit RGB.
+    std::vector<uint32_t> mScaled;
     SDL_Texture* mTexture = nullptr;
-    int mTextureWidth = 0;
-    int mTextureHeight = 0;
+    // The size of the frame shown last.
+    int mFrameWidth = 0;
+    int mFrameHeight = 0;
     // The desktop lost what the window showed (it was exposed, or never drew): the next
     // frame is drawn whether it changed or not. Primary thread.
     bool mExposed = true;
