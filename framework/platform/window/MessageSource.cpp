@@ -435,13 +435,23 @@ void MessageSource::NoteMouse(uint32_t window, int x, int y)
         mMouseWindow = 0;
 }
 
+namespace
+{
+// Where in the frame that the window shows the mouse is.
+Point InFrame(uint32_t window, int x, int y)
+{
+    const Window* target = Window::FromId(window);
+    return target ? target->ClientToFrame(Point{x, y}) : Point{x, y};
+}
+} // namespace
+
 void MessageSource::TranslateMouse(const SDL_Event& event)
 {
     if (event.type == SDL_MOUSEMOTION)
     {
-        NoteMouse(event.motion.windowID, event.motion.x, event.motion.y);
-        Queue(event.motion.windowID, WindowMessage::MouseMove, MouseKeys(),
-              PackPoint(event.motion.x, event.motion.y));
+        const Point at = InFrame(event.motion.windowID, event.motion.x, event.motion.y);
+        NoteMouse(event.motion.windowID, at.x, at.y);
+        Queue(event.motion.windowID, WindowMessage::MouseMove, MouseKeys(), PackPoint(at.x, at.y));
         return;
     }
     if (event.type == SDL_MOUSEWHEEL)
@@ -491,8 +501,9 @@ void MessageSource::TranslateMouse(const SDL_Event& event)
         mButtons |= uint32_t(bit);
     else
         mButtons &= ~uint32_t(bit);
-    NoteMouse(button.windowID, button.x, button.y);
-    Queue(button.windowID, message, MouseKeys(), PackPoint(button.x, button.y));
+    const Point at = InFrame(button.windowID, button.x, button.y);
+    NoteMouse(button.windowID, at.x, at.y);
+    Queue(button.windowID, message, MouseKeys(), PackPoint(at.x, at.y));
 }
 
 } // namespace platform

@@ -412,6 +412,16 @@ bool Window::ShowThroughSurface(const uint32_t* argb, int width, int height, con
     return true;
 }
 
+Point Window::ClientToFrame(const Point& client) const
+{
+    const Rect place = mScaler.Placement();
+    if (mPath != PresentPath::Surface || place.IsEmpty())
+        return client;
+    // Toward zero, as SDL's renderer does.
+    return Point{int(double(client.x - place.x) * mFrameWidth / place.width),
+                 int(double(client.y - place.y) * mFrameHeight / place.height)};
+}
+
 PresentPath Window::Path() const
 {
     ChoosePath();

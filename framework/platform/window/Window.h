@@ -123,6 +123,10 @@ public:
     uint64_t FramesDrawn() const { return mFramesDrawn; }
     // How the frames reach the desktop, chosen on first use.
     PresentPath Path() const;
+    // The frame pixel under a client pixel, as the mouse's messages give it: SDL's renderer
+    // maps the mouse into the frame it scaled, and the surface path does the same once it
+    // has shown a frame. Primary thread.
+    Point ClientToFrame(const Point& client) const;
     // The renderer that shows the frames, made on first use; null when the window
     // cannot draw or shows its frames through its surface. The 3-D device draws with it
     // too.

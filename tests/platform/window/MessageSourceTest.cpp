@@ -79,6 +79,15 @@ protected:
         event.button.y = y;
         SDL_PushEvent(&event);
     }
+    void Motion(int x, int y)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = mWindow->Id();
+        event.motion.x = x;
+        event.motion.y = y;
+        SDL_PushEvent(&event);
+    }
     void WindowEvent(SDL_WindowEventID what)
     {
         SDL_Event event{};
@@ -240,12 +249,7 @@ TEST_F(MessageSourceTest, MousePositionsArePackedSignedAndFollowedOnTheDesktop)
     EXPECT_EQ(mSource.MousePosition(), (platform::Point{25, 340}));
     EXPECT_EQ(mSource.MouseWindow(), 0u);
 
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.windowID = mWindow->Id();
-    motion.motion.x = 7;
-    motion.motion.y = 9;
-    SDL_PushEvent(&motion);
+    Motion(7, 9);
     ASSERT_TRUE(mSource.Next(message));
     EXPECT_EQ(message.message, Msg::MouseMove);
     EXPECT_EQ(message.wParam, platform::MouseKey::LButton);
@@ -254,6 +258,27 @@ TEST_F(MessageSourceTest, MousePositionsArePackedSignedAndFollowedOnTheDesktop)
     WindowEvent(SDL_WINDOWEVENT_LEAVE);
     Drain();
     EXPECT_EQ(mSource.MouseWindow(), 0u);
+}
+
+// A window that shows a smaller frame scaled with bars gives the mouse in frame pixels,
+// as SDL's renderer does when it scales the frame: the 80 x 50 frame fills the 200 x 100
+// client area from x = 20, two client pixels to a frame pixel.
+TEST_F(MessageSourceTest, TheMouseComesInPixelsOfTheFrameTheWindowShows)
+{
+    ASSERT_EQ(mWindow->Path(), platform::PresentPath::Surface);
+    const std::vector<uint32_t> frame(80 * 50, 0xFF102030u);
+    ASSERT_TRUE(mWindow->ShowFrame(frame.data(), 80, 50));
+    Button(true, SDL_BUTTON_LEFT, 1, 120, 61);
+    Motion(179, 99);
+    Message message;
+    ASSERT_TRUE(mSource.Next(message));
+    EXPECT_EQ(message.message, Msg::LButtonDown);
+    EXPECT_EQ(int16_t(message.lParam & 0xFFFF), 50);
+    EXPECT_EQ(int16_t((message.lParam >> 16) & 0xFFFF), 30);
+    ASSERT_TRUE(mSource.Next(message));
+    EXPECT_EQ(message.message, Msg::MouseMove);
+    EXPECT_EQ(int16_t(message.lParam & 0xFFFF), 79);
+    EXPECT_EQ(int16_t((message.lParam >> 16) & 0xFFFF), 49);
 }
 
 TEST_F(MessageSourceTest, TheWheelTurnsInNotchesOf120)
