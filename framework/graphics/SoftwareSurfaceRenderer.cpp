@@ -76,6 +76,14 @@ platform::Rect ToPlatform(const Rect& rect)
     return platform::Rect{rect.mX, rect.mY, rect.mWidth, rect.mHeight};
 }
 
+// A clipped stretch that takes whole source pixels one to one: a step of exactly one
+// pixel from a whole-pixel start.
+bool IsPlainCopy(const Rect& dest, const DoubleRect& source)
+{
+    return source.mWidth == dest.mWidth && source.mHeight == dest.mHeight &&
+           source.mX == double(int(source.mX)) && source.mY == double(int(source.mY));
+}
+
 } // namespace
 
 bool SoftwareSurfaceRenderer::FillRect(DDImage& dest, const Rect& rect, const Color& color,
@@ -175,9 +183,22 @@ bool SoftwareSurfaceRenderer::StretchBlt(DDImage& dest, Image* image, const Rect
     if (!lock.Locked())
         return false;
     auto* source = dynamic_cast<MemoryImage*>(image);
-    if (source && shown)
-        NearestStretch(lock.Target(), *dest.mDDInterface, *source, clipped, srcArea, color,
-                       drawMode != DRAWMODE_NORMAL, mirror);
+    if (!source || !shown)
+        return true;
+    if (IsPlainCopy(clipped, srcArea) && !mirror && color.IsWhite() &&
+        drawMode == DRAWMODE_NORMAL && !source->mIsVolatile && lock.Target().layout.byteChannels)
+    {
+        // A stretch to the image's own size samples each source pixel once, as a blit
+        // does, and on byte channels with the same blend (16-bit blits round another
+        // way); the blit skips the clear runs and copies the opaque ones.
+        source->CommitBits();
+        NormalBlt(lock.Target(), *dest.mDDInterface, *source, clipped.mX, clipped.mY,
+                  Rect(int(srcArea.mX), int(srcArea.mY), clipped.mWidth, clipped.mHeight), color,
+                  false);
+        return true;
+    }
+    NearestStretch(lock.Target(), *dest.mDDInterface, *source, clipped, srcArea, color,
+                   drawMode != DRAWMODE_NORMAL, mirror);
     return true;
 }
 

@@ -915,6 +915,48 @@ INSTANTIATE_TEST_SUITE_P(
                         surfacetest::ColourMode{Color(200, 100, 50, 128), DRAWMODE_ADDITIVE})),
     surfacetest::LayoutColourModeName());
 
+class SurfaceSameSizeStretchTest : public testing::TestWithParam<Layout>
+{
+};
+
+// A stretch to the image's own size, whole or cut by the clip on every side, draws what a
+// blit of the same source pixels draws, for sources with partial alpha, with clear pixels
+// only, and opaque.
+TEST_P(SurfaceSameSizeStretchTest, DrawsWhatABlitOfTheSamePixelsDraws)
+{
+    const Layout& layout = GetParam();
+    SurfaceRig rig(layout.format);
+    const Raw background = Pattern(layout.format, 9 * 7, 3);
+    Words keyed = kSource;
+    Words opaque = kSource;
+    for (uint32_t& word : keyed)
+        word = word >> 24 < 128 ? 0 : word | 0xFF000000u;
+    for (uint32_t& word : opaque)
+        word |= 0xFF000000u;
+    for (const Words& words : {kSource, keyed, opaque})
+        for (const Rect& clip : {Rect(0, 0, 9, 7), Rect(3, 2, 3, 2)})
+        {
+            MemoryImage source(nullptr);
+            imagetest::Fill(source, 6, words);
+            auto stretched = rig.Image(9, 7, background);
+            stretched->StretchBlt(&source, Rect(2, 1, 6, 4), Rect(0, 0, 6, 4), clip, Color::White,
+                                  DRAWMODE_NORMAL, true);
+            const Rect shown = clip.Intersection(Rect(2, 1, 6, 4));
+            auto blitted = rig.Image(9, 7, background);
+            blitted->Blt(&source, shown.mX, shown.mY,
+                         Rect(shown.mX - 2, shown.mY - 1, shown.mWidth, shown.mHeight),
+                         Color::White, DRAWMODE_NORMAL);
+            const Raw drawn = SurfaceRig::Read(*stretched);
+            EXPECT_EQ(drawn, SurfaceRig::Read(*blitted)) << "clip " << clip.mX << ", " << clip.mY;
+            EXPECT_NE(drawn, background);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stretch, SurfaceSameSizeStretchTest,
+                         testing::ValuesIn(surfacetest::AllLayouts()),
+                         [](const testing::TestParamInfo<Layout>& info)
+                         { return std::string(info.param.name); });
+
 TEST(SurfaceStretch, ASurfaceSourceIsStretchedByTheSurfaceBlitWithItsKey)
 {
     for (const Layout& layout : {kRgb565, kXrgb8888})
