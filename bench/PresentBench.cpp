@@ -1,9 +1,11 @@
 // The present path of a windowed 1024 x 768 frame: the blit of the finished frame onto
-// the primary surface, its conversion to ARGB, the search for what changed, the upload
-// into the window's texture and the drawing of the window, for a frame that changed all
-// over and for one that changed in a 256 x 256 block, each timed beside a memcpy of one
-// frame in the same iterations. The conversion alone is timed the same way. On the
-// headless drivers SDL draws in software; DUDI_BENCH_DISPLAY=1 takes the desktop's.
+// the primary surface, its conversion to ARGB, the search for what changed, and the
+// window's showing of it, for a frame that changed all over and for one that changed in
+// a 256 x 256 block, each timed beside a memcpy of one frame in the same iterations; the
+// same in a 1280 x 1024 window, which scales the frame to 1280 x 960. The conversion
+// alone is timed the same way. On the headless drivers SDL has no renderer on a graphics
+// card, so the window shows its frames through its surface; DUDI_BENCH_DISPLAY=1 takes
+// the desktop's.
 #include "FrameCopyTiming.h"
 
 #include "platform/system/Clock.h"
@@ -23,14 +25,16 @@ namespace
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-// A window showing the frames that a draw surface of the display's format presents.
+// A window of the client size given showing the frames that a draw surface of the
+// display's format presents.
 class PresentPath
 {
 public:
-    PresentPath()
+    explicit PresentPath(int clientWidth = kWidth, int clientHeight = kHeight)
     {
         platform::SetClock(&mClock);
-        mWindow = platform::Window::Create("present bench", kWidth, kHeight, 0, 0, true);
+        mWindow =
+            platform::Window::Create("present bench", clientWidth, clientHeight, 0, 0, true);
         if (!mWindow || platform::DisplayDevice::Create(mHost, mDevice) != 0 ||
             mDevice->SetCooperativeLevel(mWindow.get(), platform::CooperativeLevel::Normal) != 0 ||
             mDevice->CreateSurface({platform::SurfaceCaps::Primary, 0, 0, 0, {}}, mPrimary) != 0 ||
@@ -79,9 +83,10 @@ private:
     uint32_t mStamp = 0;
 };
 
-void PresentChanged(benchmark::State& state, const platform::Rect& area)
+void PresentChanged(benchmark::State& state, const platform::Rect& area,
+                    int clientWidth = kWidth, int clientHeight = kHeight)
 {
-    PresentPath path;
+    PresentPath path(clientWidth, clientHeight);
     if (!path.Ready())
     {
         state.SkipWithError("no window to present into");
@@ -104,6 +109,22 @@ void BM_PresentDirty256(benchmark::State& state)
     PresentChanged(state, platform::Rect{384, 256, 256, 256});
 }
 BENCHMARK(BM_PresentDirty256)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The game's frame on a 1280 x 1024 desktop.
+constexpr int kScaledWidth = 1280;
+constexpr int kScaledHeight = 1024;
+
+void BM_PresentScaledFullFrame(benchmark::State& state)
+{
+    PresentChanged(state, platform::Rect{0, 0, kWidth, kHeight}, kScaledWidth, kScaledHeight);
+}
+BENCHMARK(BM_PresentScaledFullFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_PresentScaledDirty256(benchmark::State& state)
+{
+    PresentChanged(state, platform::Rect{384, 256, 256, 256}, kScaledWidth, kScaledHeight);
+}
+BENCHMARK(BM_PresentScaledDirty256)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The conversion of a whole frame of the 32-bit screen to ARGB.
 void BM_ReadArgbFullFrame(benchmark::State& state)
