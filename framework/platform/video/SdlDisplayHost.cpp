@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace platform
 {
 
@@ -102,18 +104,34 @@ void SdlDisplayHost::Present(const Window* window, const Surface& screen, const 
         return;
     {
         std::lock_guard<std::mutex> hold(mLock);
-        mIncoming.resize(size_t(area.width) * size_t(area.height));
-        if (screen.ReadArgb(area, mIncoming.data(), area.width) != DisplayResult::Ok)
-            return;
-        const Rect whole{0, 0, area.width, area.height};
         if (window->Id() != mFrameWindow || area.width != mFrameWidth ||
             area.height != mFrameHeight)
-            mChanged = whole;
+        {
+            mFrame.resize(size_t(area.width) * size_t(area.height));
+            mFrameWindow = 0;
+            if (screen.ReadArgb(area, mFrame.data(), area.width) != DisplayResult::Ok)
+                return;
+            mChanged = Rect{0, 0, area.width, area.height};
+        }
         else
-            mChanged = mChanged.Union(
-                ChangedArea(mFrame.data(), mIncoming.data(), area.width, area.height));
-        // The new frame becomes the one kept; the old one's storage takes the next.
-        mFrame.swap(mIncoming);
+        {
+            // Row by row into the kept frame: most rows are as they were, and a row read
+            // into a small buffer is compared while it is still in the cache.
+            mRow.resize(size_t(area.width));
+            for (int y = 0; y < area.height; ++y)
+            {
+                if (screen.ReadArgb(Rect{area.x, area.y + y, area.width, 1}, mRow.data(),
+                                    area.width) != DisplayResult::Ok)
+                    return;
+                uint32_t* kept = mFrame.data() + size_t(y) * size_t(area.width);
+                const Rect changed = ChangedArea(kept, mRow.data(), area.width, 1);
+                if (changed.IsEmpty())
+                    continue;
+                std::copy(mRow.begin() + changed.x, mRow.begin() + changed.Right(),
+                          kept + changed.x);
+                mChanged = mChanged.Union(Rect{changed.x, y, changed.width, 1});
+            }
+        }
         mFrameWindow = window->Id();
         mFrameWidth = area.width;
         mFrameHeight = area.height;

@@ -49,9 +49,9 @@ private:
     mutable std::mutex mLock;
     // Read on the primary thread, kept for the other threads.
     mutable DesktopInfo mDesktop;
-    // The frame last presented, the window it went to and the storage for the next.
+    // The frame last presented and the window it went to; a row of the next on its way in.
     std::vector<uint32_t> mFrame;
-    std::vector<uint32_t> mIncoming;
+    std::vector<uint32_t> mRow;
     uint32_t mFrameWindow = 0;
     int mFrameWidth = 0;
     int mFrameHeight = 0;
