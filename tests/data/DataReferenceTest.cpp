@@ -21,6 +21,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
 
 namespace
 {
@@ -536,6 +538,35 @@ std::vector<std::pair<std::string, std::pair<int, int>>> MapLevels()
     return levels;
 }
 
+// The level the game takes for the one before this: the number after the last "_", less
+// one; empty for a name without one.
+std::string PreviousLevel(const std::string& level)
+{
+    const size_t underscore = level.rfind('_');
+    if (underscore == std::string::npos)
+        return "";
+    return "data/configs/level_" + std::to_string(std::atoi(level.c_str() + underscore + 1) - 1) +
+           ".xml";
+}
+
+// Whether losing the level records "not_win" for the next level's lose comic: it has an
+// opponent that races for more than oxygen, and no "competition" in its name.
+bool LosingRecordsNotWin(const std::string& level)
+{
+    TiXmlDocument document;
+    if (level.find("competition") != std::string::npos || !document.LoadFile(level.c_str()))
+        return false;
+    for (const TiXmlElement* goal = TiXmlHandle(document.RootElement())
+                                        .FirstChild("AiSettings")
+                                        .FirstChild("CollectGoals")
+                                        .FirstChild("Cell")
+                                        .ToElement();
+         goal; goal = goal->NextSiblingElement("Cell"))
+        if (goal->Attribute("name") && std::string(goal->Attribute("name")) != "oxygen")
+            return true;
+    return false;
+}
+
 // The whole game: thirty map levels or more, among them every level that opens a
 // competition, and between them and the competitions every cell file, board kind,
 // special cell and kind of goal the game knows is played somewhere.
@@ -610,6 +641,10 @@ TEST_F(GameData, TheLevelsUseEveryCellBoardAndGoalTheGameKnows)
                                             .ToElement();
              goal; goal = goal->NextSiblingElement("Cell"))
             opponentGoals.insert(goal->Attribute("name"));
+        // The comic for a lost race plays only after a level that can be lost that way.
+        if (root.FirstChild("StartComicsLoseCompetition").FirstChild("Phrase").ToElement() &&
+            LosingRecordsNotWin(PreviousLevel(levels[i])))
+            features.insert("StartComicsLoseCompetition");
     }
 
     for (const auto& entry : fs::directory_iterator("data/cells"))
@@ -623,7 +658,8 @@ TEST_F(GameData, TheLevelsUseEveryCellBoardAndGoalTheGameKnows)
     for (const std::string feature :
          {"FreeCells", "MaxEquals", "DynamicDifficulty", "Bonus", "Bonus of one kind",
           "CollectCells", "AiSettings", "DynamicHelpDialogs", "afterFish", "pairs name_change",
-          "puzzle game_comics_end", "include_level", "find_image", "four tools"})
+          "puzzle game_comics_end", "include_level", "find_image", "four tools",
+          "StartComicsLoseCompetition"})
         EXPECT_TRUE(features.count(feature)) << "no level has " << feature;
     // Goals of every sort: creatures, oxygen, parts to bring down, born bonus cells and
     // exploding cells for the player; a kind and an oxygen race for the opponent.

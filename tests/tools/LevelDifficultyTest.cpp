@@ -89,6 +89,14 @@ TEST_F(LevelDifficulty, PlaysALevelThatOpensABubbleOfItsOwn)
     EXPECT_EQ(report.wins, 1);
 }
 
+// The last and longest match level is still within the auto-player's reach: its anchors
+// come down, the starfish are born and taken, and the run of seed 4 wins it.
+TEST_F(LevelDifficulty, WinsTheHardestMatchLevel)
+{
+    const auto report = autoplay::MeasureLevel(mContext, "data/configs/level_30.xml", 4, 1, 60000);
+    EXPECT_EQ(report.wins, 1);
+}
+
 TEST_F(LevelDifficulty, LeavesPairsAndPuzzleBoardsUnplayedAndSaysSo)
 {
     std::vector<autoplay::LevelReport> reports = {

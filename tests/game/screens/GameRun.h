@@ -5,6 +5,7 @@
 
 #include "game/profiles/CUserManager.h"
 #include "game/screens/CMainMenuScreen.h"
+#include "game/screens/CSelectLevelScreen.h"
 #include "game/screens/GameApp.h"
 
 #include "core/AppDataFolder.h"
@@ -191,9 +192,11 @@ public:
     // the level's resources behind the loading screen first).
     Dudi::Widget* OpenLevel(const std::string& levelFile, bool throughLoadScreen)
     {
-        // The menu leaves as it does for the level map.
+        // The menu leaves as it does for the level map, and the map as for its icons.
         if (Dudi::CMainMenuScreen* menu = app.GetMainMenu())
             menu->RemoveButtons();
+        else if (Dudi::CSelectLevelScreen* map = app.GetSelectLevelScreen())
+            map->RemoveButtons();
         app.StartLevel(levelFile, true);
         if (throughLoadScreen && app.GetLoadScreen() == nullptr)
             return nullptr;
