@@ -168,6 +168,10 @@ public:
     virtual SharedImageRef GetImageThrow(const std::string& id);
     virtual int32_t GetSoundThrow(const std::string& id);
     virtual Font* GetFontThrow(const std::string& id);
+    // Whether a manifest read by this manager declares an image or a font of the id,
+    // loaded or not.
+    bool DeclaresImage(const std::string& id) const { return mImageMap.count(id) != 0; }
+    bool DeclaresFont(const std::string& id) const { return mFontMap.count(id) != 0; }
     // The image of the index-th image record of all groups in id order; empty past the end.
     SharedImageRef GetImageByIndex(int index) const;
 

@@ -264,6 +264,12 @@ bool ResourceManager::DoLoadFont(FontRes* res)
             delete font;
             return Fail("Failed to load font: " + res->mPath);
         }
+        // A descriptor may be all Defines, but a font resource needs something to draw.
+        if (imageFont->mFontData->mFontLayerList.empty())
+        {
+            delete font;
+            return Fail("Failed to load font: " + res->mPath + " defines no font layer");
+        }
         if (!res->mTags.empty())
         {
             for (const std::string& tag : SplitTags(res->mTags))

@@ -60,6 +60,7 @@ void XMLParser::Fail(const std::wstring& errorText)
 void XMLParser::Init()
 {
     mSection.clear();
+    mLastElement = nullptr;
     mErrorText.clear();
     mLineNum = 1;
     mHasFailed = false;

@@ -32,8 +32,12 @@ public:
     bool OpenFile(PakFile* file, const std::string& fileName);
 
     // The next element into element; false at the end of the file (error flag clear,
-    // element type XML_NONE) or on an error (HasFailed).
+    // element type XML_NONE) or on an error (HasFailed). An element handed back as the
+    // last call left it has only the tags opened or closed since written into its
+    // section, so a deep file costs time in proportion to its size.
     bool NextElement(XMLElement* element);
+    // The characters written into the sections of the elements handed out so far.
+    size_t GetSectionCharsWritten() const { return mSectionCharsWritten; }
 
     bool HasFailed() const { return mHasFailed; }
     std::wstring GetErrorText() const { return mErrorText; }
@@ -63,6 +67,8 @@ private:
     bool CloseStartTag(XMLElement* element, std::wstring& attributeName,
                        std::wstring& attributeValue);
     bool CloseEndTag(XMLElement* element);
+    // Sets the element's section to the current path.
+    void HandOutSection(XMLElement* element);
 
     std::string mFileName;
     std::wstring mErrorText;
@@ -71,6 +77,11 @@ private:
     bool mHasFailed = false;
     std::vector<wchar_t> mPushedBack; // the last one pushed is read first
     std::wstring mSection;
+    // The element last handed out, and where and how long its section was then.
+    const XMLElement* mLastElement = nullptr;
+    const wchar_t* mLastSectionData = nullptr;
+    size_t mLastSectionLength = 0;
+    size_t mSectionCharsWritten = 0;
     CharReader mReader = &XMLParser::ReadByteChar;
     bool mFirstChar = false; // the UTF-8 and UTF-16 readers drop a leading signature
     bool mByteSwap = false;  // big-endian UTF-16

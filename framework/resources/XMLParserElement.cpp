@@ -3,6 +3,8 @@
 
 #include "core/StringHelpers.h"
 
+#include <algorithm>
+
 namespace Dudi
 {
 
@@ -104,12 +106,28 @@ bool XMLParser::CloseEndTag(XMLElement* element)
     return true;
 }
 
+void XMLParser::HandOutSection(XMLElement* element)
+{
+    std::wstring& section = element->mSection;
+    // From one hand-out to the next the path gains or loses one tag at its end, so the
+    // shorter of the two is the start of the other.
+    const bool asLeft = element == mLastElement && section.data() == mLastSectionData &&
+                        section.size() == mLastSectionLength;
+    const size_t kept = asLeft ? std::min(section.size(), mSection.size()) : 0;
+    section.resize(kept);
+    section.append(mSection, kept, std::wstring::npos);
+    mSectionCharsWritten += mSection.size() - kept;
+    mLastElement = element;
+    mLastSectionData = section.data();
+    mLastSectionLength = section.size();
+}
+
 bool XMLParser::NextElement(XMLElement* element)
 {
     for (;;)
     {
         element->mType = XML_NONE;
-        element->mSection = mSection;
+        HandOutSection(element);
         element->mValue.clear();
         element->mAttributes.clear();
         element->mInstruction.clear();

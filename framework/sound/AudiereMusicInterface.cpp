@@ -2,6 +2,8 @@
 
 #include "OggStreamSource.h"
 
+#include "platform/system/DebugOutput.h"
+
 namespace Dudi
 {
 
@@ -25,8 +27,13 @@ bool AudiereMusicInterface::LoadMusic(int id, const std::string& fileName)
 {
     if (!mDevice)
         return false;
+    std::string fault;
+    std::unique_ptr<OggStreamSource> source = OggStreamSource::Open(fileName, &fault);
+    if (!fault.empty())
+        platform::DebugOutput("Music " + fileName + " " + fault +
+                              (source ? ": it plays what it holds\n" : ": it is not played\n"));
     std::shared_ptr<platform::SoundStream> stream =
-        mDevice->GetMixer().CreateStream(OggStreamSource::Open(fileName));
+        mDevice->GetMixer().CreateStream(std::move(source));
     if (!stream)
         return false;
     MusicInfo track;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <ogg/ogg.h>
 #include <tremor/ivorbisfile.h>
 
 namespace Dudi
@@ -31,11 +32,71 @@ long TellCallback(void* file)
 {
     return std::ftell(static_cast<FILE*>(file));
 }
+
+// Walks the file's Ogg pages (checking each one's CRC) and leaves the file at its start.
+// The decoder plays a damaged or cut track without a word, ending or looping early, so
+// the damage is found here: empty when every byte belongs to a page and the last page
+// ends the stream.
+std::string FindPageDamage(FILE* file)
+{
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_page page;
+    long long end = 0; // of the bytes taken as pages or skipped
+    long long firstSkipped = -1;
+    long long size = 0;
+    long long pages = 0;
+    bool ended = false;
+    for (;;)
+    {
+        const long taken = ogg_sync_pageseek(&sync, &page);
+        if (taken > 0)
+        {
+            ++pages;
+            ended = ogg_page_eos(&page) != 0;
+            end += taken;
+            continue;
+        }
+        if (taken < 0)
+        {
+            if (firstSkipped < 0)
+                firstSkipped = end;
+            end -= taken;
+            continue;
+        }
+        char* buffer = ogg_sync_buffer(&sync, 4096);
+        const size_t read = buffer ? std::fread(buffer, 1, 4096, file) : 0;
+        if (read == 0)
+            break;
+        size += static_cast<long long>(read);
+        ogg_sync_wrote(&sync, long(read));
+    }
+    ogg_sync_clear(&sync);
+    std::rewind(file);
+    if (size == 0)
+        return "is empty";
+    if (pages == 0)
+        return "holds no Ogg page: it is not an Ogg Vorbis file";
+    if (firstSkipped >= 0)
+        return "is damaged at byte " + std::to_string(firstSkipped) +
+               ": the bytes there belong to no intact Ogg page";
+    if (size > end || !ended)
+        return "is cut short: it ends after " + std::to_string(size) +
+               " bytes, before its stream does";
+    return std::string();
+}
 } // namespace
 
-std::unique_ptr<OggStreamSource> OggStreamSource::Open(const std::string& path)
+std::unique_ptr<OggStreamSource> OggStreamSource::Open(const std::string& path, std::string* fault)
 {
+    std::string damage;
     FILE* file = platform::OpenFile(path, "rb");
+    if (!file)
+        damage = "cannot be opened";
+    else
+        damage = FindPageDamage(file);
+    if (fault)
+        *fault = damage;
     if (!file)
         return nullptr;
     auto decoder = std::make_unique<OggVorbis_File>();
@@ -43,6 +104,8 @@ std::unique_ptr<OggStreamSource> OggStreamSource::Open(const std::string& path)
     if (ov_open_callbacks(file, decoder.get(), nullptr, 0, callbacks) < 0)
     {
         std::fclose(file);
+        if (fault && fault->empty())
+            *fault = "does not hold an Ogg Vorbis stream";
         return nullptr;
     }
     std::unique_ptr<OggStreamSource> source(new OggStreamSource);

@@ -16,8 +16,12 @@ namespace Dudi
 class OggStreamSource : public platform::SoundSource
 {
 public:
-    // Null when the file cannot be opened or does not hold an Ogg Vorbis stream.
-    static std::unique_ptr<OggStreamSource> Open(const std::string& path);
+    // Null when the file cannot be opened or does not hold an Ogg Vorbis stream. What is
+    // wrong with the file, as a clause to follow its name ("is cut short: ..."), goes to
+    // fault, empty for a sound file; a damaged or cut stream still opens and plays what
+    // it holds.
+    static std::unique_ptr<OggStreamSource> Open(const std::string& path,
+                                                 std::string* fault = nullptr);
     ~OggStreamSource() override;
     OggStreamSource(const OggStreamSource&) = delete;
     OggStreamSource& operator=(const OggStreamSource&) = delete;

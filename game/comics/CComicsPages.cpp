@@ -82,7 +82,12 @@ void CComicsPages::Load()
             continue;
         }
         if (const CXmlAttribute* image = panel.FindAttribute("image"))
+        {
             item.image = mHost.GetImage(image->mValue);
+            if (!item.image)
+                platform::DebugOutput("Comic page " + mPageFile + ": the picture " + image->mValue +
+                                      " cannot be loaded; nothing is drawn for it\n");
+        }
         if (!rect.empty())
             item.source = Rect(rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]);
         if (!pos.empty())

@@ -15,6 +15,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/Transform.h"
+#include "platform/system/DebugOutput.h"
 #include "resources/XMLParser.h"
 
 #include <cmath>
@@ -65,6 +66,15 @@ CComicsPlayer::CComicsPlayer(ComicsHost& host, const std::string& levelFile,
     Load();
 }
 
+Image* CComicsPlayer::Picture(const std::string& path)
+{
+    Image* image = mHost.GetImage(path);
+    if (!image)
+        platform::DebugOutput("Level file " + mLevelFile + ": the comic picture " + path +
+                              " cannot be loaded; nothing is drawn for it\n");
+    return image;
+}
+
 void CComicsPlayer::Load()
 {
     XMLParser parser;
@@ -79,11 +89,11 @@ void CComicsPlayer::Load()
     {
         ComicsObject object;
         if (const std::wstring* name = Attribute(element, L"name"))
-            object.image = mHost.GetImage(WStringToString(*name));
+            object.image = Picture(WStringToString(*name));
         if (const std::wstring* gift = Attribute(element, L"gift"))
             object.gift = ReadInt(*gift) != 0;
         if (const std::wstring* change = Attribute(element, L"name_change"))
-            object.changeImage = mHost.GetImage(WStringToString(*change));
+            object.changeImage = Picture(WStringToString(*change));
         if (ReadPair(element, L"pos", object.x, object.y))
         {
             object.startX = object.x;

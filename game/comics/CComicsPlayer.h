@@ -78,6 +78,9 @@ public:
 
 private:
     void Load();
+    // The host's picture of the path; a picture that cannot be loaded is told, naming
+    // the level file.
+    Image* Picture(const std::string& path);
     void UpdatePhraseObjects();
     void UpdateObjects();
     void Burst(const ComicsObject& object);

@@ -1,10 +1,9 @@
 #include "ParticleDefCache.h"
 
-#include "CParticleEmitter.h"
+#include "ParticleFile.h"
 
 #include "platform/files/FileFind.h"
-
-#include <memory>
+#include "platform/system/DebugOutput.h"
 
 namespace Dudi
 {
@@ -14,10 +13,13 @@ const ParticleDef& ParticleDefCache::GetParticleDef(const std::string& path)
     const auto found = mDefs.find(path);
     if (found != mDefs.end())
         return found->second;
-    const auto reader = std::make_unique<CParticleEmitter>(path, nullptr, 0.0f, true);
+    ParticleFileContents contents;
+    ReadParticleFile(path, true, contents);
+    if (!contents.mFault.empty())
+        platform::DebugOutput("Particle file " + path + " " + contents.mFault + "\n");
     ParticleDef& def = mDefs[path];
-    def.mParams = reader->CopyParams();
-    def.mAdditive = reader->mAdditive;
+    def.mParams = contents.mParams;
+    def.mAdditive = contents.mAdditive;
     return def;
 }
 

@@ -27,6 +27,7 @@ public:
     explicit ByteReader(const std::string& bytes) : mBytes(bytes) {}
 
     size_t Left() const { return mBytes.size() - mAt; }
+    size_t At() const { return mAt; }
     bool U8(uint8_t& value)
     {
         if (Left() < 1)
@@ -191,19 +192,45 @@ bool ReadRecord(ByteReader& reader, uint8_t tag, ParticleFileContents& contents)
 bool DecodeParticleFile(const std::string& bytes, bool readRecords, ParticleFileContents& contents)
 {
     contents = ParticleFileContents();
-    if (bytes.size() < kBlockSize)
+    if (bytes.empty())
+    {
+        contents.mFault = "is empty; its particles are not shown";
         return false;
+    }
+    if (bytes.size() < kBlockSize)
+    {
+        contents.mFault = "ends after " + std::to_string(bytes.size()) + " bytes, inside its " +
+                          std::to_string(kBlockSize) +
+                          "-byte parameter block; its particles are not shown";
+        return false;
+    }
     ByteReader reader(bytes);
     ParticleParams params;
     if (!ReadBlock(reader, params))
+    {
+        contents.mFault = "holds a parameter that is not a finite number; its particles are "
+                          "not shown";
         return false;
+    }
     ClampBlock(params);
     contents.mParams = params;
     if (!readRecords)
         return true;
     uint8_t tag;
-    while (reader.U8(tag) && ReadRecord(reader, tag, contents))
+    while (reader.U8(tag))
     {
+        const size_t at = reader.At() - 1;
+        if (tag > kTagPathMode && contents.mFault.empty())
+            contents.mFault = "holds an unknown record tag " + std::to_string(tag) + " at byte " +
+                              std::to_string(at) + "; it is skipped";
+        if (!ReadRecord(reader, tag, contents))
+        {
+            if (contents.mFault.empty())
+                contents.mFault = "has its record at byte " + std::to_string(at) + " (tag " +
+                                  std::to_string(tag) +
+                                  ") cut short; it and the rest of the file are left out";
+            break;
+        }
     }
     return true;
 }
@@ -213,7 +240,10 @@ bool ReadParticleFile(const std::string& path, bool readRecords, ParticleFileCon
     contents = ParticleFileContents();
     PakFile* file = PakOpen(path, "rb");
     if (!file)
+    {
+        contents.mFault = "cannot be opened; its particles are not shown";
         return false;
+    }
     std::string bytes(kMaxFileBytes, '\0');
     bytes.resize(PakRead(bytes.data(), 1, bytes.size(), file));
     PakClose(file);

@@ -78,13 +78,17 @@ struct ParticleFileContents
     std::vector<Point> mPath;
     int32_t mPathStep = 0;
     int32_t mPathMode = 0; // 0 once, 1 loop, 2 back and forth
+    // The first damage found, as a clause to follow the file's name ("is empty; ..."),
+    // with what it costs; empty for an undamaged file.
+    std::string mFault;
 };
 
 // Reads a file's bytes into contents (which start all zero). A file shorter than the
 // block, or with a value in the block that is not a finite number, is refused: false,
 // and the contents stay all zero. Values are clamped to the limits above. Records are
 // read with readRecords, up to the end or up to the first record cut short; an unknown
-// tag is skipped as one byte, a name is skipped whatever its length.
+// tag is skipped as one byte, a name is skipped whatever its length. The first of these
+// faults is described in mFault.
 bool DecodeParticleFile(const std::string& bytes, bool readRecords, ParticleFileContents& contents);
 
 // The same for a file opened through the archive layer; false also when it cannot be

@@ -194,7 +194,7 @@ void CUserManager::KeepDamagedFile(const std::string& path, const std::string& d
     else
         text += "The damaged file could not be moved aside (" + reason +
                 "), so it is left as it is and nothing is saved until it can be.";
-    platform::DebugOutput(text);
+    platform::DebugOutput(text + "\n");
     if (mApp)
         mApp->ShowMessageBox(platform::Utf8ToUtf16(text), kMessageCaption, platform::BoxType::Ok);
     // What could be read takes the place of the damaged file at once.
@@ -246,7 +246,7 @@ std::string CUserManager::Read(WideTextFile& file)
     const std::string damage = reader.Damage(sawUsersInfo, file.HadOddByte());
     if (!damage.empty())
         platform::DebugOutput("data.dat is damaged: " + damage + "; " +
-                              std::to_string(mUsers.size()) + " profiles were read");
+                              std::to_string(mUsers.size()) + " profiles were read\n");
     return damage;
 }
 
@@ -323,7 +323,7 @@ bool CUserManager::Save()
     }
     const std::string reason = std::strerror(errno);
     platform::DebugOutput(path + " cannot be written (" + reason +
-                          "): the profiles on disk stay as they were saved last");
+                          "): the profiles on disk stay as they were saved last\n");
     // One box for a run of failures: the player is told, and plays on.
     if (mApp && !mSaveFailing)
         mApp->ShowMessageBox(

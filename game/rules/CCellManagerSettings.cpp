@@ -190,6 +190,9 @@ CellConfig CCellManager::LoadCellConfig(const std::string& path)
                                }
                            }))
         ReportFileProblem("Cell file", path, "cannot be opened; its cells have no kind");
+    else if (config.name.empty())
+        ReportFileProblem("Cell file", path,
+                          "names no kind (no Root_Element with a name); its cells have no kind");
     return config;
 }
 

@@ -41,12 +41,6 @@ constexpr int kCompetitionHelpText = 25;
 constexpr float kIdleFade = 5.0f;
 // Clicks count only while the buttons are this visible.
 
-bool IsCompetitionLevel(const std::string& levelFile)
-{
-    const std::unique_ptr<CXmlNode> root = LoadXmlFile(levelFile);
-    return root && root->FindChild("AiSettings");
-}
-
 } // namespace
 
 std::vector<LevelMapEntry> ReadLevelMap(const std::string& path)
@@ -54,22 +48,32 @@ std::vector<LevelMapEntry> ReadLevelMap(const std::string& path)
     std::vector<LevelMapEntry> levels;
     // The reader goes through the file layer, so the map may come from the pak archive;
     // a syntax error keeps the levels read before it.
-    ReadStartElements(path,
-                      [&](const XMLElement& element)
-                      {
-                          if (element.mSection != L"Root_Element" || element.mValue != L"Level")
-                              return;
-                          LevelMapEntry entry;
-                          ReadText(element, L"config", entry.levelFile);
-                          int x = 0;
-                          int y = 0;
-                          ReadInt(element, L"x", x);
-                          ReadInt(element, L"y", y);
-                          entry.x = float(x);
-                          entry.y = float(y);
-                          entry.competition = IsCompetitionLevel(entry.levelFile);
-                          levels.push_back(entry);
-                      });
+    const bool opened =
+        ReadStartElements(path,
+                          [&](const XMLElement& element)
+                          {
+                              if (element.mSection != L"Root_Element" || element.mValue != L"Level")
+                                  return;
+                              LevelMapEntry entry;
+                              ReadText(element, L"config", entry.levelFile);
+                              int x = 0;
+                              int y = 0;
+                              ReadInt(element, L"x", x);
+                              ReadInt(element, L"y", y);
+                              entry.x = float(x);
+                              entry.y = float(y);
+                              const std::unique_ptr<CXmlNode> level = LoadXmlFile(entry.levelFile);
+                              if (!level)
+                                  ReportFileProblem("Level map", path,
+                                                    "names the level \"" + entry.levelFile +
+                                                        "\", which cannot be read");
+                              entry.competition = level && level->FindChild("AiSettings");
+                              levels.push_back(entry);
+                          });
+    if (!opened)
+        ReportFileProblem("Level map", path, "cannot be opened: the map shows no level");
+    else if (levels.empty())
+        ReportFileProblem("Level map", path, "names no level: the map shows no level");
     return levels;
 }
 

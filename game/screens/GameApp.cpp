@@ -312,14 +312,27 @@ void GameApp::PrewarmImages(Graphics* g)
         g->DrawImage(entry.second.get(), mWidth, mHeight);
 }
 
+void GameApp::ReportUndeclared(const char* kind, const std::string& id) const
+{
+    const std::string manifest = ManifestOf(mCurrentGroup);
+    if (mReportedUndeclared.insert(manifest + " " + id).second)
+        platform::DebugOutput(manifest + " declares no " + kind + " " + id +
+                              ": nothing is drawn for it\n");
+}
+
 Image* GameApp::GetResImage(const std::string& id) const
 {
-    return mResourceManager->GetImage(id).GetImage();
+    Image* image = mResourceManager->GetImage(id).GetImage();
+    if (!image && !mResourceManager->DeclaresImage(id))
+        ReportUndeclared("image", id);
+    return image;
 }
 
 Font* GameApp::GetScaledFont(const std::string& id) const
 {
     Font* font = mResourceManager->GetFont(id);
+    if (!font && !mResourceManager->DeclaresFont(id))
+        ReportUndeclared("font", id);
     if (auto* imageFont = dynamic_cast<ImageFont*>(font))
         imageFont->SetScale(gUIScale);
     return font;

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,10 +96,11 @@ public:
     // Draws every image of the current group and of the cache once, just off screen, so
     // that each has its drawing data before it is first seen.
     void PrewarmImages(Graphics* g);
-    // The current resource manager's image of the id; null when it has none loaded.
+    // The current resource manager's image of the id; null when it has none loaded. An id
+    // that the group's manifest does not declare is told in the debug output, once.
     Image* GetResImage(const std::string& id) const;
     // The current resource manager's font of the id, set to draw at gUIScale; null when
-    // it has none loaded.
+    // it has none loaded, with an undeclared id told as for images.
     Font* GetScaledFont(const std::string& id) const;
     const ParticleDef& GetParticleDef(const std::string& path);
     void PreloadParticles();
@@ -165,6 +167,7 @@ public:
 protected:
     // The path of the manifest of a resource group.
     static std::string ManifestOf(const std::string& group);
+    void ReportUndeclared(const char* kind, const std::string& id) const;
     // Reads the image into the cache; null when it does not read.
     MemoryImage* LoadIntoCache(const std::string& path, bool commitBits);
     // Reads "data/win_images.xml" into the thresholds and the caption's letters.
@@ -201,6 +204,8 @@ protected:
     std::wstring mCarriedRank;
     // The first showing of the main menu says in the debug output how long the start took.
     bool mMainMenuReached = false;
+    // Manifest and id of each undeclared resource asked for and told.
+    mutable std::set<std::string> mReportedUndeclared;
 };
 
 // The application as the game's code sees it.

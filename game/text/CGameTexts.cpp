@@ -9,6 +9,7 @@ namespace Dudi
 
 void CGameTexts::Load(const std::string& path)
 {
+    mPath = path;
     WideTextFile file;
     if (!file.Open(path, WideTextFile::Form::UnicodeText))
     {
@@ -18,6 +19,9 @@ void CGameTexts::Load(const std::string& path)
     Read(file);
     if (mTexts.empty())
         platform::DebugOutput(path + " holds no text: every game text is empty\n");
+    else if (file.HadOddByte())
+        platform::DebugOutput(path + " ends in half a character, so it is cut short: " +
+                              std::to_string(mTexts.size()) + " texts were read\n");
 }
 
 void CGameTexts::Read(WideTextFile& file)
@@ -34,7 +38,13 @@ void CGameTexts::Read(WideTextFile& file)
 std::wstring CGameTexts::GetText(int id) const
 {
     const auto found = mTexts.find(id);
-    return found != mTexts.end() ? found->second : std::wstring();
+    if (found != mTexts.end())
+        return found->second;
+    // A text lost to a damaged file shows as nothing, so its absence is told, once.
+    if (mReportedAbsent.insert(id).second)
+        platform::DebugOutput((mPath.empty() ? std::string("The text table") : mPath) +
+                              " has no text " + std::to_string(id) + ": it shows empty\n");
+    return std::wstring();
 }
 
 } // namespace Dudi

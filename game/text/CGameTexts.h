@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace Dudi
@@ -19,11 +20,14 @@ public:
     void Load(const std::string& path = "data/gametexts.txt");
     void Read(WideTextFile& file);
 
-    // The text, or an empty string when the id is absent.
+    // The text, or an empty string when the id is absent, which the debug output tells
+    // once per id.
     std::wstring GetText(int id) const;
 
 private:
+    std::string mPath;
     std::map<int, std::wstring> mTexts;
+    mutable std::set<int> mReportedAbsent;
 };
 
 } // namespace Dudi

@@ -3,7 +3,7 @@
 
 DUDI_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    zlib1g-dev libpng-dev libjpeg62-turbo-dev libtinyxml-dev libvorbisidec-dev
+    zlib1g-dev libpng-dev libjpeg62-turbo-dev libtinyxml-dev libvorbisidec-dev libogg-dev
     libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
     libmpg123-0 libopenjp2-7
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -210,6 +210,8 @@ TEST_P(GroupLoadFailureTest, StopsAtTheFirstErrorAndKeepsWhatLoaded)
     // A grid one pixel too wide, and an alpha image of another size than its picture.
     mFolder.WritePng("sea/wide_grid.png", 3, 2, std::vector<uint32_t>(6, 0xFFFFFFFF));
     mFolder.WritePng("sea/small_mask.png", 2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF));
+    mFolder.Write("sea/empty.txt", "");
+    mFolder.Write("sea/defines.txt", "Define Chars ('A' 'B');\n");
     mFolder.Write("bad.xml", "<ResourceManifest><Resources id=\"Bad\"><SetDefaults path=\"sea\"/>" +
                                  c.resources + "</Resources></ResourceManifest>");
     ASSERT_TRUE(mManager.ParseResourcesFile("bad.xml")) << mManager.GetErrorText();
@@ -250,6 +252,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "Failed to load sound: sea/silence", 1},
         LoadFailureCase{"MissingFontImage", R"(<Font path="small.txt" image="none.png"/>)",
                         "Failed to load image: none.png", 0},
+        LoadFailureCase{"EmptyFontDescriptor",
+                        R"(<Font id="A" path="small.txt"/><Font path="empty.txt"/>)",
+                        "Failed to load font: sea/empty.txt defines no font layer", 1},
+        LoadFailureCase{"FontDescriptorOfDefinesOnly", R"(<Font path="defines.txt"/>)",
+                        "Failed to load font: sea/defines.txt defines no font layer", 0},
         LoadFailureCase{"RefBeforeItsFont",
                         R"(<Font id="B" path="!ref:A"/><Font id="A" path="small.txt"/>)",
                         "Ref font not found: A", 0}),

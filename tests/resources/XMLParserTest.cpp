@@ -5,6 +5,7 @@
 #include "core/StringHelpers.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -219,6 +220,52 @@ TEST(XMLParser, NestingUpToTheBoundReadsToTheEnd)
     ASSERT_EQ(parsed.elements.size(), 4096u);
     EXPECT_EQ(parsed.elements[2047].mSection.size(), 2047u * 2 - 1);
     EXPECT_EQ(parsed.elements[4095].mSection, L"b");
+}
+
+// Each element's section is the whole path, yet a file nested to the bound has only
+// the tags opened and closed written into the element handed back each time.
+TEST(XMLParser, ADeepFileWritesSectionsInProportionToItsSize)
+{
+    const std::string bytes = Nested(2048, "b");
+    XMLParser parser;
+    ASSERT_TRUE(parser.OpenFile(Dudi::PakOpenMemory(bytes.data(), bytes.size()), "deep.xml"));
+    XMLElement element;
+    size_t elements = 0;
+    size_t deepest = 0;
+    while (parser.NextElement(&element))
+    {
+        ++elements;
+        deepest = std::max(deepest, element.mSection.size());
+    }
+    EXPECT_FALSE(parser.HasFailed());
+    EXPECT_EQ(elements, 4096u);
+    EXPECT_EQ(deepest, 2048u * 2 - 1);
+    // A copy of the whole path per element would write some 8 million characters.
+    EXPECT_LE(parser.GetSectionCharsWritten(), bytes.size());
+}
+
+// An element that is not the one handed out last, or whose section was changed, gets
+// the whole path again.
+TEST(XMLParser, SectionsAreWholeWhateverElementIsHandedIn)
+{
+    const std::string bytes = "<a><b><c/></b><d>t</d></a>";
+    XMLParser parser;
+    ASSERT_TRUE(parser.OpenFile(Dudi::PakOpenMemory(bytes.data(), bytes.size()), "m.xml"));
+    XMLElement first;
+    XMLElement second;
+    std::vector<XMLElement> read;
+    for (int i = 0;; ++i)
+    {
+        XMLElement& element = i % 3 == 0 ? first : second;
+        if (i == 4)
+            element.mSection = L"x";
+        if (!parser.NextElement(&element))
+            break;
+        read.push_back(element);
+    }
+    EXPECT_EQ(Describe(read),
+              (std::vector<std::wstring>{L"S:a@", L"S:b@a", L"S:c@a/b", L"E:c@a/b/c", L"E:b@a/b",
+                                         L"S:d@a", L"T:t@a/d", L"E:d@a/d", L"E:a@a"}));
 }
 
 struct ErrorCase

@@ -1,11 +1,14 @@
 #include "SoundTestFiles.h"
 #include "platform/audio/SoundDevice.h"
+#include "platform/system/DebugOutput.h"
 #include "sound/AudiereMusicInterface.h"
 #include "sound/OggStreamSource.h"
 #include "support/TempFolder.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace
 {
@@ -219,6 +222,54 @@ TEST_F(MusicInterfaceTest, FilesThatAreNotOggVorbisDoNotLoad)
     EXPECT_FALSE(mMusic.LoadMusic(4, folder.Path() + "missing.ogg"));
     EXPECT_FALSE(mMusic.IsMusicLoaded(3));
     EXPECT_FALSE(mMusic.IsMusicLoaded(4));
+}
+
+// Each damaged track is named in the log with its fault. The fixture's audio is its
+// last page, from byte 3932.
+TEST_F(MusicInterfaceTest, ADamagedTrackIsNamedWithItsFault)
+{
+    testing_support::TempFolder folder;
+    const std::string sound = sound_testing::ReadFile(FixturePath("music.ogg"));
+    ASSERT_EQ(sound.size(), 5285u);
+    std::string scribbled = sound;
+    scribbled.replace(4500, 16, "scribbled over!!");
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::string log;
+    } cases[] = {
+        {"Sound", sound, ""},
+        {"Empty", "", " is empty: it is not played\n"},
+        {"Garbage", std::string(5000, 'g'),
+         " holds no Ogg page: it is not an Ogg Vorbis file: it is not played\n"},
+        {"CutInTheHeaders", sound.substr(0, 2000),
+         " is cut short: it ends after 2000 bytes, before its stream does: it is not played\n"},
+        {"CutInTheAudio", sound.substr(0, 4600),
+         " is cut short: it ends after 4600 bytes, before its stream does: it "},
+        {"ScribbledOver", scribbled,
+         " is damaged at byte 3932: the bytes there belong to no intact Ogg page: it "},
+    };
+    int id = 10;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Write(std::string(c.name) + ".ogg", c.bytes);
+        std::string log;
+        platform::SetDebugSink([&log](const std::string& text) { log += text; });
+        const bool loaded = mMusic.LoadMusic(++id, path);
+        platform::SetDebugSink({});
+        if (c.log.empty())
+        {
+            EXPECT_TRUE(loaded);
+            EXPECT_EQ(log, "");
+            continue;
+        }
+        EXPECT_EQ(log.rfind("Music " + path + c.log, 0), 0u) << log;
+        EXPECT_NE(log.find(loaded ? ": it plays what it holds\n" : ": it is not played\n"),
+                  std::string::npos)
+            << log;
+    }
 }
 
 TEST_F(MusicInterfaceTest, IdsNeverLoadedAreIgnored)

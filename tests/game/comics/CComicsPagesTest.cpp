@@ -104,6 +104,37 @@ TEST_F(ComicsPages, NumbersBeyondAnyScreenLeaveTheirPictureOrTextOutAndNameThePa
     }
 }
 
+// A page that shows nothing, or a panel without its picture, says which file and why.
+TEST_F(ComicsPages, AMissingOrGarbagePageOrPictureIsNamed)
+{
+    mHost.AddImage("images/comics/one", 4, 0xFFFF0000);
+    const std::string garbage = mFolder.Write("garbage.xml", "\x01\x02<<page");
+    const std::string missingPicture =
+        Page("p.xml", "<image image=\"images/comics/one\"/><image image=\"images/comics/none\"/>");
+    const struct
+    {
+        const char* name;
+        std::string page;
+        std::string report;
+    } cases[] = {
+        {"MissingPage", mFolder.Path() + "none.xml",
+         "XML file " + mFolder.Path() + "none.xml cannot be opened\n"},
+        {"GarbagePage", garbage, "XML file " + garbage + " is not well-formed XML"},
+        {"MissingPicture", missingPicture,
+         "Comic page " + missingPicture +
+             ": the picture images/comics/none cannot be loaded; nothing is drawn for it\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string log;
+        platform::SetDebugSink([&](const std::string& line) { log += line; });
+        CComicsPages pages(mHost, c.page);
+        platform::SetDebugSink(nullptr);
+        EXPECT_EQ(log.rfind(c.report, 0), 0u) << log;
+    }
+}
+
 TEST_F(ComicsPages, PanelsFadeInAndHoldOneAfterAnother)
 {
     CComicsPages pages(mHost, Page("p.xml", "<image/>\n<image/>\n<image/>\n"));

@@ -3,6 +3,7 @@
 #include "game/comics/CComicsPlayer.h"
 
 #include "graphics/Graphics.h"
+#include "platform/system/DebugOutput.h"
 #include "support/MemoryScreen.h"
 #include "support/TempFolder.h"
 
@@ -67,6 +68,26 @@ TEST_F(ComicsPlayer, ReadsOnlyItsOwnSection)
 
     CComicsPlayer end(mHost, mFolder.Path() + "level.xml", L"EndComics");
     EXPECT_EQ(end.GetPhraseCount(), 1u);
+}
+
+TEST_F(ComicsPlayer, APictureThatCannotBeLoadedIsNamedWithTheLevelFile)
+{
+    mHost.AddImage("images/comics/crab", 4, 0xFFFF0000);
+    std::string log;
+    platform::SetDebugSink([&](const std::string& line) { log += line; });
+    auto player = Play("", "<BackgroundObject name=\"images/comics/crab\" "
+                           "name_change=\"images/comics/none\"/>\n"
+                           "<Phrase text=\"5\"><BackgroundObject name=\"images/comics/gone\"/>"
+                           "</Phrase>\n");
+    platform::SetDebugSink(nullptr);
+    const std::string level = mFolder.Path() + "level.xml";
+    EXPECT_EQ(log, "Level file " + level +
+                       ": the comic picture images/comics/none cannot be loaded; nothing is drawn "
+                       "for it\n"
+                       "Level file " +
+                       level +
+                       ": the comic picture images/comics/gone cannot be loaded; nothing is drawn "
+                       "for it\n");
 }
 
 TEST_F(ComicsPlayer, WithoutPhrasesItEndsAtOnce)

@@ -1,6 +1,7 @@
 #include "game/particles/ParticleDefCache.h"
 
 #include "ParticleWriter.h"
+#include "platform/system/DebugOutput.h"
 #include "support/ScopedWorkingFolder.h"
 #include "support/TempFolder.h"
 
@@ -55,6 +56,27 @@ TEST(ParticleDefCache, AMissingFileGivesAnAllZeroDefinitionReadAtFirstUse)
     folder.Write("particles/late.psi", EncodeParticleFile(WithRate(5, true)));
     EXPECT_EQ(cache.GetParticleDef("particles/late.psi").mParams.mRate, 5);
     EXPECT_EQ(cache.GetCount(), 2u);
+}
+
+TEST(ParticleDefCache, TheLogNamesEachDamagedFileOnceWithItsFault)
+{
+    testing_support::TempFolder folder;
+    folder.Write("particles/empty.psi", "");
+    folder.Write("particles/cut.psi", EncodeParticleFile(WithRate(40, true)).substr(0, 100));
+    folder.Write("particles/sound.psi", EncodeParticleFile(WithRate(12, false)));
+    testing_support::ScopedWorkingFolder here(folder.Path());
+    std::string log;
+    platform::SetDebugSink([&log](const std::string& text) { log += text; });
+    ParticleDefCache cache;
+    cache.PreloadParticles();
+    cache.GetParticleDef("particles/empty.psi");
+    platform::SetDebugSink({});
+    const std::string cut = "Particle file particles/cut.psi ends after 100 bytes, inside its "
+                            "128-byte parameter block; its particles are not shown\n";
+    const std::string empty =
+        "Particle file particles/empty.psi is empty; its particles are not shown\n";
+    // The files are listed in no particular order.
+    EXPECT_TRUE(log == cut + empty || log == empty + cut) << log;
 }
 
 } // namespace

@@ -319,6 +319,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParticleFileHostile, testing::ValuesIn(kHostileC
                          [](const testing::TestParamInfo<HostileCase>& info)
                          { return std::string(info.param.name); });
 
+// Each damage is described by its first fault, with where it is and what it costs; a
+// sound file has none.
+TEST(ParticleFile, DescribesTheFirstFaultOfADamagedFile)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* fault;
+    } cases[] = {
+        {"Sound", Block() + Tag(0) + Tag(1), ""},
+        {"Empty", "", "is empty; its particles are not shown"},
+        {"CutInTheBlock", Block().substr(0, 60),
+         "ends after 60 bytes, inside its 128-byte parameter block; its particles are not shown"},
+        {"NaNInTheBlock", WithF32(16, kNaN),
+         "holds a parameter that is not a finite number; its particles are not shown"},
+        {"CutRecord", Block() + Tag(0) + Tag(1) + Tag(4) + U32(2) + U32(5),
+         "has its record at byte 130 (tag 4) cut short; it and the rest of the file are left "
+         "out"},
+        {"Garbage", Block() + "garbage",
+         "holds an unknown record tag 103 at byte 128; it is skipped"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ParticleFileContents contents;
+        DecodeParticleFile(c.bytes, true, contents);
+        EXPECT_EQ(contents.mFault, c.fault);
+    }
+}
+
 TEST(ParticleFile, ReadsThroughTheFileLayerAndRefusesAMissingFile)
 {
     testing_support::TempFolder folder;
@@ -331,6 +362,7 @@ TEST(ParticleFile, ReadsThroughTheFileLayerAndRefusesAMissingFile)
     EXPECT_TRUE(c.mAdditive);
     EXPECT_FALSE(ReadParticleFile(folder.Path() + "missing.psi", true, c));
     IsAllZero(c);
+    EXPECT_EQ(c.mFault, "cannot be opened; its particles are not shown");
 }
 
 } // namespace

@@ -59,7 +59,13 @@ protected:
     void SetUp() override
     {
         SetAppDataFolder(mFolder.Path() + "appdata/");
-        platform::SetDebugSink([this](const std::string& line) { mLog += line + "\n"; });
+        // Each report is a line of its own on standard error.
+        platform::SetDebugSink(
+            [this](const std::string& line)
+            {
+                EXPECT_EQ(line.empty() ? '\0' : line.back(), '\n') << line;
+                mLog += line;
+            });
         platform::SetMessageBoxes(&mBoxes);
         mApp.SetMusicLevel(0.25);
         mApp.SetEffectsLevel(0.5);

@@ -56,14 +56,31 @@ TEST(CellFileTest, ReadsTheRootAttributesAndTheElementsAtAnyDepth)
     EXPECT_EQ(config.fileId, -1);
 }
 
-TEST(CellFileTest, AMissingFileGivesAConfigWithoutAKindAndSaysWhichFile)
+TEST(CellFileTest, AFileThatNamesNoKindGivesAConfigWithoutAKindAndSaysWhichFileAndWhy)
 {
-    DebugCapture debug;
-    const CellConfig config = CCellManager::LoadCellConfig("data/cells/nowhere.xml");
-    EXPECT_EQ(config.file, "data/cells/nowhere.xml");
-    EXPECT_EQ(config.name, "");
-    EXPECT_FALSE(config.stone);
-    EXPECT_THAT(debug.Text(), HasSubstr("data/cells/nowhere.xml"));
+    testing_support::TempFolder folder;
+    const struct
+    {
+        const char* name;
+        std::string path;
+        const char* fault;
+    } cases[] = {
+        {"Missing", "data/cells/nowhere.xml", "cannot be opened"},
+        {"Empty", folder.Write("empty.xml", ""), "names no kind"},
+        {"RootWithoutAName", folder.Write("nameless.xml", "<Root_Element scores=\"5\"/>"),
+         "names no kind"},
+        {"Garbage", folder.Write("garbage.xml", "\x01\x02 not xml <<"), "names no kind"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DebugCapture debug;
+        const CellConfig config = CCellManager::LoadCellConfig(c.path);
+        EXPECT_EQ(config.file, c.path);
+        EXPECT_EQ(config.name, "");
+        EXPECT_FALSE(config.stone);
+        EXPECT_THAT(debug.Text(), HasSubstr("Cell file " + c.path + ": " + c.fault));
+    }
 }
 
 TEST(CellKindTest, FilesOfOneNameShareTheKindAndAreCountedApart)

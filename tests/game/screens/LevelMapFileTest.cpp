@@ -4,6 +4,7 @@
 
 #include "PakWriter.h"
 #include "core/PakInterface.h"
+#include "platform/system/DebugOutput.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,41 @@ TEST(LevelMapFile, ASyntaxErrorKeepsTheLevelsBeforeIt)
     EXPECT_EQ(Describe(Dudi::ReadLevelMap(path)),
               (std::vector<std::string>{"data/configs/a.xml 120 640", "data/configs/b.xml 0 35"}));
     EXPECT_TRUE(Dudi::ReadLevelMap(folder.Path() + "missing.xml").empty());
+}
+
+// A map the player would find empty or pointing nowhere says which file and why.
+TEST(LevelMapFile, AMapOfNoLevelOrOfALevelThatCannotBeReadIsNamed)
+{
+    testing_support::TempFolder folder;
+    const std::string level = folder.Write("level.xml", "<Root_Element/>");
+    const struct
+    {
+        const char* name;
+        std::string text; // none: the map file is missing
+        std::string report;
+        size_t levels;
+    } cases[] = {
+        {"Missing", "", "cannot be opened: the map shows no level", 0},
+        {"Empty", "-", "names no level: the map shows no level", 0},
+        {"Garbage", "\x7f\x01garbage<<>", "names no level: the map shows no level", 0},
+        {"MissingLevel",
+         "<Root_Element><Level config=\"" + level +
+             "\"/><Level config=\"none/level_9.xml\"/>"
+             "</Root_Element>",
+         "names the level \"none/level_9.xml\", which cannot be read", 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Path() + c.name + ".xml";
+        if (!c.text.empty())
+            folder.Write(std::string(c.name) + ".xml", c.text == "-" ? "" : c.text);
+        std::string log;
+        platform::SetDebugSink([&log](const std::string& text) { log += text; });
+        EXPECT_EQ(Dudi::ReadLevelMap(path).size(), c.levels);
+        platform::SetDebugSink({});
+        EXPECT_NE(log.find("Level map " + path + ": " + c.report + "\n"), std::string::npos) << log;
+    }
 }
 
 } // namespace

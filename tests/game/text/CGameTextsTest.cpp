@@ -83,6 +83,21 @@ TEST(GameTexts, LoadsTheFileAndReportsAMissingOne)
                                                                8)));
     EXPECT_EQ(wrong.GetText(1), L"");
     EXPECT_NE(log.find("big_endian.txt holds no text"), std::string::npos) << log;
+
+    // A file cut in half: what it lost is told when it is asked for, once.
+    log.clear();
+    const std::string whole = Utf16Le(u"\xFEFF"
+                                      u"1 first\r\n"
+                                      u"2 second\r\n");
+    CGameTexts cut;
+    // Cut one byte into the second line.
+    cut.Load(folder.Write("data/cut.txt", whole.substr(0, 21)));
+    EXPECT_EQ(cut.GetText(1), L"first");
+    EXPECT_EQ(cut.GetText(2), L"");
+    EXPECT_EQ(cut.GetText(2), L"");
+    EXPECT_EQ(log, folder.Path() + "data/cut.txt ends in half a character, so it is cut short: " +
+                       "1 texts were read\n" + folder.Path() +
+                       "data/cut.txt has no text 2: it shows empty\n");
     platform::SetDebugSink(nullptr);
 }
 
