@@ -26,6 +26,7 @@ public:
     using CSimpleBoard::mAiCharge;
     using CSimpleBoard::mArmedTool;
     using CSimpleBoard::mGaugeShown;
+    using CSimpleBoard::mHudFont;
     using CSimpleBoard::mOxygen;
     using CSimpleBoard::mPendingOxygen;
     using CSimpleBoard::mPlayerCharge;
