@@ -33,6 +33,7 @@ public:
     using CSimpleBoard::mPlayerCollected;
     using CSimpleBoard::mPlayerCredited;
     using CSimpleBoard::mPlayTime;
+    using CSimpleBoard::mRefusedShotAlpha;
     using CSimpleBoard::mScore;
     using CSimpleBoard::mSlideOffset;
     using CSimpleBoard::mState;
