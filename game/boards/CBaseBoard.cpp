@@ -26,11 +26,21 @@
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace Dudi
 {
+
+namespace
+{
+
+// The note of a refused shot stays a second, then fades within about half a second.
+constexpr float kRefusedShotShown = 255 + 100 * 4.5f;
+constexpr float kRefusedShotFade = 4.5f;
+
+} // namespace
 
 OxygenBubble::OxygenBubble() : wander(std::make_unique<CWanderMotion>()) {}
 OxygenBubble::~OxygenBubble() = default;
@@ -179,8 +189,14 @@ void CBaseBoard::Update()
     }
     UpdateFlyingCells();
     UpdateEffects();
+    mRefusedShotAlpha = std::max(0.0f, mRefusedShotAlpha - kRefusedShotFade);
     mParticles->Update(0.01f);
     UpdateHelp();
+}
+
+void CBaseBoard::ShotRefused()
+{
+    mRefusedShotAlpha = kRefusedShotShown;
 }
 
 void CBaseBoard::AddPlayerShotCharge(int runLength)

@@ -179,6 +179,7 @@ public:
     void AddAiShotCharge(int runLength) override;
     void ClearPlayerShotCharge() override { mPlayerCharge = 0; }
     void ClearAiShotCharge() override { mAiCharge = 0; }
+    void ShotRefused() override;
     bool AiCanShoot() override { return mAiCharge >= 2; }
     int GetAiShotLevel() override;
     ComboThresholds GetComboThresholds() override { return mContext.GetComboThresholds(); }
@@ -306,6 +307,8 @@ protected:
     float mHint1Alpha = 0;
     float mHint2Alpha = 0;
     float mHint3Alpha = 0;
+    // Alpha of the note that a shot met only cells standing up to it; above 255 it holds.
+    float mRefusedShotAlpha = 0;
     int mHint3Direction = 1;
     float mDynamicHelpWait = 5.0f;
     // Some background picture has one to change into (the pairs board's level reader

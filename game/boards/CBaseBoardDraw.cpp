@@ -460,6 +460,9 @@ void CBaseBoard::DrawOverlay(Graphics* g)
     }
     if (mHint2Alpha > 0)
         hint(1170, mHint2Alpha, 10, 210, 50, int(219 * s), int(65 * s));
+    // Below the grid, beside the tools.
+    if (mRefusedShotAlpha > 0)
+        hint(1173, std::min(mRefusedShotAlpha, 255.0f), 10, 210, 700, int(219 * s), int(715 * s));
     if (mSlideOffset == 1024 && !mPictureChanging)
     {
         const std::wstring text = mContext.GetText(1171);

@@ -185,7 +185,9 @@ void CSimpleBoard::DrawGoalPanel(Graphics* g, const CollectGoals& goals,
         const int count = found == collected.end() ? 0 : found->second;
         if (count < goal.second)
         {
-            if (opponent || !mCells->HasCollectCells())
+            // The player follows a kind only the level places by the cells left on
+            // the grid; every other goal needs its count.
+            if (opponent || !mCells->OnlyPlacedCellsOfKind(goal.first))
             {
                 const std::wstring text = Format(L"%d/%d", count, goal.second);
                 const int width = mHudFont != nullptr ? mHudFont->StringWidth(text) : 0;

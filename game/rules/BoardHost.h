@@ -59,6 +59,9 @@ public:
     virtual void AddAiShotCharge(int runLength) = 0;
     virtual void ClearPlayerShotCharge() = 0;
     virtual void ClearAiShotCharge() = 0;
+    // The player's armed tool met only cells that stand up to every shot: it stays armed,
+    // and the board tells the player why nothing happened.
+    virtual void ShotRefused() = 0;
     virtual bool AiCanShoot() = 0;
     virtual int GetAiShotLevel() = 0;
 

@@ -120,7 +120,9 @@ public:
     bool IsPlayerMove() const { return !mLastMoverOpponent; }
     bool IsPlayerTurn() const { return !mOpponentTurn; }
     bool HasAi() const { return mSettings.hasOpponent; }
-    bool HasCollectCells() const { return !mSettings.collectCells.empty(); }
+    // Every cell of the kind was placed by the level: neither the pool nor a bonus brings
+    // one, so those left stand in view on the grid.
+    bool OnlyPlacedCellsOfKind(const std::string& kind);
     float GetIdleTime() const { return mIdleTime; }
     // A hint already shown stays unless forced.
     void ResetIdleTimer(bool force);

@@ -111,10 +111,15 @@ void CCellManager::OnClick(int x, int y, int clickCode)
         int mouseX = 0;
         int mouseY = 0;
         mHost.GetMousePosition(mouseX, mouseY);
-        mToolPreview =
-            GetShotCells(static_cast<int>(mouseX / scale), static_cast<int>(mouseY / scale), tool);
+        const int aimX = static_cast<int>(mouseX / scale);
+        const int aimY = static_cast<int>(mouseY / scale);
+        mToolPreview = GetShotCells(aimX, aimY, tool);
         if (mToolPreview.empty())
+        {
+            if (CellAt(aimX, aimY) != nullptr)
+                mHost.ShotRefused();
             return;
+        }
         DestroyCells(mToolPreview);
         mSelected = nullptr;
         mState = CellManagerState::Resolving;

@@ -207,6 +207,17 @@ const CellConfig& CCellManager::GetConfig(const std::string& path)
     return mConfigs.emplace(path, config).first->second;
 }
 
+bool CCellManager::OnlyPlacedCellsOfKind(const std::string& kind)
+{
+    const auto ofKind = [&](const std::string& path) { return GetConfig(path).name == kind; };
+    return std::any_of(mSettings.collectCells.begin(), mSettings.collectCells.end(),
+                       [&](const CellPlacement& placement) { return ofKind(placement.config); }) &&
+           std::none_of(mSettings.pool.begin(), mSettings.pool.end(),
+                        [&](const PoolEntry& entry) { return ofKind(entry.config); }) &&
+           std::none_of(mSettings.bonuses.begin(), mSettings.bonuses.end(),
+                        [&](const BonusRule& rule) { return ofKind(rule.bonusConfig); });
+}
+
 int CCellManager::GetKindId(const std::string& text)
 {
     return mKindIds.emplace(text, static_cast<int>(mKindIds.size())).first->second;

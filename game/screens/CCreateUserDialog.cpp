@@ -35,7 +35,6 @@ CCreateUserDialog::CCreateUserDialog(GameApp* app, Image* component)
     mOk->SetDisabled(true);
     mCancel->SetDisabled(app->GetUserManager()->GetUserCount() == 0);
     mNameField->SetFont(mBodyFont);
-    mNameField->mMaxChars = kMaxNameLength;
     mNameField->SetText(app->GetText(1097));
     ShowChildren(false);
     EditTextChanged(kNameFieldId, mNameField->mText);
@@ -97,6 +96,10 @@ bool CCreateUserDialog::EditTextChanged(int id, const std::wstring& text)
 {
     if (id != kNameFieldId)
         return true;
+    // The field's own limit would keep the first letters and drop the last, wherever the
+    // new one went; refused here, a full field takes no letter and keeps what was typed.
+    if (int(text.size()) > kMaxNameLength)
+        return false;
     if (text.empty())
     {
         mOk->SetDisabled(true);

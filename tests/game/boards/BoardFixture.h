@@ -26,12 +26,14 @@ public:
     using CSimpleBoard::mAiCharge;
     using CSimpleBoard::mArmedTool;
     using CSimpleBoard::mGaugeShown;
+    using CSimpleBoard::mHudFont;
     using CSimpleBoard::mOxygen;
     using CSimpleBoard::mPendingOxygen;
     using CSimpleBoard::mPlayerCharge;
     using CSimpleBoard::mPlayerCollected;
     using CSimpleBoard::mPlayerCredited;
     using CSimpleBoard::mPlayTime;
+    using CSimpleBoard::mRefusedShotAlpha;
     using CSimpleBoard::mScore;
     using CSimpleBoard::mSlideOffset;
     using CSimpleBoard::mState;

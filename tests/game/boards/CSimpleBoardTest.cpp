@@ -6,11 +6,13 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
+#include "support/FixedMetricFont.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace board_testing
 {
@@ -70,6 +72,51 @@ INSTANTIATE_TEST_SUITE_P(SampleLevels, AutoPlayer,
                          { return info.param.name; });
 
 using MatchBoard = BoardFixture;
+
+struct GoalCounts
+{
+    const char* name;
+    const char* file;
+    // The "collected/goal" texts of the player's panel at the start, in kind-name order.
+    std::vector<std::wstring> shown;
+};
+
+class GoalPanel : public BoardFixture, public testing::WithParamInterface<GoalCounts>
+{
+};
+
+// A goal's count is left out only where the level alone brings its kind onto the board,
+// so that the cells left on the grid say how many are still to go.
+TEST_P(GoalPanel, ShowsTheCountOfEveryGoalTheGridDoesNotShowByItself)
+{
+    Open(GetParam().file);
+    SlideIn();
+    testing_support::FixedMetricFont font;
+    mBoard->mHudFont = &font;
+    Dudi::MemoryImage screen(nullptr);
+    screen.Create(1024, 768);
+    Dudi::Graphics g(&screen);
+    mBoard->Draw(&g);
+    const std::wstring oxygen = std::to_wstring(int(mBoard->GetOxygen())) + L"/" +
+                                std::to_wstring(mBoard->GetMaxOxygen());
+    std::vector<std::wstring> counts;
+    for (const testing_support::DrawCall& call : font.mCalls)
+        if (call.text.find(L'/') != std::wstring::npos && call.text != oxygen)
+            counts.push_back(call.text);
+    EXPECT_EQ(GetParam().shown, counts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlacedCells, GoalPanel,
+    testing::Values(
+        // Stones placed; the crabs and the yellow fish come from the pool.
+        GoalCounts{"Level3", "data/configs/level_3.xml", {L"0/20", L"0/20"}},
+        // Three chained yellow fish placed, yet the pool brings yellow fish as well.
+        GoalCounts{"Level4", "data/configs/level_4.xml", {L"0/15", L"0/15"}},
+        // Both anchors stand on the grid; the yellow tangs need their count.
+        GoalCounts{"Level25b", "data/configs/level_25b.xml", {L"0/35"}},
+        GoalCounts{"Level1", "data/configs/level_1.xml", {L"0/10", L"0/10"}}),
+    [](const testing::TestParamInfo<GoalCounts>& info) { return info.param.name; });
 
 // Without a single move the oxygen runs out: the lose dialog opens, and playing again
 // starts the level afresh on a new grid.

@@ -651,6 +651,42 @@ TEST_F(PlayedBoard, PuzzleEndShowsTheFindTextThePagesAndTheCreditsInTurn)
     EXPECT_EQ("level map", mContext.events[mContext.events.size() - 2]);
 }
 
+// The bubble says how a piece is moved, and the board answers to just that: one click
+// takes the piece, it follows the pointer with the buttons up or held, a release leaves it
+// in the hand, and the next click sets it down.
+TEST_F(PlayedBoard, PuzzleHelpSaysAClickTakesAPieceAndTheNextSetsItDown)
+{
+    Close();
+    Dudi::SRand(5);
+    auto owned = std::make_unique<CPuzzleBoard>(mContext, "data/configs/level_15.xml");
+    CPuzzleBoard& board = *owned;
+    mBoard = std::move(owned);
+    mBoard->Resize(0, 0, 1024, 768);
+    mApp.mWidgetManager->AddWidget(mBoard.get());
+    for (int i = 0; i < 300 && mContext.bubbles.empty(); ++i)
+        board.Update();
+    ASSERT_FALSE(mContext.bubbles.empty());
+    const std::wstring help = mContext.bubbles.back()->text;
+    EXPECT_EQ(std::wstring::npos, help.find(L"rag")) << "no piece is dragged";
+    EXPECT_NE(std::wstring::npos, help.find(L"Click a piece")) << "one click takes it";
+    EXPECT_NE(std::wstring::npos, help.find(L"click again")) << "the next sets it down";
+    board.SetPaused(false);
+
+    const Dudi::CPuzzlePiece& piece = *board.GetPuzzle().GetPieces()[0];
+    const int grabX = piece.GetImage()->GetWidth() / 2;
+    const int grabY = piece.GetImage()->GetHeight() / 2;
+    const int startX = int(piece.GetX());
+    board.MouseDown(startX + grabX, int(piece.GetY()) + grabY, 1);
+    board.MouseDrag(startX + grabX + 30, int(piece.GetY()) + grabY);
+    board.MouseUp(startX + grabX + 30, int(piece.GetY()) + grabY, 1);
+    EXPECT_EQ(&piece, board.GetPuzzle().GetHeld()) << "a release keeps the piece in hand";
+    board.MouseMove(startX + grabX + 50, int(piece.GetY()) + grabY);
+    EXPECT_EQ(startX + 50, int(piece.GetX())) << "it follows the pointer with no button held";
+    board.MouseDown(startX + grabX + 50, int(piece.GetY()) + grabY, 1);
+    EXPECT_EQ(nullptr, board.GetPuzzle().GetHeld());
+    EXPECT_EQ(startX + 50, int(piece.GetX())) << "set down where the click was";
+}
+
 TEST_F(PlayedBoard, PausingDropsTheHeldPieceButEscapeKeepsIt)
 {
     auto& board = Open<CPuzzleBoard>("data/configs/level_15.xml");

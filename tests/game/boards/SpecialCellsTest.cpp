@@ -6,6 +6,8 @@
 
 #include "game/rules/CCellManager.h"
 
+#include "widgets/WidgetManager.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
@@ -87,6 +89,39 @@ TEST_F(SpecialCell, AStoneIsImmuneToEveryShot)
                                 [](const Dudi::CCell* cell) { return cell->GetConfig().stone; }),
                   0)
             << "tool " << tool;
+    }
+}
+
+// A single shot at a cell that stands up to it keeps the tool and tells the player why;
+// the note fades, and the same tool aimed at another cell fires.
+TEST_F(SpecialCell, AShotAtAStoneOrAnAnchorKeepsTheToolAndSaysWhy)
+{
+    for (const char* kind : {"stone", "anchor"})
+    {
+        SCOPED_TRACE(kind);
+        Dudi::CCell* immune = Make(4, 4, kind);
+        const Dudi::Vector2 centre = immune->GetCenter();
+        mBoard->mArmedTool = 1;
+        mBoard->mRefusedShotAlpha = 0;
+        mContext.sounds.clear();
+        mApp.mWidgetManager->MouseMove(int(centre.x), int(centre.y));
+        Click(*immune);
+        EXPECT_EQ(mCells->GetCell(4, 4), immune);
+        EXPECT_EQ(mBoard->GetArmedTool(), 1);
+        EXPECT_FALSE(Played("SOUND_SHOOT"));
+        EXPECT_GE(mBoard->mRefusedShotAlpha, 255) << "the note shows";
+        for (int i = 0; i < 200; ++i)
+            mBoard->Update();
+        EXPECT_EQ(mBoard->mRefusedShotAlpha, 0) << "and fades";
+
+        Dudi::CCell* target = Make(4, 5, "yellow");
+        const Dudi::Vector2 aim = target->GetCenter();
+        mApp.mWidgetManager->MouseMove(int(aim.x), int(aim.y));
+        Click(*target);
+        EXPECT_EQ(mBoard->GetArmedTool(), 0);
+        EXPECT_TRUE(Played("SOUND_SHOOT"));
+        EXPECT_EQ(mBoard->mRefusedShotAlpha, 0);
+        Settle();
     }
 }
 

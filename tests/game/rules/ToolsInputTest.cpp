@@ -120,6 +120,8 @@ TEST(ShotTest, AnArmedToolFiresWhereThePointerIsAndIsSpent)
     EXPECT_EQ(fixture.manager->GetState(), CellManagerState::Resolving);
 }
 
+// Aimed at a cell that stands up to it, the board is told so it can say why; aimed beside
+// the grid, nothing is said.
 TEST(ShotTest, AShotThatHitsNothingKeepsTheToolArmed)
 {
     GridFixture fixture(kShotGrid);
@@ -132,6 +134,13 @@ TEST(ShotTest, AShotThatHitsNothingKeepsTheToolArmed)
     EXPECT_EQ(fixture.host.playerChargeClears, 0);
     EXPECT_TRUE(fixture.presentation.Sounds().empty());
     EXPECT_EQ(fixture.manager->GetState(), CellManagerState::Waiting);
+    EXPECT_EQ(fixture.host.shotsRefused, 1);
+
+    fixture.host.mouseX = 50;
+    fixture.host.mouseY = 50;
+    fixture.Click(1, 1);
+    EXPECT_EQ(fixture.host.armedTool, 1);
+    EXPECT_EQ(fixture.host.shotsRefused, 1);
 }
 
 TEST(ShotTest, AShotDoesNotEndThePlayersTurn)

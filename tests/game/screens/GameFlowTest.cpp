@@ -79,6 +79,15 @@ protected:
         run.Key(platform::VirtualKey::Return);
         ASSERT_TRUE(run.UpdateUntil([&] { return !run.app.FindDialog(DialogId::CreateUser); }));
     }
+    // Over the main menu with a profile made, the create dialog opened again; null when
+    // it does not open.
+    CCreateUserDialog* OpenSecondCreateDialog()
+    {
+        StartToMainMenu();
+        CreateFirstProfile(L"Ann");
+        run.app.ShowCreateUserDialog();
+        return dynamic_cast<CCreateUserDialog*>(run.app.FindDialog(DialogId::CreateUser));
+    }
     CUserManagerDialog* OpenProfileManager()
     {
         const int x = int(170 * gUIScale);
@@ -286,10 +295,7 @@ TEST_F(GameFlow, TheWheelScrollsTheProfileListOnceItIsOpen)
 
 TEST_F(GameFlow, TheCreateDialogRefusesATakenOrEmptyName)
 {
-    StartToMainMenu();
-    CreateFirstProfile(L"Ann");
-    run.app.ShowCreateUserDialog();
-    auto* create = dynamic_cast<CCreateUserDialog*>(run.app.FindDialog(DialogId::CreateUser));
+    CCreateUserDialog* create = OpenSecondCreateDialog();
     ASSERT_NE(create, nullptr);
     EXPECT_FALSE(create->GetCancelButton()->mDisabled);
     run.Updates(60);
@@ -313,6 +319,33 @@ TEST_F(GameFlow, TheCreateDialogRefusesATakenOrEmptyName)
     run.ClickCentre(create->GetOkButton());
     ASSERT_TRUE(run.UpdateUntil([&] { return !run.app.FindDialog(DialogId::CreateUser); }, 60));
     EXPECT_EQ(ProfileNames(*run.app.GetUserManager()), L"Ann;Abcdefgh;");
+}
+
+// The prompt says how long a name may be, and a full field takes no further letter
+// wherever the cursor stands, rather than dropping its last one.
+TEST_F(GameFlow, TheNameFieldTakesNoNinthLetterAndThePromptSaysSo)
+{
+    CCreateUserDialog* create = OpenSecondCreateDialog();
+    ASSERT_NE(create, nullptr);
+    EXPECT_NE(run.app.GetText(1099).find(std::to_wstring(CCreateUserDialog::kMaxNameLength) +
+                                         L" letters"),
+              std::wstring::npos);
+    run.Updates(60);
+    run.Type(L"Marlinfi");
+    ASSERT_EQ(create->GetNameField()->mText, L"Marlinfi");
+    run.Key(platform::VirtualKey::Home);
+    run.Key(platform::VirtualKey::Right);
+    run.Type(L"x");
+    EXPECT_EQ(create->GetNameField()->mText, L"Marlinfi");
+    EXPECT_EQ(create->GetNameField()->mCursorPos, 1);
+    run.Key(platform::VirtualKey::End);
+    run.Type(L"sh");
+    EXPECT_EQ(create->GetNameField()->mText, L"Marlinfi");
+    // Room made, a letter goes in again.
+    run.Key(platform::VirtualKey::Back);
+    run.Type(L"sh");
+    EXPECT_EQ(create->GetNameField()->mText, L"Marlinfs");
+    EXPECT_FALSE(create->GetOkButton()->mDisabled);
 }
 
 TEST_F(GameFlow, IdleButtonsFadeOutAndTakeNoClicksUntilTheyAreBack)

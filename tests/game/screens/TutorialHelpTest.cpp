@@ -83,6 +83,8 @@ TEST_F(TutorialHelp, TheTutorialExplainsOxygenAndDemonstratesASwapOnTheClickedCe
 
     CHelpDialog* welcome = AwaitBubble("start_oxygen_help");
     ASSERT_NE(welcome, nullptr);
+    EXPECT_TRUE(board->GetCellManager()->AllSettled())
+        << "the bubble stops the board: cells still falling would stand overlapping under it";
     EXPECT_TRUE(welcome->IsAnchored());
     EXPECT_TRUE(board->IsPaused());
     EXPECT_FALSE(welcome->WaitsForCellClick());

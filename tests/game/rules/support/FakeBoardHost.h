@@ -44,6 +44,7 @@ public:
     void AddAiShotCharge(int runLength) override { aiCharges.push_back(runLength); }
     void ClearPlayerShotCharge() override { ++playerChargeClears; }
     void ClearAiShotCharge() override { ++aiChargeClears; }
+    void ShotRefused() override { ++shotsRefused; }
     bool AiCanShoot() override { return aiCanShoot; }
     int GetAiShotLevel() override { return aiShotLevel; }
     void ShowNoTurnsDialog() override { ++noTurnsDialogs; }
@@ -68,6 +69,7 @@ public:
     std::vector<int> aiCharges;
     int playerChargeClears = 0;
     int aiChargeClears = 0;
+    int shotsRefused = 0;
     int noTurnsDialogs = 0;
     int scatParticles = 0;
     int armedTool = 0;
