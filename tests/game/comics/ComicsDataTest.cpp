@@ -81,6 +81,30 @@ TEST_F(GameComics, TheSecondLevelsEndComicGivesItsPearlAndEndsInAHelpBubble)
     ExpectAllPicturesFound();
 }
 
+class CompetitionEndComics : public GameComics, public testing::WithParamInterface<const char*>
+{
+};
+
+// A won contest tells its result before the competition screen comes back: the strip
+// cheers with a salute and ends in a bubble. The bubble keeps the dialogs' font, whose
+// lines its fixed line height fits; the menu's font would run them into each other.
+TEST_P(CompetitionEndComics, CheersTheWinAndEndsInTheResultBubble)
+{
+    Dudi::CComicsPlayer strip(mHost,
+                              std::string("data/configs/competition/") + GetParam() + ".xml",
+                              L"EndComics");
+    ASSERT_GE(strip.GetPhraseCount(), 1u);
+    EXPECT_LT(PlayToEnd(strip), 10000);
+    ASSERT_EQ(mHost.bubbles.size(), 1u);
+    EXPECT_EQ(mHost.bubbles[0].text, L"text 2203");
+    EXPECT_FALSE(mHost.bubbles[0].menuFont);
+    EXPECT_EQ(mHost.sounds, std::vector<std::string>{"SOUND_SALUTE"});
+    ExpectAllPicturesFound();
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, CompetitionEndComics,
+                         testing::Values("1", "2", "3", "4", "5", "6", "7", "shark"));
+
 TEST_F(GameComics, TheIntroPagesChainToTheirEnd)
 {
     Dudi::CComicsPages pages(mHost, "data/comics/intro_1.xml");
