@@ -60,6 +60,7 @@ public:
     static std::string GetQuadrantName(float x, float y);
     Image* LoadCornerImage(float x, float y);
 
+    const std::wstring& GetText() const { return mText; }
     bool IsAnchored() const { return mAnchored; }
     const std::string& GetLinkTo() const { return mLinkTo; }
     CCell* GetTargetCell() const { return mTargetCell; }

@@ -13,12 +13,16 @@ DUDI_PACKAGES=(
 )
 
 ensure_packages() {
-    local missing=() package installed
-    # One query for all of them: a start of the game pays for it every time.
-    installed=$(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null |
+    local missing=() package
+    local -A installed=()
+    # One query for all of them and no process per package: a start of the game pays for
+    # the check every time.
+    while read -r package; do
+        installed[$package]=1
+    done < <(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null |
         awk '/ install ok installed$/ { print $1 }' || true)
     for package in "$@"; do
-        grep -qxF "$package" <<<"$installed" || missing+=("$package")
+        [ -n "${installed[$package]:-}" ] || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -eq 0 ]; then

@@ -3,11 +3,16 @@
 
 #include "game/comics/CComicsPages.h"
 #include "game/comics/CComicsPlayer.h"
+#include "game/text/CGameTexts.h"
+#include "game/text/WideTextFile.h"
 
 #include "support/ScopedWorkingFolder.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace comics_testing
 {
@@ -78,6 +83,85 @@ TEST_F(GameComics, TheSecondLevelsEndComicGivesItsPearlAndEndsInAHelpBubble)
     EXPECT_EQ(mHost.bubbles[0].text, L"text 2007");
     EXPECT_EQ(mHost.emitters.size(), 1u) << "the shell bursts as it lands";
     EXPECT_EQ(mHost.sounds, std::vector<std::string>{"SOUND_SALUTE"});
+    ExpectAllPicturesFound();
+}
+
+class CompetitionEndComics : public GameComics, public testing::WithParamInterface<const char*>
+{
+};
+
+// A won contest tells its result before the competition screen comes back: the strip
+// cheers with a salute and ends in a bubble. The bubble keeps the dialogs' font, whose
+// lines its fixed line height fits; the menu's font would run them into each other.
+TEST_P(CompetitionEndComics, CheersTheWinAndEndsInTheResultBubble)
+{
+    Dudi::CComicsPlayer strip(mHost,
+                              std::string("data/configs/competition/") + GetParam() + ".xml",
+                              L"EndComics");
+    ASSERT_GE(strip.GetPhraseCount(), 1u);
+    EXPECT_LT(PlayToEnd(strip), 10000);
+    ASSERT_EQ(mHost.bubbles.size(), 1u);
+    EXPECT_EQ(mHost.bubbles[0].text, L"text 2203");
+    EXPECT_FALSE(mHost.bubbles[0].menuFont);
+    EXPECT_EQ(mHost.sounds, std::vector<std::string>{"SOUND_SALUTE"});
+    ExpectAllPicturesFound();
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, CompetitionEndComics,
+                         testing::Values("1", "2", "3", "4", "5", "6", "7", "shark"));
+
+// The level file of the map's last level, as "data/levels.xml" lists it.
+std::string LastLevelOfTheMap()
+{
+    std::ifstream in("data/levels.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string map = text.str();
+    const std::string key = "config=\"";
+    const size_t start = map.rfind(key);
+    if (start == std::string::npos)
+        return "";
+    const size_t from = start + key.size();
+    return map.substr(from, map.find('"', from) - from);
+}
+
+// The lines of the credits, every line feed ending one.
+std::vector<std::wstring> CreditsLines()
+{
+    Dudi::WideTextFile file;
+    file.Open("data/credits.txt", Dudi::WideTextFile::Form::UnicodeText);
+    std::vector<std::wstring> lines(1);
+    for (int unit = file.Next(); unit >= 0; unit = file.Next())
+    {
+        if (unit == L'\n')
+            lines.emplace_back();
+        else
+            lines.back() += wchar_t(unit);
+    }
+    return lines;
+}
+
+// The credits roll after every won puzzle, the first of them half way along the map, so
+// they bid no farewell; the thanks for playing come where the game ends, as the last
+// words of the strip after the map's last level.
+TEST_F(GameComics, TheThanksForPlayingEndTheMapsLastLevelAndNotTheCredits)
+{
+    const std::wstring thanks = L"Thank you for playing!";
+    const std::vector<std::wstring> credits = CreditsLines();
+    ASSERT_GT(credits.size(), 10u);
+    for (const std::wstring& line : credits)
+        EXPECT_EQ(line.find(L"Thank you for playing"), std::wstring::npos);
+
+    Dudi::CGameTexts texts;
+    texts.Load();
+    const std::string last = LastLevelOfTheMap();
+    ASSERT_FALSE(last.empty());
+    Dudi::CComicsPlayer strip(mHost, last, L"EndComics");
+    ASSERT_GE(strip.GetPhraseCount(), 1u) << last;
+    const std::wstring& words = strip.GetPhrases().back().text;
+    ASSERT_EQ(words.rfind(L"text ", 0), 0u);
+    EXPECT_EQ(texts.GetText(std::stoi(words.substr(5))), thanks);
+    EXPECT_LT(PlayToEnd(strip), 10000);
     ExpectAllPicturesFound();
 }
 

@@ -1,7 +1,8 @@
 // A competition played in the game started in this process on the generated data: its
 // button on the competition screen loads and shows the level against the computer
 // opponent, a scripted player races it to the end, and the end, won or lost, or left by
-// Escape, comes back to the competition screen; a win is kept in the profiles file. The
+// Escape, comes back to the competition screen, a win by way of its end strip; a win is
+// kept in the profiles file. The pointer turns while the opponent thinks. The
 // level map says once per profile that the competitions have opened.
 #include "GameRun.h"
 
@@ -20,6 +21,7 @@
 
 #include "core/AppDataFolder.h"
 #include "core/MersenneTwister.h"
+#include "graphics/DDInterface.h"
 #include "platform/window/WinCodes.h"
 #include "support/ScopedWorkingFolder.h"
 #include "widgets/DialogButton.h"
@@ -75,11 +77,15 @@ protected:
     // false when the updates run out first.
     bool PlayOut(CSimpleBoard* board, int maxUpdates)
     {
+        // The player's mouse is over the window, where the game draws its own pointer.
+        run.app.mMouseInWindow = true;
+        run.app.ApplyCursor();
         for (int i = 0; i < maxUpdates && board->GetState() == MatchBoardState::Playing; ++i)
         {
             if (run.app.FindDialog(DialogId::NoTurns) || run.app.FindDialog(DialogId::Help))
                 run.Key(platform::VirtualKey::Space);
             opponentMoved = opponentMoved || !board->GetCellManager()->IsPlayerTurn();
+            NoteCursor(*board);
             board_testing::PlannedMove plan;
             if (board_testing::PlanMove(*board, plan))
             {
@@ -98,6 +104,31 @@ protected:
         }
         return board->GetState() != MatchBoardState::Playing;
     }
+    // What the pointer shows while the opponent thinks over its move, and while the
+    // player's move is awaited without a tool; not while a dialog pauses the board (it
+    // shows the arrow then, up to the first update after it has closed).
+    void NoteCursor(CSimpleBoard& board)
+    {
+        const bool paused = board.IsPaused() || pausedBefore;
+        pausedBefore = board.IsPaused();
+        if (paused)
+            return;
+        const CCellManager& cells = *board.GetCellManager();
+        const Image* shown = run.app.mDisplay ? run.app.mDisplay->mCursorImage : nullptr;
+        if (cells.GetState() == CellManagerState::OpponentThinking)
+        {
+            bool turning = false;
+            for (int frame = 0; frame < 36; ++frame)
+                turning = turning ||
+                          shown == run.app.GetImage("image_ai_cursor_" + std::to_string(frame));
+            ++(turning ? opponentCursor : wrongCursor);
+        }
+        else if (cells.GetState() == CellManagerState::Waiting && cells.IsPlayerTurn())
+        {
+            ++(shown == run.app.GetImage("images/cursors/pointer.png") ? playerCursor
+                                                                        : wrongCursor);
+        }
+    }
     // The rank of the level as the profiles file holds it.
     std::wstring SavedRank(const std::string& level)
     {
@@ -113,6 +144,10 @@ protected:
 
     GameRun run;
     bool opponentMoved = false;
+    int opponentCursor = 0;
+    int playerCursor = 0;
+    int wrongCursor = 0;
+    bool pausedBefore = false;
 };
 
 class CompetitionEnd : public CompetitionPlay, public testing::WithParamInterface<unsigned>
@@ -120,7 +155,7 @@ class CompetitionEnd : public CompetitionPlay, public testing::WithParamInterfac
 };
 
 // Won or lost, the end comes back to the competition screen; only a win is kept, as gold
-// whatever the time. The scripted player wins on seed 2 and loses on seed 1; the board's
+// whatever the time. The scripted player wins on seed 2 and loses on seed 4; the board's
 // own tests hold each ending on levels made for it.
 TEST_P(CompetitionEnd, ComesBackToTheCompetitionScreen)
 {
@@ -133,13 +168,34 @@ TEST_P(CompetitionEnd, ComesBackToTheCompetitionScreen)
 
     ASSERT_TRUE(PlayOut(board, 30000));
     EXPECT_TRUE(opponentMoved);
+    // The pointer says whose turn it is: the turning bubbles while the opponent thinks.
+    EXPECT_GT(opponentCursor, 0);
+    EXPECT_GT(playerCursor, 0);
+    EXPECT_EQ(wrongCursor, 0);
     const bool won = board->GetState() == MatchBoardState::Won;
     if (won)
     {
         EXPECT_EQ(SavedRank(level), L"gold");
         run.Updates(100);
-        // The player's click ends the level, without the statistics of a map level.
+        // The player's click ends the level, without the statistics of a map level: the
+        // contest's end strip tells the result, and its bubble says it.
         run.Click(run.app.mWidth / 2, run.app.mHeight / 2);
+        EXPECT_EQ(run.app.FindDialog(DialogId::Stats), nullptr);
+        ASSERT_EQ(board->GetState(), MatchBoardState::EndComic);
+        CHelpDialog* result = nullptr;
+        ASSERT_TRUE(run.UpdateUntil(
+            [&]
+            {
+                result = dynamic_cast<CHelpDialog*>(run.app.FindDialog(DialogId::Help));
+                if (result == nullptr && run.app.GetBoard() == board)
+                    run.Click(run.app.mWidth / 2, run.app.mHeight / 2);
+                return result != nullptr;
+            },
+            3000));
+        EXPECT_EQ(result->GetText(), run.app.GetText(2203));
+        EXPECT_EQ(run.app.GetCompetitionScreen(), nullptr) << "the result waits for the player";
+        run.Updates(60);
+        run.Key(platform::VirtualKey::Space);
         EXPECT_EQ(run.app.FindDialog(DialogId::Stats), nullptr);
     }
     else
@@ -165,7 +221,7 @@ TEST_P(CompetitionEnd, ComesBackToTheCompetitionScreen)
     EXPECT_TRUE(screen->GetButton(3)->mDisabled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, CompetitionEnd, testing::Values(2u, 1u),
+INSTANTIATE_TEST_SUITE_P(Seeds, CompetitionEnd, testing::Values(2u, 4u),
                          [](const testing::TestParamInfo<unsigned>& info)
                          { return "Seed" + std::to_string(info.param); });
 
