@@ -109,7 +109,15 @@ void PaintGauge(cairo_t* cr, int w, int h);
 void PaintBar(cairo_t* cr, int w, int h, bool full);
 void PaintMedal(cairo_t* cr, int size, bool gold);
 void PaintTimePlaque(cairo_t* cr, int w, int h, bool gold);
-void PaintLevelIcon(cairo_t* cr, int size, Rgb colour, bool competition, bool locked);
+// What a level's stop on the map shows in its middle: an open level a light arrow, a
+// level won with a medal a star of its metal, a locked level a padlock.
+enum class LevelMark
+{
+    Play,
+    Star,
+    Lock,
+};
+void PaintLevelIcon(cairo_t* cr, int size, Rgb colour, bool competition, LevelMark mark);
 void PaintCompetitionBadge(cairo_t* cr, int size, const std::string& creature, int number,
                            ButtonState state);
 void PaintPlate(cairo_t* cr, int size, ButtonState state, bool locked);

@@ -2,6 +2,7 @@
 // floor with coral at the edges and, in the bazaar scenes, market stalls under striped
 // awnings with warm lanterns.
 #include "Art.h"
+#include "LevelTrail.h"
 
 #include <cmath>
 #include <vector>
@@ -450,16 +451,13 @@ void PaintLevelMap(cairo_t* cr, int width, int height,
         return;
     // A trail of sand through the stops, drawn as a smooth curve with a dark edge and
     // dotted footprints.
+    const std::vector<TrailLeg> legs = LevelTrail(stops);
     auto trail = [&](cairo_t* c)
     {
         cairo_move_to(c, stops[0].first, stops[0].second);
-        for (size_t i = 1; i < stops.size(); ++i)
-        {
-            const auto& a = stops[i - 1];
-            const auto& b = stops[i];
-            const double mx = (a.first + b.first) / 2;
-            cairo_curve_to(c, mx, a.second, mx, b.second, b.first, b.second);
-        }
+        for (const TrailLeg& leg : legs)
+            cairo_curve_to(c, leg.control1.first, leg.control1.second, leg.control2.first,
+                           leg.control2.second, leg.to.first, leg.to.second);
     };
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
