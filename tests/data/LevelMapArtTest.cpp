@@ -37,15 +37,16 @@ double PointToPiece(TrailPoint p, const Piece& s)
 {
     const double dx = s.b.first - s.a.first, dy = s.b.second - s.a.second;
     const double squared = dx * dx + dy * dy;
-    double t = squared > 0 ? ((p.first - s.a.first) * dx + (p.second - s.a.second) * dy) / squared
-                           : 0;
+    double t =
+        squared > 0 ? ((p.first - s.a.first) * dx + (p.second - s.a.second) * dy) / squared : 0;
     t = std::clamp(t, 0.0, 1.0);
     return Length(p, {s.a.first + t * dx, s.a.second + t * dy});
 }
 
 double Cross(TrailPoint o, TrailPoint a, TrailPoint b)
 {
-    return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+    return (a.first - o.first) * (b.second - o.second) -
+           (a.second - o.second) * (b.first - o.first);
 }
 
 double PieceToPiece(const Piece& p, const Piece& q)
@@ -54,8 +55,8 @@ double PieceToPiece(const Piece& p, const Piece& q)
     const double d3 = Cross(q.a, q.b, p.a), d4 = Cross(q.a, q.b, p.b);
     if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
         return 0;
-    return std::min({PointToPiece(p.a, q), PointToPiece(p.b, q), PointToPiece(q.a, p),
-                     PointToPiece(q.b, p)});
+    return std::min(
+        {PointToPiece(p.a, q), PointToPiece(p.b, q), PointToPiece(q.a, p), PointToPiece(q.b, p)});
 }
 
 // The trail as the painter draws it, in short straight pieces.
@@ -175,9 +176,9 @@ TEST_F(LevelMapArt, EachLevelStateHasAnIconOfItsOwnColour)
                 ASSERT_TRUE(Dudi::ImageLib::GetImage("images/menu/map/" + states[i], false));
                 const MeanColour a = Mean("images/menu/map/" + states[i]);
                 const MeanColour b = Mean("images/menu/map/" + states[j]);
-                const double distance = std::sqrt((a.r - b.r) * (a.r - b.r) +
-                                                  (a.g - b.g) * (a.g - b.g) +
-                                                  (a.b - b.b) * (a.b - b.b));
+                const double distance =
+                    std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                              (a.b - b.b) * (a.b - b.b));
                 EXPECT_GE(distance, clearly) << states[i] << " and " << states[j];
             }
 }

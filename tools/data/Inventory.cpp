@@ -481,6 +481,20 @@ void Comics(Builder& b)
               { PaintCreature(cr, kind, w, 0); });
 }
 
+// The panels of the comic pages, each as wide as the pages show it.
+void Story(Builder& b)
+{
+    const std::pair<StoryPanel, const char*> panels[] = {
+        {StoryPanel::QuietShoal, "quiet_shoal"},   {StoryPanel::ShellsArrive, "shells_arrive"},
+        {StoryPanel::TradersCome, "traders_come"}, {StoryPanel::HelperWanted, "helper_wanted"},
+        {StoryPanel::ChartOfStalls, "chart"},      {StoryPanel::ChartGuides, "chart_guides"},
+    };
+    for (const auto& [panel, name] : panels)
+        b.Add("", std::string("images/comics/story_") + name, Group::None, 960, 350,
+              Sheet::Backgrounds,
+              [panel = panel](cairo_t* cr, int w, int h) { PaintStoryPanel(cr, w, h, panel); });
+}
+
 // The pieces of the puzzle levels' pictures, "images/puzzle/<scene>_<col>_<row>".
 void Puzzles(Builder& b)
 {
@@ -514,6 +528,7 @@ std::vector<ImageSpec> ImageInventory(const std::string& sourceFolder)
     Help(b);
     Objects(b);
     Comics(b);
+    Story(b);
     Puzzles(b);
     return b.Take();
 }
