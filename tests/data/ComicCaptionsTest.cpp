@@ -1,7 +1,7 @@
 // The captions of the comic pages read: the pages write them in black over a black
 // screen, so each must stand whole on its own panel's picture, on pixels that contrast
-// with black by 4.5:1 or more; and the panels lie on the screen and apart, so that no
-// caption runs into another or off the screen.
+// with black by 4.5:1 or more; and the panels lie on the screen, apart and clear of the
+// skip button, so that no caption runs into another or off the screen.
 #include "Contrast.h"
 #include "GameTextTable.h"
 
@@ -67,6 +67,8 @@ TEST_F(ComicCaptions, StandWholeOnTheirPanelsWhereTheyRead)
     const auto texts = data_testing::ReadGameTexts();
     ASSERT_FALSE(texts.empty());
     const Dudi::Rect screen(0, 0, 1024, 768);
+    // The boards show their skip button over the pages.
+    const Dudi::Rect skipButton(940, 10, 76, 44);
     int captions = 0;
     for (const auto& entry : fs::directory_iterator("data/comics"))
     {
@@ -89,6 +91,7 @@ TEST_F(ComicCaptions, StandWholeOnTheirPanelsWhereTheyRead)
                 << page << ": " << file;
             const Dudi::Rect panel(pos[0], pos[1], source.mWidth, source.mHeight);
             EXPECT_TRUE(Inside(panel, screen)) << page << ": " << file << " leaves the screen";
+            EXPECT_FALSE(Overlap(panel, skipButton)) << page << ": " << file;
             for (const Dudi::Rect& other : panels)
                 EXPECT_FALSE(Overlap(panel, other)) << page << ": " << file << " covers a panel";
             panels.push_back(panel);

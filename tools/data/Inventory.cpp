@@ -481,7 +481,8 @@ void Comics(Builder& b)
               { PaintCreature(cr, kind, w, 0); });
 }
 
-// The panels of the comic pages, each as wide as the pages show it.
+// The panels of the comic pages, each as large as the pages show it: two a page, under
+// the skip button in the top right corner.
 void Story(Builder& b)
 {
     const std::pair<StoryPanel, const char*> panels[] = {
@@ -490,7 +491,7 @@ void Story(Builder& b)
         {StoryPanel::ChartOfStalls, "chart"},      {StoryPanel::ChartGuides, "chart_guides"},
     };
     for (const auto& [panel, name] : panels)
-        b.Add("", std::string("images/comics/story_") + name, Group::None, 960, 350,
+        b.Add("", std::string("images/comics/story_") + name, Group::None, 960, 336,
               Sheet::Backgrounds,
               [panel = panel](cairo_t* cr, int w, int h) { PaintStoryPanel(cr, w, h, panel); });
 }
