@@ -240,7 +240,9 @@ void CSimpleBoard::UpdateSlide()
             mSlideDirection = -1;
             mSlideOffset -= mSlideSpeed / 100;
         }
-        if (mSlideOffset == 0 && mPictureButton)
+        // The board slides in behind the intro pages, but its picture button would take
+        // it into the picture view, where the pages stand still for good.
+        if (mSlideOffset == 0 && mPictureButton && !mPages)
             mPictureButton->SetVisible(true);
     }
     mSlideOffset = Clamp(mSlideOffset, 0, 1024);
@@ -270,7 +272,7 @@ void CSimpleBoard::UpdateSlide()
         if (mPictureButton)
             mPictureButton->SetVisible(false);
     }
-    if (mSlideOffset == 0 && !mComic)
+    if (mSlideOffset == 0 && !mComic && !mPages)
         UpdateToolButtons();
 
     const bool onSkip =
@@ -294,10 +296,7 @@ void CSimpleBoard::Update()
     if (mPages)
     {
         if (mPages->Update())
-        {
-            CFadeOverlay::GetInstance()->Restart();
-            mPages.reset();
-        }
+            EndPagesShown();
         return;
     }
     if (mComic)
@@ -310,6 +309,19 @@ void CSimpleBoard::Update()
     if (mSlideOffset != 0)
         return;
     UpdatePlay();
+}
+
+void CSimpleBoard::EndPagesShown()
+{
+    CFadeOverlay::GetInstance()->Restart();
+    mPages.reset();
+    // A start comic still to come keeps the skip button for itself.
+    if (mComic)
+        return;
+    if (mBackButton)
+        mBackButton->SetVisible(true);
+    if (mSkipButton)
+        mSkipButton->SetVisible(false);
 }
 
 void CSimpleBoard::EndComicShown()

@@ -124,6 +124,8 @@ private:
     void MakeOpponentCursorFrames();
     void UpdateSlide();
     void UpdatePlay();
+    // The intro pages are over: the back button comes back unless a start comic follows.
+    void EndPagesShown();
     // The comic strip is over: the play's buttons come back, and a won level goes on.
     void EndComicShown();
     // The buttons while the board slides or shows its picture, and the win caption.

@@ -83,7 +83,8 @@ void CSimpleBoard::AddedToManager(WidgetManager* manager)
                        "IMAGE_SKIP_DIALOG_BUTTON_CLICKED", "");
     PlaceButton(mSkipButton.get(), 940, 10);
     mSkipButton->SetVisible(false);
-    if (mComic)
+    // Intro pages stand in for the level as a start comic does: skip them, not the level.
+    if (mComic || mPages)
     {
         mBackButton->SetVisible(false);
         mSkipButton->SetVisible(true);

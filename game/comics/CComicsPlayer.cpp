@@ -403,8 +403,10 @@ void CComicsPlayer::DrawText(Graphics* g, const ComicsPhrase& phrase)
     const float left = s * phrase.x;
     const float top = s * phrase.y;
     const size_t length = phrase.text.size();
-    const float count =
-        mWaiting != 0 ? float(length) : std::min(float(length), mTimer * kTypingRate);
+    // Past the last phrase the strip still stands (under its closing bubble, which pauses
+    // the board) and shows that phrase whole, not typing it anew from nothing.
+    const bool whole = mWaiting != 0 || mPhraseIndex >= mPhrases.size();
+    const float count = whole ? float(length) : std::min(float(length), mTimer * kTypingRate);
     const size_t shown = size_t(count);
 
     g->SetFont(mFont);

@@ -18,6 +18,8 @@
 #include "support/ScopedWorkingFolder.h"
 #include "support/TempFolder.h"
 
+#include "GameTextTable.h"
+
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -811,35 +813,9 @@ TEST_F(GameData, EveryKindWithARuleOfItsOwnHasACellTipAndTheTutorialItsScript)
     EXPECT_TRUE(oxygen);
 }
 
-std::map<int, std::string> TextIds()
-{
-    std::ifstream file("data/gametexts.txt", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::map<int, std::string> texts;
-    if (bytes.size() < 2 || bytes.compare(0, 2, "\xFF\xFE") != 0)
-        return texts;
-    std::string line;
-    auto finish = [&]
-    {
-        if (!line.empty())
-            texts[std::atoi(line.c_str())] = line.substr(std::min(line.size(), line.find(' ') + 1));
-        line.clear();
-    };
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-    {
-        const unsigned unit = uint8_t(bytes[i]) | (unsigned(uint8_t(bytes[i + 1])) << 8);
-        if (unit == '\n')
-            finish();
-        else if (unit != '\r')
-            line.push_back(unit < 0x80 ? char(unit) : '?');
-    }
-    finish();
-    return texts;
-}
-
 TEST_F(GameData, TheTextTableIsUtf16WithEveryIdTheGameAndItsDataName)
 {
-    const auto texts = TextIds();
+    const auto texts = data_testing::ReadGameTexts();
     ASSERT_FALSE(texts.empty()) << "UTF-16LE with a byte-order mark";
     EXPECT_EQ(kTextIds.size(), 55u);
     for (int id : kTextIds)
@@ -870,7 +846,7 @@ TEST_F(GameData, EveryDeclaredFontLoadsHasEveryCharacterOfTheTextsAndDrawsWhereI
     platform::SetMessageBoxes(&boxes);
     Dudi::DudiAppBase app;
     std::set<wchar_t> characters;
-    for (const auto& [id, text] : TextIds())
+    for (const auto& [id, text] : data_testing::ReadGameTexts())
         characters.insert(text.begin(), text.end());
     ASSERT_GT(characters.size(), 40u);
 

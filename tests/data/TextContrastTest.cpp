@@ -2,10 +2,11 @@
 // the band where the text stands, each opaque pixel of the picture differs from the
 // text colour by a contrast ratio of 4.5:1 or more (relative luminance of sRGB, as the
 // web's accessibility guidelines measure it).
+#include "Contrast.h"
+
 #include "resources/ImageLib.h"
 #include "support/ScopedWorkingFolder.h"
 
-#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
@@ -16,28 +17,10 @@ namespace
 struct TextOnArt
 {
     const char* name;
-    const char* picture; // without ".png"
-    uint32_t text;       // 0xRRGGBB
+    const char* picture;          // without ".png"
+    uint32_t text;                // 0xRRGGBB
     int left, top, right, bottom; // the text's band, in the picture's pixels
 };
-
-double Channel(uint32_t value)
-{
-    const double c = double(value & 0xFF) / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(uint32_t rgb)
-{
-    return 0.2126 * Channel(rgb >> 16) + 0.7152 * Channel(rgb >> 8) + 0.0722 * Channel(rgb);
-}
-
-double Contrast(uint32_t a, uint32_t b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 class TextContrast : public testing::TestWithParam<TextOnArt>
 {
@@ -61,7 +44,7 @@ TEST_P(TextContrast, ReadsOnThePictureBehindIt)
             if ((pixel >> 24) < 250)
                 continue;
             ++opaque;
-            worst = std::min(worst, Contrast(pixel & 0xFFFFFF, c.text));
+            worst = std::min(worst, data_testing::Contrast(pixel & 0xFFFFFF, c.text));
         }
     EXPECT_GT(opaque, (c.right - c.left) * (c.bottom - c.top) / 2) << "the band is not on the art";
     EXPECT_GE(worst, 4.5);
@@ -81,16 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         TextOnArt{"ProfileNames", "images/dialogs/profiles", 0x000000, 35, 70, 405, 266},
         TextOnArt{"OptionLabels", "images/dialogs/settings", 0x000000, 40, 60, 400, 300},
         // The selected profile's name, in the list's white on the selection line.
-        TextOnArt{"SelectedProfile", "images/dialogs/selection_line", 0xFFFFFF, 20, 6, 280,
-                  24},
+        TextOnArt{"SelectedProfile", "images/dialogs/selection_line", 0xFFFFFF, 20, 6, 280, 24},
         // The boards' score and oxygen labels on every board background.
         TextOnArt{"ReefScoreLabel", "images/backgrounds/reef", 0x0017A5, 38, 406, 104, 424},
         TextOnArt{"ReefOxygenLabel", "images/backgrounds/reef", 0x0017A5, 38, 451, 104, 469},
         TextOnArt{"KelpScoreLabel", "images/backgrounds/kelp", 0x0017A5, 38, 406, 104, 424},
         TextOnArt{"KelpOxygenLabel", "images/backgrounds/kelp", 0x0017A5, 38, 451, 104, 469},
         TextOnArt{"MarketScoreLabel", "images/backgrounds/market", 0x0017A5, 38, 406, 104, 424},
-        TextOnArt{"MarketOxygenLabel", "images/backgrounds/market", 0x0017A5, 38, 451, 104,
-                  469}),
+        TextOnArt{"MarketOxygenLabel", "images/backgrounds/market", 0x0017A5, 38, 451, 104, 469}),
     [](const testing::TestParamInfo<TextOnArt>& info) { return info.param.name; });
 
 } // namespace

@@ -23,11 +23,33 @@ enum class Scene
     Market,
     Loading,
     LevelMap,
+    OpenSea, // water and bare sand, nothing on it
 };
 void PaintScene(cairo_t* cr, Scene scene, int width, int height);
+// A way of sand along the path that path() lays out, width wide with a darker edge.
+void StrokeSandyWay(cairo_t* cr, const std::function<void(cairo_t*)>& path, double width, Rgb sand);
 // The level map: the floor of the bazaar with a sandy trail through the stops.
 void PaintLevelMap(cairo_t* cr, int width, int height,
                    const std::vector<std::pair<double, double>>& stops);
+// A creature with its box's top left at (x, y), turned round when flip; the farther
+// (tint up to 1) the more of the blue water shows through it.
+void PaintSwimmer(cairo_t* cr, const char* kind, double x, double y, double size, double tint,
+                  bool flip);
+// The panels of the comic pages, one per scene of the story.
+enum class StoryPanel
+{
+    QuietShoal,
+    ShellsArrive,
+    TradersCome,
+    HelperWanted,
+    ChartOfStalls,
+    ChartGuides,
+};
+// A panel's caption plate runs along its foot, this far inside its edges and this tall:
+// the page writes the panel's caption on it.
+constexpr int kStoryPlateInset = 8;
+constexpr int kStoryPlateHeight = 48;
+void PaintStoryPanel(cairo_t* cr, int w, int h, StoryPanel panel);
 // Coral, weeds and stall fronts drawn in front of the swimmers along the bottom.
 void PaintForeground(cairo_t* cr, int width, int height);
 
@@ -109,7 +131,15 @@ void PaintGauge(cairo_t* cr, int w, int h);
 void PaintBar(cairo_t* cr, int w, int h, bool full);
 void PaintMedal(cairo_t* cr, int size, bool gold);
 void PaintTimePlaque(cairo_t* cr, int w, int h, bool gold);
-void PaintLevelIcon(cairo_t* cr, int size, Rgb colour, bool competition, bool locked);
+// What a level's stop on the map shows in its middle: an open level a light arrow, a
+// level won with a medal a star of its metal, a locked level a padlock.
+enum class LevelMark
+{
+    Play,
+    Star,
+    Lock,
+};
+void PaintLevelIcon(cairo_t* cr, int size, Rgb colour, bool competition, LevelMark mark);
 void PaintCompetitionBadge(cairo_t* cr, int size, const std::string& creature, int number,
                            ButtonState state);
 void PaintPlate(cairo_t* cr, int size, ButtonState state, bool locked);

@@ -575,20 +575,42 @@ void PaintTimePlaque(cairo_t* cr, int w, int h, bool gold)
     cairo_new_path(cr);
 }
 
-void PaintLevelIcon(cairo_t* cr, int size, Rgb colour, bool competition, bool locked)
+namespace
+{
+
+// A star of the points centred on (cx, cy), its first point up.
+void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5)
+{
+    for (int i = 0; i < points * 2; ++i)
+    {
+        const double a = -M_PI / 2 + i * M_PI / points;
+        const double r = i % 2 == 0 ? outer : inner;
+        if (i == 0)
+            cairo_move_to(cr, cx + std::cos(a) * r, cy + std::sin(a) * r);
+        else
+            cairo_line_to(cr, cx + std::cos(a) * r, cy + std::sin(a) * r);
+    }
+    cairo_close_path(cr);
+}
+
+} // namespace
+
+void PaintLevelIcon(cairo_t* cr, int size, Rgb colour, bool competition, LevelMark mark)
 {
     const double c = size / 2.0, r = size * 0.4;
+    const bool locked = mark == LevelMark::Lock;
     auto disc = [&](cairo_t* x) { cairo_arc(x, c - 1, c - 1, r, 0, 2 * M_PI); };
-    SoftShadow(cr, disc, 3, 3, 0.35);
+    SoftShadow(cr, disc, 3, 3, locked ? 0.2 : 0.35);
     disc(cr);
-    const Rgb body = locked ? Greyed(colour) : colour;
+    // A locked stop sinks into the sand: dim and grey, so the open ones stand out.
+    const Rgb body = locked ? Shade(Greyed(colour), -0.3) : colour;
     VerticalGradient(cr, c - r, c + r, Shade(body, 0.25), Shade(body, -0.25));
     cairo_fill_preserve(cr);
-    Glint(cr, c - 1, c - 1, r, 0.55);
+    Glint(cr, c - 1, c - 1, r, locked ? 0.2 : 0.55);
     Outline(cr, body, 2.5);
     cairo_new_path(cr);
     cairo_arc(cr, c - 1, c - 1, r * 0.72, 0, 2 * M_PI);
-    SetColour(cr, Palette::kPanel, locked ? 0.4 : 0.75);
+    SetColour(cr, Palette::kPanel, locked ? 0.55 : 0.75);
     cairo_fill(cr);
     if (competition)
     {
@@ -599,11 +621,30 @@ void PaintLevelIcon(cairo_t* cr, int size, Rgb colour, bool competition, bool lo
         cairo_curve_to(cr, c + r * 0.3, c - r * 0.2, c + r * 0.35, c + r * 0.1, c + r * 0.5,
                        c + r * 0.3);
         cairo_close_path(cr);
-        SetColour(cr, Palette::kLight);
+        SetColour(cr, mark == LevelMark::Star ? Shade(colour, 0.5) : Palette::kLight);
         cairo_fill(cr);
+        return;
     }
-    if (locked)
+    switch (mark)
     {
+    case LevelMark::Star:
+        // The medal's metal as a star in the middle.
+        StarPath(cr, c - 1, c - 1, r * 0.6, r * 0.26);
+        SetColour(cr, Shade(colour, 0.3));
+        cairo_fill_preserve(cr);
+        Outline(cr, colour, 1.2);
+        cairo_new_path(cr);
+        break;
+    case LevelMark::Play:
+        // A light arrow: this stop can be played.
+        cairo_move_to(cr, c - r * 0.28, c - 1 - r * 0.4);
+        cairo_line_to(cr, c + r * 0.42, c - 1);
+        cairo_line_to(cr, c - r * 0.28, c - 1 + r * 0.4);
+        cairo_close_path(cr);
+        SetColour(cr, Palette::kTextLight);
+        cairo_fill(cr);
+        break;
+    case LevelMark::Lock:
         RoundedRect(cr, c - 7, c - 3, 12, 10, 2);
         SetColour(cr, Palette::kDisabled);
         cairo_fill(cr);
@@ -611,6 +652,7 @@ void PaintLevelIcon(cairo_t* cr, int size, Rgb colour, bool competition, bool lo
         SetColour(cr, Palette::kDisabled);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
+        break;
     }
 }
 
@@ -740,16 +782,7 @@ void PaintSparkle(cairo_t* cr, int size, Rgb colour, int points)
     cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(glow, 0.25, colour.r, colour.g, colour.b, 0.8);
     cairo_pattern_add_color_stop_rgba(glow, 1, colour.r, colour.g, colour.b, 0);
-    for (int i = 0; i < points * 2; ++i)
-    {
-        const double a = -M_PI / 2 + i * M_PI / points;
-        const double r = i % 2 == 0 ? c * 0.98 : c * 0.22;
-        if (i == 0)
-            cairo_move_to(cr, c + std::cos(a) * r, c + std::sin(a) * r);
-        else
-            cairo_line_to(cr, c + std::cos(a) * r, c + std::sin(a) * r);
-    }
-    cairo_close_path(cr);
+    StarPath(cr, c, c, c * 0.98, c * 0.22, points);
     cairo_set_source(cr, glow);
     cairo_fill(cr);
     cairo_pattern_destroy(glow);

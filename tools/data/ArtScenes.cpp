@@ -2,6 +2,7 @@
 // floor with coral at the edges and, in the bazaar scenes, market stalls under striped
 // awnings with warm lanterns.
 #include "Art.h"
+#include "LevelTrail.h"
 
 #include <cmath>
 #include <vector>
@@ -364,21 +365,6 @@ void Stall(cairo_t* cr, double x, double y, double w, double h, Rgb awning, Rand
     Lantern(cr, x + w * 0.5, y - h + 36, Palette::kCoral);
 }
 
-void Swimmer(cairo_t* cr, const char* kind, double x, double y, double size, double tint, bool flip)
-{
-    // Far swimmers are small and drawn through blue water.
-    cairo_push_group(cr);
-    cairo_translate(cr, x, y);
-    if (flip)
-    {
-        cairo_translate(cr, size, 0);
-        cairo_scale(cr, -1, 1);
-    }
-    PaintCreature(cr, kind, size, 0.25);
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, 1 - tint * 0.5);
-}
-
 void EdgeCoral(cairo_t* cr, int width, int height, Random& random)
 {
     const Rgb colours[] = {Palette::kCoral, Palette::kCoralLight, Palette::kCoralDark};
@@ -399,6 +385,22 @@ void EdgeCoral(cairo_t* cr, int width, int height, Random& random)
 
 } // namespace
 
+void PaintSwimmer(cairo_t* cr, const char* kind, double x, double y, double size, double tint,
+                  bool flip)
+{
+    // Far swimmers are small and drawn through blue water.
+    cairo_push_group(cr);
+    cairo_translate(cr, x, y);
+    if (flip)
+    {
+        cairo_translate(cr, size, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    PaintCreature(cr, kind, size, 0.25);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 1 - tint * 0.5);
+}
+
 void PaintScene(cairo_t* cr, Scene scene, int width, int height)
 {
     Random random(uint32_t(scene) * 7919u + 17u);
@@ -416,8 +418,8 @@ void PaintScene(cairo_t* cr, Scene scene, int width, int height)
     case Scene::Menu:
     case Scene::Market:
     {
-        Swimmer(cr, "yellow_tang", 620, 150, 40, 1, true);
-        Swimmer(cr, "yellow", 180, 230, 30, 1, false);
+        PaintSwimmer(cr, "yellow_tang", 620, 150, 40, 1, true);
+        PaintSwimmer(cr, "yellow", 180, 230, 30, 1, false);
         const Rgb awnings[] = {Palette::kCoral, Palette::kCoralDark, Palette::kCoralLight};
         const double xs[] = {60, 330, 600};
         for (int i = 0; i < 3; ++i)
@@ -426,7 +428,7 @@ void PaintScene(cairo_t* cr, Scene scene, int width, int height)
         break;
     }
     case Scene::Reef:
-        Swimmer(cr, "yellow", 700, 200, 36, 1, true);
+        PaintSwimmer(cr, "yellow", 700, 200, 36, 1, true);
         EdgeCoral(cr, width, height, random);
         break;
     case Scene::Kelp:
@@ -438,8 +440,24 @@ void PaintScene(cairo_t* cr, Scene scene, int width, int height)
     case Scene::LevelMap:
         EdgeCoral(cr, width, height, random);
         break;
+    case Scene::OpenSea:
+        break;
     }
     Bubbles(cr, width, height, random, 40);
+}
+
+void StrokeSandyWay(cairo_t* cr, const std::function<void(cairo_t*)>& path, double width, Rgb sand)
+{
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    path(cr);
+    SetColour(cr, Palette::kSandShadow, 0.9);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    path(cr);
+    SetColour(cr, sand);
+    cairo_set_line_width(cr, width - 6);
+    cairo_stroke(cr);
 }
 
 void PaintLevelMap(cairo_t* cr, int width, int height,
@@ -450,27 +468,15 @@ void PaintLevelMap(cairo_t* cr, int width, int height,
         return;
     // A trail of sand through the stops, drawn as a smooth curve with a dark edge and
     // dotted footprints.
+    const std::vector<TrailLeg> legs = LevelTrail(stops);
     auto trail = [&](cairo_t* c)
     {
         cairo_move_to(c, stops[0].first, stops[0].second);
-        for (size_t i = 1; i < stops.size(); ++i)
-        {
-            const auto& a = stops[i - 1];
-            const auto& b = stops[i];
-            const double mx = (a.first + b.first) / 2;
-            cairo_curve_to(c, mx, a.second, mx, b.second, b.first, b.second);
-        }
+        for (const TrailLeg& leg : legs)
+            cairo_curve_to(c, leg.control1.first, leg.control1.second, leg.control2.first,
+                           leg.control2.second, leg.to.first, leg.to.second);
     };
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    trail(cr);
-    SetColour(cr, Palette::kSandShadow, 0.9);
-    cairo_set_line_width(cr, 30);
-    cairo_stroke(cr);
-    trail(cr);
-    SetColour(cr, Palette::kSand);
-    cairo_set_line_width(cr, 24);
-    cairo_stroke(cr);
+    StrokeSandyWay(cr, trail, 30, Palette::kSand);
     trail(cr);
     const double dash[] = {2, 14};
     cairo_set_dash(cr, dash, 2, 0);

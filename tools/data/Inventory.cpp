@@ -1,8 +1,7 @@
 #include "Inventory.h"
 
 #include "Art.h"
-
-#include <tinyxml.h>
+#include "LevelTrail.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,25 +39,6 @@ namespace
 
 constexpr int kCell = 60;
 constexpr int kSwimCels = 8;
-
-// Level stops of the map, in file order.
-std::vector<std::pair<double, double>> LevelStops(const std::string& sourceFolder)
-{
-    std::vector<std::pair<double, double>> stops;
-    TiXmlDocument document;
-    if (!document.LoadFile((sourceFolder + "/levels.xml").c_str()))
-        return stops;
-    for (const TiXmlElement* level =
-             document.RootElement() ? document.RootElement()->FirstChildElement("Level") : nullptr;
-         level; level = level->NextSiblingElement("Level"))
-    {
-        double x = 0, y = 0;
-        level->QueryDoubleAttribute("x", &x);
-        level->QueryDoubleAttribute("y", &y);
-        stops.emplace_back(x, y);
-    }
-    return stops;
-}
 
 class Builder
 {
@@ -147,7 +127,7 @@ void Backgrounds(Builder& b, const std::string& sourceFolder)
               PaintScene(cr, Scene::Loading, w, h);
               PaintTitle(cr, w, 300, "Azure Shoal", "Bazaar");
           });
-    const auto stops = LevelStops(sourceFolder);
+    const auto stops = ReadLevelStops(sourceFolder + "/levels.xml");
     b.Add("IMAGE_SELECTLEVEL", "images/menu/selectlevel", Group::Menu, 1024, 768,
           Sheet::Backgrounds,
           [stops](cairo_t* cr, int w, int h) { PaintLevelMap(cr, w, h, stops); });
@@ -306,21 +286,23 @@ void Map(Builder& b)
         const char* id;
         Rgb colour;
         bool competition;
-        bool locked;
+        LevelMark mark;
     };
+    // Each state in its own colour and mark, so that the way done, the level to play and
+    // the levels ahead tell apart at a glance.
     const Icon icons[] = {
-        {"IMAGE_LEVEL_ICON", Palette::kButtonTop, false, false},
-        {"IMAGE_LEVEL_ICON_GOLD", Hex(0xF5C542), false, false},
-        {"IMAGE_LEVEL_ICON_SILVER", Hex(0xC9D3DE), false, false},
-        {"IMAGE_LEVEL_ICON_UNACTIVE", Palette::kButtonTop, false, true},
-        {"IMAGE_LEVELCOMPETITION_ICON", Palette::kCoral, true, false},
-        {"IMAGE_LEVELCOMPETITION_ICON_GOLD", Hex(0xF5C542), true, false},
+        {"IMAGE_LEVEL_ICON", Hex(0x2EC4B6), false, LevelMark::Play},
+        {"IMAGE_LEVEL_ICON_GOLD", Hex(0xF5C542), false, LevelMark::Star},
+        {"IMAGE_LEVEL_ICON_SILVER", Hex(0xC9D3DE), false, LevelMark::Star},
+        {"IMAGE_LEVEL_ICON_UNACTIVE", Palette::kButtonTop, false, LevelMark::Lock},
+        {"IMAGE_LEVELCOMPETITION_ICON", Hex(0xD8432F), true, LevelMark::Play},
+        {"IMAGE_LEVELCOMPETITION_ICON_GOLD", Hex(0xF5C542), true, LevelMark::Star},
     };
     for (const Icon& icon : icons)
         b.Add(icon.id, "images/menu/map/" + Lower(std::string(icon.id).substr(6)), Group::Menu, 56,
               56, Sheet::Interface,
               [icon](cairo_t* cr, int w, int)
-              { PaintLevelIcon(cr, w, icon.colour, icon.competition, icon.locked); });
+              { PaintLevelIcon(cr, w, icon.colour, icon.competition, icon.mark); });
     const char* rivals[] = {"crab",        "rak",      "blue",     "puffer",
                             "yellow_tang", "seahorse", "starfish", "shark"};
     for (int i = 0; i < 8; ++i)
@@ -499,6 +481,21 @@ void Comics(Builder& b)
               { PaintCreature(cr, kind, w, 0); });
 }
 
+// The panels of the comic pages, each as large as the pages show it: two a page, under
+// the skip button in the top right corner.
+void Story(Builder& b)
+{
+    const std::pair<StoryPanel, const char*> panels[] = {
+        {StoryPanel::QuietShoal, "quiet_shoal"},   {StoryPanel::ShellsArrive, "shells_arrive"},
+        {StoryPanel::TradersCome, "traders_come"}, {StoryPanel::HelperWanted, "helper_wanted"},
+        {StoryPanel::ChartOfStalls, "chart"},      {StoryPanel::ChartGuides, "chart_guides"},
+    };
+    for (const auto& [panel, name] : panels)
+        b.Add("", std::string("images/comics/story_") + name, Group::None, 960, 336,
+              Sheet::Backgrounds,
+              [panel = panel](cairo_t* cr, int w, int h) { PaintStoryPanel(cr, w, h, panel); });
+}
+
 // The pieces of the puzzle levels' pictures, "images/puzzle/<scene>_<col>_<row>".
 void Puzzles(Builder& b)
 {
@@ -532,6 +529,7 @@ std::vector<ImageSpec> ImageInventory(const std::string& sourceFolder)
     Help(b);
     Objects(b);
     Comics(b);
+    Story(b);
     Puzzles(b);
     return b.Take();
 }

@@ -223,6 +223,37 @@ TEST_F(BoardComics, IntroPagesShowBeforeTheLevelAndTakeClicksAndTheSkipButton)
     EXPECT_EQ(mBoard->GetPages(), nullptr);
 }
 
+// The pages stand for the level: the board's buttons stay off them but for the skip
+// button, even once the board behind them has slid in, and come back when they end.
+TEST_F(BoardComics, IntroPagesShowOnlyTheSkipButtonUntilTheyEnd)
+{
+    OpenBoard& board = Open("data/configs/level_0.xml");
+    ASSERT_NE(board.GetPages(), nullptr);
+    auto expectOnlySkip = [&](const char* when)
+    {
+        EXPECT_TRUE(board.GetSkipButton()->mVisible) << when;
+        EXPECT_FALSE(board.GetBackButton()->mVisible) << when;
+        EXPECT_FALSE(board.GetPictureButton()->mVisible) << when;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_FALSE(board.GetToolButton(k + 1)->mVisible) << when << ", tool " << k + 1;
+    };
+    expectOnlySkip("at the start");
+    for (int i = 0; i < 20000 && board.GetSlideOffsetValue() != 0; ++i)
+        board.Update();
+    ASSERT_EQ(board.GetSlideOffsetValue(), 0);
+    ASSERT_NE(board.GetPages(), nullptr);
+    board.Update();
+    expectOnlySkip("with the board in place behind them");
+
+    board.OnButtonClick(kSkipButton);
+    board.Update();
+    ASSERT_EQ(board.GetPages(), nullptr);
+    EXPECT_FALSE(board.GetSkipButton()->mVisible);
+    EXPECT_TRUE(board.GetBackButton()->mVisible);
+    board.Update();
+    EXPECT_TRUE(board.GetPictureButton()->mVisible);
+}
+
 TEST_F(BoardComics, StripsAndPagesStandStillWhileTheGameIsInactive)
 {
     mContext.active = false;

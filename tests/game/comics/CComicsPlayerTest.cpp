@@ -299,6 +299,28 @@ TEST_F(ComicsText, LettersAheadOfThePenFadeIn)
     EXPECT_EQ(mHost.font.mCalls.size(), 15u) << "nine typed and six fading";
 }
 
+// The closing bubble opens past the last phrase and holds the board, so the strip stays on
+// the screen under it: its last phrase still reads in its speech panel.
+TEST_F(ComicsText, TheLastPhraseStaysWholeUnderTheClosingBubble)
+{
+    mHost.AddImage("images/help/Help_big", 8, 0xFF00FF00);
+    auto player = Play("help_text=\"7\"", "<Phrase text=\"4\" draw_pos=\"0 10 1000\"/>\n"
+                                          "<Phrase text=\"5\" draw_pos=\"0 10 1000\" "
+                                          "afterPhraseWait=\"0.5\"/>\n");
+    for (int i = 0; i < 2000 && mHost.bubbles.empty(); ++i)
+        player->Update();
+    ASSERT_EQ(mHost.bubbles.size(), 1u);
+    player->Draw(&mGraphics);
+    const std::wstring text = L"text 5";
+    const auto& calls = mHost.font.mCalls;
+    ASSERT_EQ(calls.size(), text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        EXPECT_EQ(calls[i].text, text.substr(i, 1));
+        EXPECT_EQ(Alpha(calls[i]), 255u);
+    }
+}
+
 TEST_F(ComicsText, PicturesStandAndCrossFadeWhereTheyArePlaced)
 {
     mHost.AddImage("red", 8, 0xFFFF0000);

@@ -5,6 +5,8 @@
 #include "GameRun.h"
 
 #include "game/base/UIScale.h"
+#include "game/boards/CSimpleBoard.h"
+#include "game/comics/CComicsPages.h"
 #include "game/profiles/CUserManager.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CCompetitionScreen.h"
@@ -223,6 +225,16 @@ TEST_F(ScreensContactSheet, EveryScreenAndDialogOnOneSheet)
             return run.app.GetMainMenu() != nullptr;
         },
         100));
+
+    // The tutorial's first intro page with both its panels shown.
+    ASSERT_TRUE(OpenLevel("data/configs/level_0.xml"));
+    auto* tutorial = dynamic_cast<CSimpleBoard*>(run.app.GetBoard());
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_NE(tutorial->GetPages(), nullptr);
+    for (int panel = 0; panel < 2; ++panel)
+        tutorial->GetPages()->Advance();
+    ShootScreen("intro_pages", "intro pages", 150);
+    ASSERT_TRUE(LeaveLevel());
 
     // A match level, and each dialog that a level opens over it; with tips off, so that
     // no tip holds the board, and past the levels that open with a comic strip.
