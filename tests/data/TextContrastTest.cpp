@@ -3,9 +3,10 @@
 // text colour by a contrast ratio of 4.5:1 or more (relative luminance of sRGB, as the
 // web's accessibility guidelines measure it).
 #include "resources/ImageLib.h"
+#include "support/Contrast.h"
 #include "support/ScopedWorkingFolder.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
@@ -20,24 +21,6 @@ struct TextOnArt
     uint32_t text;       // 0xRRGGBB
     int left, top, right, bottom; // the text's band, in the picture's pixels
 };
-
-double Channel(uint32_t value)
-{
-    const double c = double(value & 0xFF) / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(uint32_t rgb)
-{
-    return 0.2126 * Channel(rgb >> 16) + 0.7152 * Channel(rgb >> 8) + 0.0722 * Channel(rgb);
-}
-
-double Contrast(uint32_t a, uint32_t b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 class TextContrast : public testing::TestWithParam<TextOnArt>
 {
@@ -61,7 +44,7 @@ TEST_P(TextContrast, ReadsOnThePictureBehindIt)
             if ((pixel >> 24) < 250)
                 continue;
             ++opaque;
-            worst = std::min(worst, Contrast(pixel & 0xFFFFFF, c.text));
+            worst = std::min(worst, testing_support::Contrast(pixel & 0xFFFFFF, c.text));
         }
     EXPECT_GT(opaque, (c.right - c.left) * (c.bottom - c.top) / 2) << "the band is not on the art";
     EXPECT_GE(worst, 4.5);
