@@ -39,7 +39,9 @@ std::vector<FontSpec> FontInventory()
         // The delete question's two lines stand 20 pixels apart.
         {"FONT_TEXT_MAIN_MENU_SMALL", "fonts/main_menu_small.txt", Group::Both,
          kLiberation + "Bold.ttf", 18, 0, true},
-        {"FONT_TEXT_DIALOGS", "fonts/dialogs.txt", Group::Both, kLiberation + "Regular.ttf", 20},
+        // Outlined: the credits write it in white as they roll over the light sand.
+        {"FONT_TEXT_DIALOGS", "fonts/dialogs.txt", Group::Both, kLiberation + "Regular.ttf", 20,
+         1},
         // A tip's baseline lies 15 pixels below the top of its box: its capitals must fit
         // between the box's rim and that line.
         {"FONT_TEXT_HINTS", "fonts/hints.txt", Group::Both, kLiberation + "Regular.ttf", 13},
