@@ -1,12 +1,15 @@
-// The profile manager's buttons stand where its opening zoom drew them, on its sheet.
+// The profile manager's buttons stand where its opening zoom drew them, on its sheet; and
+// the new-profile dialog over it keeps its name field focused.
 #include "GameRun.h"
 
 #include "game/base/UIScale.h"
+#include "game/screens/CCreateUserDialog.h"
 #include "game/screens/CUserManagerDialog.h"
 
 #include "core/AppDataFolder.h"
 #include "graphics/MemoryImage.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/EditWidget.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -51,6 +54,38 @@ TEST(ProfileManager, ButtonsStandWhereTheZoomDrewThemAndOnTheSheet)
     const uint32_t pixel = sheet->GetBits()[below * sheet->mWidth + sheet->mWidth / 2];
     EXPECT_EQ(pixel >> 24, 0xFFu);
     EXPECT_GT(int(pixel >> 16 & 0xFF) + int(pixel >> 8 & 0xFF) + int(pixel & 0xFF), 3 * 180);
+}
+
+// Whatever takes the focus from the name field, the dialog takes it back at its next
+// update while the application is active, during the opening zoom as well; while the
+// application is inactive it leaves the focus where it is.
+TEST(CreateProfile, TheNameFieldTakesTheFocusBackAtEveryUpdate)
+{
+    GameRun run;
+    std::filesystem::remove(GetAppDataFolder() + "data.dat");
+    ASSERT_TRUE(run.StartWithFirstProfile(L"Ann"));
+    auto* manager = dynamic_cast<CUserManagerDialog*>(run.OpenProfileManager());
+    ASSERT_NE(manager, nullptr);
+    run.Updates(60);
+    run.ClickCentre(manager->GetButton(CUserManagerDialog::kNew));
+    auto* create = dynamic_cast<CCreateUserDialog*>(run.app.FindDialog(DialogId::CreateUser));
+    ASSERT_NE(create, nullptr);
+    EditWidget* field = create->GetNameField();
+    for (int update = 0; update < 70; update += 7)
+    {
+        run.app.mWidgetManager->SetFocus(manager);
+        ASSERT_FALSE(field->mHasFocus);
+        run.Updates(1);
+        EXPECT_TRUE(field->mHasFocus) << "update " << update;
+        run.Updates(6);
+    }
+    run.app.mWidgetManager->SetFocus(manager);
+    run.app.mActive = false;
+    run.Updates(3);
+    EXPECT_FALSE(field->mHasFocus);
+    run.app.mActive = true;
+    run.Updates(1);
+    EXPECT_TRUE(field->mHasFocus);
 }
 
 } // namespace

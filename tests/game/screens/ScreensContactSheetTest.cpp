@@ -392,6 +392,14 @@ TEST_F(ScreensContactSheet, EveryScreenAndDialogOnOneSheet)
                          first + (lines - 1) * spacing + font->GetDescent(),
                          0x000000}});
     }
+    // The tip beside OK, once it has risen under the pointer.
+    {
+        auto* exit = dynamic_cast<CGameDialog*>(run.app.FindDialog(DialogId::ExitLevel));
+        const Widget* ok = exit->GetOkButton();
+        run.app.mWidgetManager->MouseMove(ok->mX + ok->mWidth / 2, ok->mY + ok->mHeight / 2);
+        ShootScreen("exit_dialog_tip", "exit level, tip", 70);
+        run.app.mWidgetManager->MouseMove(5, 5);
+    }
     run.Key(platform::VirtualKey::Space);
     ASSERT_TRUE(Closed(DialogId::ExitLevel));
     // The results sheet waits a second, counts the time and the score for two seconds each
