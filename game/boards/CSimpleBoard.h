@@ -72,6 +72,8 @@ public:
     void CountCollected(const std::string& kind, bool opponent) override;
     void RestartLevel() override;
     void LeaveBoard() override;
+    // A pause stops the blink: the tool buttons rest on their plain pictures meanwhile.
+    void SetPaused(bool paused) override;
     bool IsLevelWon() override { return mState == MatchBoardState::Won; }
     bool IsInPlay() override { return mState == MatchBoardState::Playing; }
     bool PlayerGoalsReached() override;
@@ -148,6 +150,7 @@ private:
     void DrawToolStrip(Graphics* g);
     void UpdateToolButtons();
     void UpdateBlink();
+    void RestBlink();
     void MakeBlinkFrames();
     void PlaceButton(ButtonWidget* button, float x, float y);
     // The pointer rests on the button's normal picture, edges included.

@@ -217,6 +217,27 @@ void CSimpleBoard::UpdateToolButtons()
     }
 }
 
+void CSimpleBoard::SetPaused(bool paused)
+{
+    CBaseBoard::SetPaused(paused);
+    if (paused)
+        RestBlink();
+}
+
+// A band of light stopped halfway across a button would stay there for as long as the
+// pause lasts, over the dialog's whole stay; the sweep starts again after it.
+void CSimpleBoard::RestBlink()
+{
+    mBlinkCounter = 0;
+    for (size_t k = 0; k < 4; ++k)
+    {
+        ButtonWidget* button = mToolButtons[k].get();
+        if (button != nullptr && !button->mDisabled)
+            button->mButtonImage =
+                mContext.GetResourceImage(std::string(kToolImageIds[k]) + "_ACTIVE");
+    }
+}
+
 void CSimpleBoard::UpdateBlink()
 {
     mBlinkCounter += 0.15f;

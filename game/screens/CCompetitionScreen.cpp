@@ -18,8 +18,6 @@
 #include "platform/window/WinCodes.h"
 #include "widgets/WidgetManager.h"
 
-#include <algorithm>
-
 namespace Dudi
 {
 
@@ -27,13 +25,6 @@ namespace
 {
 
 constexpr float kIdleFadeSeconds = 5.0f;
-
-// The stars beside a badge, logical pixels: their size, their column's gap to the plate's
-// right edge, the gap above the first and below the last, and the widest step between two.
-constexpr int kStarSize = 30;
-constexpr int kStarRight = 12;
-constexpr int kStarTop = 12;
-constexpr float kStarStep = 20.0f;
 
 struct Competition
 {
@@ -270,21 +261,17 @@ void CCompetitionScreen::DrawOverlay(Graphics* g)
     const float s = gUIScale;
     g->SetColorizeImages(true);
     g->SetColor(Color(255, 255, 255, int(mButtonAlpha)));
-    for (int id = 1; id <= kCompetitionCount && mStar && mPlate; ++id)
+    for (int id = 1; id <= kCompetitionCount && mStar; ++id)
     {
         const CButton* button = GetButton(id);
-        if (!button)
+        if (!button || !button->mButtonImage)
             continue;
-        // One star for the first competition, eight for the shark, in a column on the
-        // plate's strip right of the badge, closer together the more there are.
-        const int plateSize = mPlate->GetHeight();
-        const int x = mPlate->GetWidth() - kStarRight - kStarSize;
-        const int room = plateSize - 2 * kStarTop - kStarSize;
-        const float step = id > 1 ? std::min(kStarStep, float(room) / float(id - 1)) : 0.0f;
+        // One star for the first competition, eight for the shark, in a column down the
+        // badge's right edge.
+        const int x = int(button->mX + (button->mButtonImage->GetWidth() - 25) * s);
         for (int star = 0; star < id; ++star)
-            g->DrawImageStretched(mStar, int(button->mX + x * s),
-                                  int(button->mY + (kStarTop + step * star) * s),
-                                  int(kStarSize * s), int(kStarSize * s));
+            g->DrawImageStretched(mStar, x, int(button->mY + (15 + 17 * star) * s),
+                                  int(mStar->GetWidth() * s), int(mStar->GetHeight() * s));
     }
     g->SetColorizeImages(false);
     CFadeOverlay::GetInstance()->Draw(g);

@@ -49,9 +49,8 @@ void CDeleteUserDialog::DrawBody(Graphics* g)
     const float s = gUIScale;
     UseBodyText(g, mBodyFont);
     const std::wstring title = mApp->GetText(1093);
-    // The title and the question a line and a half apart, both above the buttons' row.
-    g->DrawString(title, mWidth / 2 - mBodyFont->StringWidth(title) / 2, int(95 * s));
-    g->DrawString(mMessage, mWidth / 2 - mBodyFont->StringWidth(mMessage) / 2, int(140 * s));
+    g->DrawString(title, mWidth / 2 - mBodyFont->StringWidth(title) / 2, int(140 * s));
+    g->DrawString(mMessage, mWidth / 2 - mBodyFont->StringWidth(mMessage) / 2, int(160 * s));
 }
 
 CGameDialog::Tip CDeleteUserDialog::TipOf(DialogButton* button)

@@ -228,15 +228,15 @@ void COptionsDialog::DrawBody(Graphics* g)
         return;
     const float s = gUIScale;
     UseBodyText(g, mBodyFont);
-    // A label's letters centred on its box's middle line, in a smaller font where the
-    // label would run past the body's right margin.
+    // A label beside its box, in a smaller font where the label would run past the body's
+    // right margin.
     auto besideBox = [&](Checkbox* box, int textId, FittedFont& fitted)
     {
         const std::wstring text = mApp->GetText(textId);
         const int x = int(box->mX - mX + 40 * s);
         Font* font = FitToWidth(mBodyFont, text, mWidth - x - int(kRightMargin * s), fitted);
         g->SetFont(font);
-        g->DrawString(text, x, box->mY - mY + (box->mHeight + font->GetAscent()) / 2);
+        g->DrawString(text, x, int(box->mY - mY - box->mHeight + 37 * s));
     };
     auto aboveSlider = [&](CMySlider* slider, int text)
     {

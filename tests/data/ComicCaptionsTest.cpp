@@ -2,7 +2,6 @@
 // screen, so each must stand whole on its own panel's picture, on pixels that contrast
 // with black by 4.5:1 or more; and the panels lie on the screen, apart and clear of the
 // skip button, so that no caption runs into another or off the screen.
-#include "Contrast.h"
 #include "GameTextTable.h"
 
 #include "app/DudiAppBase.h"
@@ -10,6 +9,7 @@
 #include "platform/system/MessageBoxes.h"
 #include "resources/ImageFont.h"
 #include "resources/ImageLib.h"
+#include "support/Contrast.h"
 #include "support/ScopedWorkingFolder.h"
 
 #include <tinyxml.h>
@@ -125,7 +125,7 @@ TEST_F(ComicCaptions, StandWholeOnTheirPanelsWhereTheyRead)
                         if ((pixel >> 24) < 250)
                             ++clear;
                         else
-                            worst = std::min(worst, data_testing::Contrast(pixel & 0xFFFFFF, 0));
+                            worst = std::min(worst, testing_support::Contrast(pixel & 0xFFFFFF, 0));
                     }
                 EXPECT_EQ(clear, 0) << page << ": text " << id << " over the black page";
                 EXPECT_GE(worst, 4.5) << page << ": text " << id;

@@ -837,8 +837,8 @@ TEST_F(GameData, TheTextTableIsUtf16WithEveryIdTheGameAndItsDataName)
 // The fonts the game writes over pictures, which carry a dark outline or shadow under
 // the text's own colour.
 const std::set<std::string> kShadedFonts = {"FONT_TEXT_MAIN_MENU", "FONT_TEXT_MAIN_MENU_SMALL",
-                                            "FONT_TEXT_HUD", "FONT_TEXT_START_COMICS",
-                                            "FONT_TEXT_STATS_HEADER"};
+                                            "FONT_TEXT_DIALOGS",   "FONT_TEXT_HUD",
+                                            "FONT_TEXT_START_COMICS", "FONT_TEXT_STATS_HEADER"};
 
 TEST_F(GameData, EveryDeclaredFontLoadsHasEveryCharacterOfTheTextsAndDrawsWhereItMeasures)
 {

@@ -2,11 +2,11 @@
 // the band where the text stands, each opaque pixel of the picture differs from the
 // text colour by a contrast ratio of 4.5:1 or more (relative luminance of sRGB, as the
 // web's accessibility guidelines measure it).
-#include "Contrast.h"
-
 #include "resources/ImageLib.h"
+#include "support/Contrast.h"
 #include "support/ScopedWorkingFolder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
@@ -44,7 +44,10 @@ TEST_P(TextContrast, ReadsOnThePictureBehindIt)
             if ((pixel >> 24) < 250)
                 continue;
             ++opaque;
-            worst = std::min(worst, data_testing::Contrast(pixel & 0xFFFFFF, c.text));
+<<<<<<< HEAD
+            worst = std::min(worst, testing_support::Contrast(pixel & 0xFFFFFF, c.text));
+=======
+            worst = std::min(worst, testing_support::Contrast(pixel & 0xFFFFFF, c.text));
         }
     EXPECT_GT(opaque, (c.right - c.left) * (c.bottom - c.top) / 2) << "the band is not on the art";
     EXPECT_GE(worst, 4.5);

@@ -80,6 +80,8 @@ void PaintButton(cairo_t* cr, double x, double y, double w, double h, ButtonStat
 void PaintDialog(cairo_t* cr, int width, int height, bool awning, double opacity = 0.9);
 // A solid dialog: a parchment sheet under the awning, on which dark text reads.
 void PaintSheetDialog(cairo_t* cr, int width, int height);
+// The same with the sheet ending bottomMargin pixels above the picture's bottom.
+void PaintSheetDialogWithMargin(cairo_t* cr, int width, int height, int bottomMargin);
 // The empty groove of a slider track of w x h at (x, y): the slider draws only the part
 // of its track up to its value, so the dialog's sheet shows the whole range.
 void PaintSliderGroove(cairo_t* cr, double x, double y, int w, int h);

@@ -164,11 +164,16 @@ void PaintDialog(cairo_t* cr, int width, int height, bool awning, double opacity
 
 void PaintSheetDialog(cairo_t* cr, int width, int height)
 {
+    PaintSheetDialogWithMargin(cr, width, height, 8);
+}
+
+void PaintSheetDialogWithMargin(cairo_t* cr, int width, int height, int bottomMargin)
+{
     const double top = 18;
+    const double sheetHeight = height - top - bottomMargin;
     SoftShadow(
-        cr, [&](cairo_t* c) { RoundedRect(c, 4, top, width - 12, height - top - 8, 16); }, 3, 4,
-        0.35);
-    PaintParchment(cr, 4, top, width - 12, height - top - 8, 16);
+        cr, [&](cairo_t* c) { RoundedRect(c, 4, top, width - 12, sheetHeight, 16); }, 3, 4, 0.35);
+    PaintParchment(cr, 4, top, width - 12, sheetHeight, 16);
     PaintAwning(cr, width);
 }
 
@@ -420,7 +425,7 @@ void PaintGlyphButton(cairo_t* cr, int w, int h, Glyph glyph, ButtonState state,
 
 void PaintCheckBox(cairo_t* cr, int size, bool on)
 {
-    auto box = [&](cairo_t* c) { RoundedRect(c, 3, 3, size - 9, size - 9, 6); };
+    auto box = [&](cairo_t* c) { RoundedRect(c, 1.5, 1.5, size - 5, size - 5, 4); };
     SoftShadow(cr, box, 2, 3, 0.35);
     box(cr);
     VerticalGradient(cr, 3, size - 6, Palette::kStripe, Shade(Palette::kStripe, -0.12));
@@ -659,9 +664,10 @@ void PaintLevelIcon(cairo_t* cr, int size, Rgb colour, bool competition, LevelMa
 void PaintCompetitionBadge(cairo_t* cr, int size, const std::string& creature, int number,
                            ButtonState state)
 {
-    const double c = size / 2.0, r = size * 0.42;
+    // The disc keeps left of the strip where the competition's stars stand (x 135 on).
+    const double cx = size * 0.42, c = size * 0.48, r = size * 0.38;
     const Rgb rim = ButtonColour(Palette::kButtonTop, state);
-    auto disc = [&](cairo_t* x) { cairo_arc(x, c - 2, c - 2, r, 0, 2 * M_PI); };
+    auto disc = [&](cairo_t* x) { cairo_arc(x, cx, c - 2, r, 0, 2 * M_PI); };
     if (state != ButtonState::Clicked)
         SoftShadow(cr, disc, 3, 4, 0.35);
     disc(cr);
@@ -677,14 +683,14 @@ void PaintCompetitionBadge(cairo_t* cr, int size, const std::string& creature, i
     cairo_new_path(cr);
     cairo_push_group(cr);
     const double cs = r * 1.3;
-    cairo_translate(cr, c - 2 - cs / 2, c - 2 - cs / 2 - 4);
+    cairo_translate(cr, cx - cs / 2, c - 2 - cs / 2 - 4);
     PaintCreature(cr, creature, cs, 0.25);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, state == ButtonState::Disabled ? 0.45 : 1.0);
     // Light on the dark water in every state: a locked badge's number is only a little
     // greyer.
     if (number > 0)
-        PaintLabel(cr, std::to_string(number), c - 2, c + r * 0.62, size * 0.16,
+        PaintLabel(cr, std::to_string(number), cx, c + r * 0.62, size * 0.16,
                    state == ButtonState::Disabled
                        ? Mix(Palette::kTextLight, Palette::kDisabled, 0.3)
                        : Palette::kTextLight,
@@ -700,7 +706,7 @@ void PaintCompetitionBadge(cairo_t* cr, int size, const std::string& creature, i
 void PaintPlate(cairo_t* cr, int size, ButtonState state, bool locked)
 {
     const Rgb colour = locked ? Palette::kDisabled : ButtonColour(Palette::kCoral, state);
-    auto shape = [&](cairo_t* x) { RoundedRect(x, 6, 6, size - 16, size - 16, 16); };
+    auto shape = [&](cairo_t* x) { RoundedRect(x, 2, 2, size - 7, size - 7, 14); };
     SoftShadow(cr, shape, 3, 4, 0.35);
     shape(cr);
     VerticalGradient(cr, 0, size, Shade(colour, 0.15), Shade(colour, -0.25), locked ? 0.7 : 1.0);

@@ -36,10 +36,15 @@ std::vector<FontSpec> FontInventory()
     return {
         {"FONT_TEXT_MAIN_MENU", "fonts/main_menu.txt", Group::Both, kLiberation + "Bold.ttf", 30,
          3},
+        // The delete question's two lines stand 20 pixels apart.
         {"FONT_TEXT_MAIN_MENU_SMALL", "fonts/main_menu_small.txt", Group::Both,
-         kLiberation + "Bold.ttf", 24, 0, true},
-        {"FONT_TEXT_DIALOGS", "fonts/dialogs.txt", Group::Both, kLiberation + "Regular.ttf", 20},
-        {"FONT_TEXT_HINTS", "fonts/hints.txt", Group::Both, kLiberation + "Regular.ttf", 16},
+         kLiberation + "Bold.ttf", 18, 0, true},
+        // Outlined: the credits write it in white as they roll over the light sand.
+        {"FONT_TEXT_DIALOGS", "fonts/dialogs.txt", Group::Both, kLiberation + "Regular.ttf", 20,
+         1},
+        // A tip's baseline lies 15 pixels below the top of its box: its capitals must fit
+        // between the box's rim and that line.
+        {"FONT_TEXT_HINTS", "fonts/hints.txt", Group::Both, kLiberation + "Regular.ttf", 13},
         // Digits of one width, so that a running timer does not shake.
         {"FONT_TEXT_HUD", "fonts/hud.txt", Group::Game, kDejaVu + "-Bold.ttf", 14, 1},
         {"FONT_TEXT_COMICS", "fonts/comics.txt", Group::Game, kDejaVu + ".ttf", 18},

@@ -147,8 +147,12 @@ void Dialogs(Builder& b)
           PaintSheetDialog);
     b.Add("IMAGE_CREATE_USER", "images/dialogs/create_user", Group::Menu, 440, 300,
           Sheet::Interface, PaintSheetDialog);
-    b.Add("IMAGE_PROFILES", "images/dialogs/profiles", Group::Menu, 460, 420, Sheet::Interface,
-          PaintSheetDialog);
+    // The profile buttons stand at the screen rows 467, 510 and 552 once the dialog is open
+    // and at 304, 347 and 389 of the dialog in its zoom: only a dialog 442 high, centred on
+    // the 768 rows, puts both at one place. The sheet reaches down to leave the Delete
+    // button (389 to 429) clear of its rim.
+    b.Add("IMAGE_PROFILES", "images/dialogs/profiles", Group::Menu, 460, 442, Sheet::Interface,
+          [](cairo_t* cr, int w, int h) { PaintSheetDialogWithMargin(cr, w, h, 3); });
     // The volume sliders' tracks (300 x 24, centred) lie at y 73 and 132 of the options.
     b.Add("IMAGE_SETTINGS_BACK", "images/dialogs/settings", Group::Menu, 440, 360, Sheet::Interface,
           [](cairo_t* cr, int w, int h)
@@ -159,8 +163,10 @@ void Dialogs(Builder& b)
           });
     b.Add("", "images/menu/podloshka", Group::None, 270, 320, Sheet::Interface,
           [](cairo_t* cr, int w, int h) { PaintDialog(cr, w, h, false); });
-    b.Add("", "images/menu/next_level/next_level_button_under", Group::None, 150, 96,
-          Sheet::Interface, [](cairo_t* cr, int w, int h) { PaintDialog(cr, w, h, false); });
+    // The frame around the Next button (110 x 70), which stands 8 pixels in from its
+    // top-left corner: 8 pixels of frame on every side.
+    b.Add("", "images/menu/next_level/next_level_button_under", Group::None, 126, 86,
+          Sheet::Interface, [](cairo_t* cr, int w, int h) { PaintPanel(cr, 0, 0, w, h, 14, 0.9); });
     b.Add("IMAGE_PROFILES_SELECTION_LINE", "images/dialogs/selection_line", Group::Menu, 300, 30,
           Sheet::Interface,
           [](cairo_t* cr, int w, int h)
@@ -242,9 +248,11 @@ void Buttons(Builder& b)
         }
     b.Add("", "images/menu/blink", Group::None, 40, 46, Sheet::Effects, PaintBlink);
 
-    b.Add("IMAGE_CHECK_BOX_OFF", "images/dialogs/check_box_off", Group::Both, 34, 34,
+    // A label's baseline stands 37 pixels below the top of its box less the box's height:
+    // at this size the label's letters sit level with the box.
+    b.Add("IMAGE_CHECK_BOX_OFF", "images/dialogs/check_box_off", Group::Both, 22, 22,
           Sheet::Interface, [](cairo_t* cr, int w, int) { PaintCheckBox(cr, w, false); });
-    b.Add("IMAGE_CHECK_BOX_ON", "images/dialogs/check_box_on", Group::Both, 34, 34,
+    b.Add("IMAGE_CHECK_BOX_ON", "images/dialogs/check_box_on", Group::Both, 22, 22,
           Sheet::Interface, [](cairo_t* cr, int w, int) { PaintCheckBox(cr, w, true); });
     b.Add("IMAGE_SLIDER", "images/dialogs/slider", Group::Menu, 300, 24, Sheet::Interface,
           PaintSliderTrack);
@@ -252,11 +260,13 @@ void Buttons(Builder& b)
           Sheet::Interface, PaintSliderThumb);
     b.Add("IMAGE_SLIDER_THUMB_PROFILES", "images/dialogs/slider_thumb_profiles", Group::Menu, 22,
           44, Sheet::Interface, PaintSliderThumb);
+    // A tip's text has its baseline 15 pixels below the box's top: the box ends a few
+    // pixels below the hint font's descenders.
     const char* tipParts[] = {"LEFT", "CENTER", "RIGHT"};
     const int tipWidths[] = {16, 8, 16};
     for (int i = 0; i < 3; ++i)
         b.Add(std::string("IMAGE_TIPS_BACK_") + tipParts[i],
-              "images/dialogs/tips_back_" + Lower(tipParts[i]), Group::Both, tipWidths[i], 32,
+              "images/dialogs/tips_back_" + Lower(tipParts[i]), Group::Both, tipWidths[i], 24,
               Sheet::Interface, [i](cairo_t* cr, int w, int h) { PaintTipPiece(cr, w, h, i); });
 }
 
@@ -326,12 +336,14 @@ void Map(Builder& b)
         {"IMAGE_COMPETITION_BUTTON", ButtonState::Normal, false},
         {"IMAGE_COMPETITION_BUTTON_OVER", ButtonState::Over, false},
         {"IMAGE_COMPETITION_BUTTON_LOCKED", ButtonState::Normal, true}};
+    // The plate lies under the badge at its size; the stars stand in the badge's right strip,
+    // from x 135, 17 pixels apart.
     for (const auto& [id, state, locked] : plates)
-        b.Add(id, "images/menu/competition/" + Lower(std::string(id).substr(6)), Group::Menu, 190,
-              190, Sheet::Interface,
+        b.Add(id, "images/menu/competition/" + Lower(std::string(id).substr(6)), Group::Menu, 160,
+              160, Sheet::Interface,
               [state = state, locked = locked](cairo_t* cr, int w, int)
               { PaintPlate(cr, w, state, locked); });
-    b.Add("", "images/menu/star", Group::None, 40, 40, Sheet::Effects,
+    b.Add("", "images/menu/star", Group::None, 18, 18, Sheet::Effects,
           [](cairo_t* cr, int w, int) { PaintSparkle(cr, w, Palette::kButtonTop, 5); });
 }
 

@@ -32,6 +32,34 @@ TEST_F(MatchBoardRules, OnlyRunsOfFourOrMoreChargeTheToolsUpToTheCap)
     EXPECT_EQ(board.GetPlayerCharge(), 2);
 }
 
+// A band of light sweeps over a charged tool button; a pause (a dialog over the board)
+// stops it, and the button then rests on its plain picture rather than on the band halfway
+// across it.
+TEST_F(MatchBoardRules, APauseStopsTheToolBlinkOnTheButtonsPlainPicture)
+{
+    OpenBoard& board = Open(WriteLevel("shoot_swaps=\"8\" max_shoot_swaps=\"2\"", ""));
+    SlideIn();
+    board.mPlayerCharge = 2;
+    Dudi::Image* plain = mContext.GetResourceImage("IMAGE_SHOOT_BUTTON_ACTIVE");
+    ASSERT_NE(plain, nullptr);
+    Dudi::ButtonWidget* shot = board.GetToolButton(1);
+    ASSERT_NE(shot, nullptr);
+    int updates = 0;
+    while ((shot->mDisabled || shot->mButtonImage == plain) && updates < 200)
+    {
+        board.Update();
+        ++updates;
+    }
+    ASSERT_FALSE(shot->mDisabled);
+    ASSERT_NE(shot->mButtonImage, plain) << "the band never came";
+    board.Update();
+    board.SetPaused(true);
+    EXPECT_EQ(shot->mButtonImage, plain);
+    for (int i = 0; i < 50; ++i)
+        board.Update();
+    EXPECT_EQ(shot->mButtonImage, plain);
+}
+
 TEST_F(MatchBoardRules, TheOpponentsToolFollowsItsChargeInQuarters)
 {
     OpenBoard& board = Open("data/configs/competition/1.xml");

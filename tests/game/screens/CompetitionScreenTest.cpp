@@ -1,17 +1,22 @@
 // The competition screen reached from the main menu: the locks that the profile's won
 // levels lift, decided each time the screen is shown; the way back by button or Esc; a
 // faded screen that takes no click and wakes at any mouse activity; and locked
-// competitions that take no click.
+// competitions that take no click; and the stars that tell each competition's rank.
 #include "GameRun.h"
 
+#include "game/base/UIScale.h"
 #include "game/profiles/CUserManager.h"
 #include "game/screens/CButton.h"
 #include "game/screens/CCompetitionScreen.h"
 #include "game/screens/CMainMenuScreen.h"
 
 #include "core/AppDataFolder.h"
+#include "graphics/Graphics.h"
+#include "graphics/ImageTestSupport.h"
+#include "graphics/MemoryImage.h"
 #include "platform/window/WinCodes.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -146,6 +151,55 @@ TEST_F(CompetitionScreen, AFadedScreenTakesNoClickAndComesBackAtAnyMouseActivity
     EXPECT_EQ(run.app.GetCompetitionScreen(), nullptr);
     EXPECT_EQ(run.app.GetLevelFile(), CCompetitionScreen::CompetitionLevel(1));
     ASSERT_TRUE(run.AwaitLoader());
+}
+
+// Competition k shows k stars in a column at the badge's right edge, 17 logical pixels
+// apart, each at the star picture's own size, locked competitions as well; nothing else of
+// the overlay strays from that column.
+TEST_F(CompetitionScreen, EachCompetitionShowsItsStarsInAColumnAtTheBadgesRightEdge)
+{
+    CCompetitionScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    // Once the screen has faded in from black.
+    run.Updates(150);
+    Image* star = run.app.GetImage("images/menu/star");
+    ASSERT_NE(star, nullptr);
+    const float s = gUIScale;
+    const int starWidth = int(star->GetWidth() * s);
+    const int starHeight = int(star->GetHeight() * s);
+    MemoryImage overlay(nullptr);
+    imagetest::FillWith(overlay, run.app.mWidth, run.app.mHeight, 0xFF000000u);
+    Graphics g(&overlay);
+    screen->DrawOverlay(&g);
+    for (int id = 1; id <= CCompetitionScreen::kCompetitionCount; ++id)
+    {
+        const CButton* button = screen->GetButton(id);
+        ASSERT_NE(button, nullptr);
+        const int left = int(button->mX + (button->mButtonImage->GetWidth() - 25) * s);
+        for (int j = 0; j <= id; ++j)
+        {
+            const int top = int(button->mY + (15 + 17 * j) * s);
+            const bool lit =
+                imagetest::PixelAt(overlay, left + starWidth / 2, top + starHeight / 2) !=
+                0xFF000000u;
+            EXPECT_EQ(lit, j < id) << "competition " << id << ", star " << j;
+        }
+        // The drawn column: from the first star's corner to the last one's far corner.
+        const int right = left + starWidth;
+        const int bottom = int(button->mY + (15 + 17 * (id - 1)) * s) + starHeight;
+        const int top = int(button->mY + 15 * s);
+        int strays = 0;
+        for (int y = button->mY; y < std::min(button->mY + button->mHeight + 40, run.app.mHeight);
+             ++y)
+            for (int x = button->mX; x < std::min(button->mX + button->mWidth + 40, run.app.mWidth);
+                 ++x)
+            {
+                const bool inside = x >= left && x < right && y >= top && y < bottom;
+                if (!inside && imagetest::PixelAt(overlay, x, y) != 0xFF000000u)
+                    ++strays;
+            }
+        EXPECT_EQ(strays, 0) << "competition " << id;
+    }
 }
 
 TEST(CompetitionLevels, EachCompetitionHasItsUnlockingLevelAndItsLevelFile)

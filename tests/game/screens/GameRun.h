@@ -3,6 +3,7 @@
 // widget manager as the window would hand it.
 #pragma once
 
+#include "game/base/UIScale.h"
 #include "game/profiles/CUserManager.h"
 #include "game/screens/CMainMenuScreen.h"
 #include "game/screens/CSelectLevelScreen.h"
@@ -14,6 +15,7 @@
 #include "platform/window/WinCodes.h"
 
 #include "support/ScopedWorkingFolder.h"
+#include "widgets/Dialog.h"
 #include "widgets/Widget.h"
 #include "widgets/WidgetManager.h"
 
@@ -219,6 +221,18 @@ public:
     void ClickCentre(Dudi::Widget* widget)
     {
         Click(widget->mX + widget->mWidth / 2, widget->mY + widget->mHeight / 2);
+    }
+    // Clicks the main menu's profile plaque at the top left; the profile manager once it
+    // has opened, null when it does not come.
+    Dudi::Dialog* OpenProfileManager()
+    {
+        const int x = int(170 * Dudi::gUIScale);
+        const int y = int(30 * Dudi::gUIScale);
+        app.mWidgetManager->MouseMove(x, y);
+        Updates(1);
+        Click(x, y);
+        UpdateUntil([&] { return app.FindDialog(Dudi::DialogId::UserManager) != nullptr; }, 40);
+        return app.FindDialog(Dudi::DialogId::UserManager);
     }
     // Presses at the fraction of the slider's length and lets go there.
     void ClickSlider(Dudi::Widget* slider, double at)
