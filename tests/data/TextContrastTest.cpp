@@ -44,9 +44,6 @@ TEST_P(TextContrast, ReadsOnThePictureBehindIt)
             if ((pixel >> 24) < 250)
                 continue;
             ++opaque;
-<<<<<<< HEAD
-            worst = std::min(worst, testing_support::Contrast(pixel & 0xFFFFFF, c.text));
-=======
             worst = std::min(worst, testing_support::Contrast(pixel & 0xFFFFFF, c.text));
         }
     EXPECT_GT(opaque, (c.right - c.left) * (c.bottom - c.top) / 2) << "the band is not on the art";
