@@ -2,7 +2,6 @@
 
 #include "CrashReportWindows.h"
 
-#include "DemoCommand.h"
 #include "DudiAppBase.h"
 #include "HTTPTransfer.h"
 
@@ -111,7 +110,6 @@ void AttachDemo(DudiAppBase& app)
     state.attachDemo = false;
     if (app.mRecordingDemo)
     {
-        app.DemoWriteHeader(false, DemoCommand::TimePadding);
         app.SaveDemo();
         state.demoFile = app.mDemoFileName;
         state.attachDemo = true;
