@@ -293,13 +293,6 @@ void HandleException(const std::string& report, const std::string& title)
     ShowCrashWindow(text, title);
 }
 
-void RunReport(const void* address)
-{
-    if (!platform::FaultCatcherInstalled())
-        Install();
-    platform::RaiseFaultReport(address);
-}
-
 std::string UndecorateSymbols(const std::string& report)
 {
     std::string result;
