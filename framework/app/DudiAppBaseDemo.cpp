@@ -130,10 +130,10 @@ std::string DudiAppBase::DemoStreamFault() const
 {
     if (mDemoStreamBroken)
         return "its recorded input cannot be read after update " + std::to_string(mUpdateCount);
-    // The loading screen would wait for ever for a completion the stream no longer holds;
-    // a recorded run that itself ended while loading is played to its end.
-    if (mLoaderFinished && !mDemoLoadingComplete && DemoStreamEnded() &&
-        mUpdateCount < mDemoEndUpdate)
+    // The loading screen would wait for ever for a completion the stream no longer holds,
+    // whenever this run's own loading ends; a recorded run that itself ended while
+    // loading is played to its end.
+    if (!mDemoLoadingComplete && DemoStreamEnded() && mUpdateCount < mDemoEndUpdate)
         return "its recorded input ends before the loading completes";
     return {};
 }
