@@ -2,7 +2,6 @@
 
 #include "CrashReportWindows.h"
 
-#include "DemoCommand.h"
 #include "DudiAppBase.h"
 #include "HTTPTransfer.h"
 
@@ -111,7 +110,6 @@ void AttachDemo(DudiAppBase& app)
     state.attachDemo = false;
     if (app.mRecordingDemo)
     {
-        app.DemoWriteHeader(false, DemoCommand::TimePadding);
         app.SaveDemo();
         state.demoFile = app.mDemoFileName;
         state.attachDemo = true;
@@ -293,13 +291,6 @@ void HandleException(const std::string& report, const std::string& title)
     if (app && std::this_thread::get_id() == app->mPrimaryThreadId)
         app->CopyTextToClipboard(text);
     ShowCrashWindow(text, title);
-}
-
-void RunReport(const void* address)
-{
-    if (!platform::FaultCatcherInstalled())
-        Install();
-    platform::RaiseFaultReport(address);
 }
 
 std::string UndecorateSymbols(const std::string& report)

@@ -46,8 +46,6 @@ void RunViewerIfAsked();
 void UnhandledExceptionFilter(const platform::FaultReport& fault);
 // Completes, stores, writes and shows the report the fault catcher made.
 void HandleException(const std::string& report, const std::string& title);
-// The report as for a fault at address, from the calling thread; the process then ends.
-[[noreturn]] void RunReport(const void* address);
 
 // Mangled function names ("_ZN4Dudi3FooEv") in the report made readable.
 std::string UndecorateSymbols(const std::string& report);

@@ -7,18 +7,30 @@
 #include "core/StringFormat.h"
 
 #include "platform/system/Clock.h"
+#include "platform/system/FaultCatcher.h"
+
+#include <cstdlib>
 
 namespace Dudi
 {
 
-// Never inlined, so that the return address lies in the caller in every build. One
-// byte back is inside the call: a call that ends its function returns past its end.
-__attribute__((noinline)) void DudiAppBase::RunCrashReport()
+namespace
 {
-    // The report names the option handler that asked for it as the faulting place.
-    const char* returnAddress =
-        static_cast<const char*>(__builtin_extract_return_addr(__builtin_return_address(0)));
-    CrashCatcher::RunReport(returnAddress - 1);
+// Null, though no compiler can know it: the write through it is a real fault in every
+// build, neither removed nor turned into a trap.
+int* volatile gNowhere = nullptr;
+} // namespace
+
+// Never inlined, and unlike any other function: the faulting write lies in its own body
+// in every build, so the report names it as it names any fault. (A report asked for
+// with the caller's address named whatever the caller was inlined or tail-called into.)
+__attribute__((noinline, no_sanitize("undefined"))) void DudiAppBase::RunCrashReport()
+{
+    if (!platform::FaultCatcherInstalled())
+        CrashCatcher::Install();
+    *gNowhere = 0xC4A54;
+    // Not reached: the catcher ends the process.
+    std::abort();
 }
 
 void DudiAppBase::OnCrash()

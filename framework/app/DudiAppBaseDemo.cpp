@@ -63,6 +63,10 @@ void DudiAppBase::SaveDemo()
 {
     if (!mRecordingDemo)
         return;
+    // The stream reaches the recorded end, so that playback tells a stream cut short
+    // from a run whose last input came early.
+    if (mDemoNextUpdate < mUpdateCount)
+        DemoWriteHeader(false, DemoCommand::TimePadding);
     DemoFile demo;
     demo.seed = uint32_t(mRandomSeed);
     demo.versionText = mProductVersion;
@@ -126,8 +130,10 @@ std::string DudiAppBase::DemoStreamFault() const
 {
     if (mDemoStreamBroken)
         return "its recorded input cannot be read after update " + std::to_string(mUpdateCount);
-    // The loading screen would wait for ever for a completion the stream no longer holds.
-    if (mLoaderFinished && !mDemoLoadingComplete && DemoStreamEnded())
+    // The loading screen would wait for ever for a completion the stream no longer holds,
+    // whenever this run's own loading ends; a recorded run that itself ended while
+    // loading is played to its end.
+    if (!mDemoLoadingComplete && DemoStreamEnded() && mUpdateCount < mDemoEndUpdate)
         return "its recorded input ends before the loading completes";
     return {};
 }

@@ -204,9 +204,7 @@ void DudiAppBase::SplitCommandLine(const std::string& arguments)
     }
 }
 
-// A function of its own in every build: "-crash" names it as the faulting place.
-__attribute__((noinline)) void DudiAppBase::ApplyCommandLineOption(const std::string& name,
-                                                                   const std::string& value)
+void DudiAppBase::ApplyCommandLineOption(const std::string& name, const std::string& value)
 {
     if (name == "-play")
     {

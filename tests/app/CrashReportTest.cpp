@@ -7,6 +7,7 @@
 #include "support/ScopedWorkingFolder.h"
 #include "support/TempFolder.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -42,7 +43,7 @@ const FaultCase kFaultCases[] = {
     {"OtherThread", "thread-app", "Exception: Access Violation (signal SIGSEGV) at address ",
      "WriteThroughNull", 128 + 11},
     {"CrashOption", "option-app", "Exception: Access Violation (signal SIGSEGV) at address ",
-     "ApplyCommandLineOption", 128 + 11},
+     "DudiAppBase::RunCrashReport", 128 + 11},
     {"FaultInTheAllocator", "allocator-app",
      "Exception: Access Violation (signal SIGSEGV) at address ", "InsideTheAllocator", 128 + 11},
     {"BeforeMain", "static", "Exception: Access Violation (signal SIGSEGV) at address ",
@@ -58,11 +59,19 @@ struct HelperRun
     std::string log;
 };
 
+// The helper as this build makes it, or the one CRASH_HELPER_PROGRAM names (the build's
+// copy with the fault's way optimised).
+std::string HelperProgram()
+{
+    const char* other = std::getenv("CRASH_HELPER_PROGRAM");
+    return other && *other ? other : CRASH_HELPER;
+}
+
 void RunHelper(const std::string& mode, HelperRun& run)
 {
     testing_support::ScopedWorkingFolder inside(run.folder.Path());
     testing_support::ChildProcess helper(
-        {CRASH_HELPER}, run.folder.Path() + "log.txt",
+        {HelperProgram()}, run.folder.Path() + "log.txt",
         {"CRASH_MODE=" + mode, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(helper.Started());
     run.exitCode = helper.Wait(30000);

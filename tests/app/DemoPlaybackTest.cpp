@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -48,7 +49,14 @@ public:
         if (step != script.end())
             step->second(*this);
     }
+    void LoadingThreadProc() override
+    {
+        if (loading)
+            loading();
+    }
     std::map<int, std::function<void(ScriptedApp&)>> script;
+    // The loader thread's work; none by default.
+    std::function<void()> loading;
 };
 
 // The commands of a demo file, one line each with the update it comes at; time padding
@@ -77,7 +85,7 @@ protected:
     // keys; the journal holds what the widget and the updates saw.
     Journal Run(bool record, int updates,
                 const std::map<int, std::function<void(ScriptedApp&)>>& script,
-                int* updateCount = nullptr)
+                int* updateCount = nullptr, std::function<void()> loading = {})
     {
         Journal journal;
         InputWidget widget(journal);
@@ -89,6 +97,7 @@ protected:
             app.mPlayingDemo = !record;
             app.mStopAfterUpdates = updates;
             app.script = script;
+            app.loading = loading;
             app.Initialize();
             widget.Resize(20, 10, 400, 300);
             app.mWidgetManager->AddWidget(&widget);
@@ -222,6 +231,35 @@ TEST_F(DemoPlaybackTest, RunningToTheEndGivesTheSameCallsAndStopsThere)
     { return Journal(calls.begin(), std::find(calls.begin(), calls.end(), "update 40")); };
     EXPECT_EQ(upToEnd(journal), upToEnd(recorded));
     EXPECT_NE(std::find(journal.begin(), journal.end(), "up 70,80 1"), journal.end());
+}
+
+TEST_F(DemoPlaybackTest, ARunRecordedWhileItsLoadingNeverEndedPlaysToItsEnd)
+{
+    // The recorded run's loading lasts past its last update; its input ends early.
+    std::promise<void> lastUpdate;
+    std::shared_future<void> recordingEnds = lastUpdate.get_future().share();
+    std::map<int, std::function<void(ScriptedApp&)>> script = {
+        {2, [](ScriptedApp& app) { PushMotion(app.Window(), 100, 100); }},
+        {20, [](ScriptedApp& app) { PushButton(app.Window(), true, SDL_BUTTON_LEFT, 1, 90, 90); }},
+        {21, [](ScriptedApp& app) { PushButton(app.Window(), false, SDL_BUTTON_LEFT, 1, 90, 90); }},
+        {40, [&lastUpdate](ScriptedApp&) { lastUpdate.set_value(); }},
+    };
+    const Journal recorded = Run(true, 40, script, nullptr, [recordingEnds] { recordingEnds.wait(); });
+    const std::vector<std::string> commands = ListCommands(demoFile);
+    ASSERT_EQ(std::count_if(commands.begin(), commands.end(),
+                            [](const std::string& line)
+                            { return line.find("LoadingComplete") != std::string::npos; }),
+              0);
+
+    // Played back with a loading that has long ended, it holds the recorded one back.
+    std::string log;
+    platform::SetDebugSink([&](const std::string& line) { log += line; });
+    int playedUpdates = 0;
+    const Journal played = Run(false, 100, {}, &playedUpdates);
+    platform::SetDebugSink(nullptr);
+    EXPECT_EQ(log.find("cannot be played on"), std::string::npos) << log;
+    EXPECT_EQ(playedUpdates, 40);
+    EXPECT_EQ(played, recorded);
 }
 
 TEST_F(DemoPlaybackTest, AStreamThatCannotBeReadOrEndsBeforeTheLoadingEndsThePlaybackWithAMessage)

@@ -302,6 +302,9 @@ TEST_P(SessionEnd, QuitsWithoutAskingAndSavesTheSettings)
     // The game answers close requests with a dialog of its own, which a logout must not
     // wait for.
     app.allowClose = false;
+    // The user moved the window just before; the move is still in the queue.
+    app.mMainWindow->Move(345, 234);
+    PushWindowEvent(app.Window(), SDL_WINDOWEVENT_MOVED);
     GetParam().end();
     app.Settle();
     EXPECT_EQ(journal, Journal{});
@@ -310,6 +313,8 @@ TEST_P(SessionEnd, QuitsWithoutAskingAndSavesTheSettings)
     const std::string text((std::istreambuf_iterator<char>(saved)),
                            std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("InProgress=dword:0"), std::string::npos) << text;
+    for (const char* place : {"\nPreferredX=dword:345\n", "\nPreferredY=dword:234\n"})
+        EXPECT_NE(text.find(place), std::string::npos) << place << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SessionEnd,

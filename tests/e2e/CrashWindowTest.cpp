@@ -28,6 +28,7 @@ namespace
 
 using e2e::Slurp;
 using e2e::Within10Seconds;
+using e2e::WithinAMinute;
 using testing_support::ChildProcess;
 
 constexpr const char* kCrashTitle = "Fatal Error!";
@@ -52,19 +53,6 @@ bool Inside(const platform::Rect& inner, const platform::Rect& outer)
 {
     return inner.x >= outer.x && inner.y >= outer.y && inner.Right() <= outer.Right() &&
            inner.Bottom() <= outer.Bottom();
-}
-
-// Checks the condition every 20 ms for at most a minute: a fresh copy of the program
-// started under the sanitizers on a busy machine takes a while to show its window.
-bool WithinAMinute(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 3000; ++i)
-    {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
 }
 
 class CrashWindow : public WindowManagerDesktop

@@ -24,10 +24,10 @@ inline std::string Slurp(const std::string& path)
 
 constexpr uint32_t kTenSecondsMs = 10000;
 
-// Checks the condition every 20 ms for at most ten seconds.
-inline bool Within10Seconds(const std::function<bool()>& condition)
+// Checks the condition every 20 ms for at most that many checks.
+inline bool WithinChecks(int checks, const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < checks; ++i)
     {
         if (condition())
             return true;
@@ -36,18 +36,26 @@ inline bool Within10Seconds(const std::function<bool()>& condition)
     return false;
 }
 
+// Checks the condition every 20 ms for at most ten seconds.
+inline bool Within10Seconds(const std::function<bool()>& condition)
+{
+    return WithinChecks(500, condition);
+}
+
+// Checks the condition every 20 ms for at most a minute: a program started under the
+// sanitizers on a busy machine, or a window manager starting there, takes a while.
+inline bool WithinAMinute(const std::function<bool()>& condition)
+{
+    return WithinChecks(3000, condition);
+}
+
 // Waits, for at most a minute, until the game's output says that its main menu is up:
 // its loop then runs and takes in what happens to its window. A start under the
 // sanitizers on a busy machine takes several seconds.
 inline bool MainMenuReached(const std::string& outputPath)
 {
-    for (int i = 0; i < 3000; ++i)
-    {
-        if (Slurp(outputPath).find("Main menu after ") != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return WithinAMinute([&]
+                         { return Slurp(outputPath).find("Main menu after ") != std::string::npos; });
 }
 
 } // namespace e2e

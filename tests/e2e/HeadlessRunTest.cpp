@@ -377,7 +377,7 @@ TEST(HeadlessRun, TheCrashOptionWritesTheReportAndEndsWithoutAWindow)
     const std::string report = folder.Read("crash.txt");
     EXPECT_EQ(report.rfind("Exception: Access Violation (signal SIGSEGV) at address ", 0), 0u)
         << report;
-    EXPECT_NE(report.find("ApplyCommandLineOption"), std::string::npos) << report;
+    EXPECT_NE(report.find("DudiAppBase::RunCrashReport"), std::string::npos) << report;
     EXPECT_NE(report.find("\r\nProduct: Azure_shoal_bazaar\r\nVersion: 1.0\r\n"), std::string::npos)
         << report;
     EXPECT_NE(Slurp(output).find("Fatal Error! Exception at "), std::string::npos);

@@ -29,6 +29,7 @@ namespace
 {
 
 using e2e::Slurp;
+using e2e::WithinAMinute;
 using testing_support::ChildProcess;
 
 const platform::Rect kWhole{0, 0, 1024, 768};
@@ -245,20 +246,6 @@ protected:
         Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         Xdotool({"click", "1"});
-    }
-
-    // Checks every 100 ms, for at most a minute: screens of a build under the sanitizers
-    // load slowly on a busy machine.
-    static bool WithinAMinute(const std::function<bool()>& condition)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
     }
 
     // Whether the screen shows the game's picture at (x, y): most of its opaque pixels

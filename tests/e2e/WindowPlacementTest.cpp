@@ -13,13 +13,11 @@
 #include "support/PrivateFolders.h"
 #include "support/TempFolder.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -98,7 +96,8 @@ protected:
     }
 
     // Moves the window's frame to (x, y), as the user dragging it would, and waits
-    // until the game has heard of it.
+    // until the screen shows it there. The game need not have taken the move in yet:
+    // the end of its session reads the window's place from the window itself.
     void MoveWindow(unsigned long id, int x, int y)
     {
         ChildProcess xdotool({XDOTOOL_PROGRAM, "windowmove", "--sync", std::to_string(id),
@@ -113,9 +112,6 @@ protected:
                 return shown.size() == 1 && shown.front().outer.x == x &&
                        shown.front().outer.y == y;
             }));
-        // The game takes the move in with its next input pass, which a frame of its main
-        // menu drawn under the sanitizers may hold up for a while.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
 
     // Alt+Enter as the user presses it in the game's window, which has the focus.

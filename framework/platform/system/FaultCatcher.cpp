@@ -59,9 +59,6 @@ struct CatcherState
     // Left by the terminate handler for the abort that follows it.
     char exceptionNote[1024] = {};
     std::atomic<bool> hasExceptionNote{false};
-    // Left by RaiseFaultReport for the signal that follows it.
-    std::atomic<uintptr_t> requestedAddress{0};
-    std::atomic<bool> hasRequest{false};
     // The thread whose fault is being reported (0: none yet).
     std::atomic<uint32_t> faultingThread{0};
     // The viewer's arguments, one after another, each ending in a zero; the first is the
@@ -327,12 +324,11 @@ void BuildReport(int signal, const siginfo_t& info, const ucontext_t& context)
     const uintptr_t pc = uintptr_t(r[REG_RIP]);
     const uintptr_t stackPointer = uintptr_t(r[REG_RSP]);
     const uintptr_t dataAddress = uintptr_t(info.si_addr);
-    const bool requested = signal == SIGSEGV && info.si_code <= 0 && gState.hasRequest.load();
-    const uintptr_t faultAddress = requested ? gState.requestedAddress.load() : pc;
+    const uintptr_t faultAddress = pc;
 
     FaultText text(gState.report, sizeof(gState.report));
     const char* name =
-        ExceptionName(signal, requested ? 0 : info.si_code, dataAddress, stackPointer);
+        ExceptionName(signal, info.si_code, dataAddress, stackPointer);
     if (name)
     {
         text.Put("Exception: ");
@@ -644,16 +640,6 @@ void UninstallFaultCatcher()
 bool FaultCatcherInstalled()
 {
     return gState.installed;
-}
-
-void RaiseFaultReport(const void* address)
-{
-    if (!gState.installed)
-        InstallFaultCatcher(gState.continuation);
-    gState.requestedAddress = reinterpret_cast<uintptr_t>(address);
-    gState.hasRequest = true;
-    raise(SIGSEGV);
-    _exit(128 + SIGSEGV);
 }
 
 void SetFaultViewer(const char* option)

@@ -56,10 +56,6 @@ void SetFaultViewer(const char* option);
 // when the catcher was installed; one that does not fit is dropped.
 void AddFaultViewerArgument(const char* argument);
 
-// Reports a fault at address from the calling thread as if an access there had failed,
-// without touching memory (the catcher is installed first when it is not).
-[[noreturn]] void RaiseFaultReport(const void* address);
-
 // A continuation that could hang on a lock the faulting code held is given up after a
 // few seconds; a continuation that waits on the user (a window) calls this first.
 void StopFaultWatchdog();

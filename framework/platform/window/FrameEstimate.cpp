@@ -10,6 +10,9 @@ namespace platform
 
 namespace
 {
+// How long an unanswered request for the frame waits before it is made again.
+constexpr Uint32 kAskAgainMs = 250;
+
 // The window manager lists the requests it answers on the root window.
 bool WindowManagerAnswers(Display* display, Atom request)
 {
@@ -69,14 +72,24 @@ bool AwaitFrameEstimate(SDL_Window* window, uint32_t timeoutMs)
         ask.xclient.window = xWindow;
         ask.xclient.message_type = request;
         ask.xclient.format = 32;
-        XSendEvent(display, DefaultRootWindow(display), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &ask);
-        XFlush(display);
         const Uint32 start = SDL_GetTicks();
+        Uint32 asked = 0;
+        bool first = true;
         while (!HasFrameExtents(display, xWindow, extents))
         {
-            if (SDL_GetTicks() - start >= timeoutMs)
+            const Uint32 now = SDL_GetTicks();
+            if (now - start >= timeoutMs)
                 return false;
+            // A manager still starting up may have announced itself before it takes
+            // requests, and drops what comes meanwhile: the request is made again.
+            if (first || now - asked >= kAskAgainMs)
+            {
+                XSendEvent(display, DefaultRootWindow(display), False,
+                           SubstructureRedirectMask | SubstructureNotifyMask, &ask);
+                XFlush(display);
+                asked = now;
+                first = false;
+            }
             SDL_Delay(1);
         }
     }

@@ -163,6 +163,10 @@ bool MessageSource::Next(Message& message)
         // Nothing waiting matters once the session ends.
         if (TakeSessionEnd())
         {
+            // The desktop's last changes to the windows (a move, say) reach their state,
+            // so that what is saved at the end is where they are.
+            if (mEventsStarted)
+                SDL_PumpEvents();
             message = Message{nullptr, WindowMessage::EndSession, 1, 0};
             return true;
         }
