@@ -17,6 +17,9 @@ namespace
 constexpr int kTableSize = 4096;
 // A minimum code size above this gives a clear code that does not fit the tables.
 constexpr int kMaxMinimumCodeSize = 11;
+// The format's smallest: even two colours take codes of three bits. A smaller one would
+// let each byte hold three times the codes, and so the pixels, that a GIF's can.
+constexpr int kMinMinimumCodeSize = 2;
 
 // Up to this many pixels a cut file keeps its size; a larger image must have the data
 // that could fill it, so that a few bytes cannot make the reader clear a huge image.
@@ -281,7 +284,8 @@ std::unique_ptr<Image> ReadGIFImage(PakFile* file)
     }
 
     unsigned char minimumCodeSize = 0;
-    if (!ReadBytes(file, &minimumCodeSize, 1) || minimumCodeSize > kMaxMinimumCodeSize)
+    if (!ReadBytes(file, &minimumCodeSize, 1) || minimumCodeSize < kMinMinimumCodeSize ||
+        minimumCodeSize > kMaxMinimumCodeSize)
         return nullptr;
 
     const uint64_t pixels = uint64_t(width) * uint64_t(height);

@@ -3,6 +3,7 @@
 // library's documented signatures and records (its 2.x interface); the library's own
 // header is not needed to build.
 #include "ImageLib.h"
+#include "J2KCodestream.h"
 
 #include "core/PakInterface.h"
 #include "platform/system/DynamicLibrary.h"
@@ -238,6 +239,13 @@ std::unique_ptr<Image> ReadJ2KImage(PakFile* file)
     PakSeek(file, 0, SEEK_END);
     const long size = PakTell(file);
     PakSeek(file, 0, SEEK_SET);
+    if (size <= 0)
+        return nullptr;
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    if (PakRead(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+        !J2KHeaderFitsItsBytes(bytes.data(), bytes.size()))
+        return nullptr;
+    PakSeek(file, 0, SEEK_SET);
 
     OpjStream* stream = gOpj.streamCreate(kStreamBufferSize, 1);
     OpjCodec* codec = gOpj.createDecompress(format);
@@ -253,7 +261,7 @@ std::unique_ptr<Image> ReadJ2KImage(PakFile* file)
     gOpj.streamSetSkipFunction(stream, J2KSkipCallback);
     gOpj.streamSetSeekFunction(stream, J2KSeekCallback);
     gOpj.streamSetUserData(stream, file, nullptr);
-    gOpj.streamSetUserDataLength(stream, uint64_t(size > 0 ? size : 0));
+    gOpj.streamSetUserDataLength(stream, uint64_t(size));
 
     std::vector<std::max_align_t> parameters(kDecoderParametersSize / sizeof(std::max_align_t));
     gOpj.setDefaultDecoderParameters(parameters.data());

@@ -289,16 +289,6 @@ int CPairCellManager::CountCells() const
     return int(mCells.size()) - int(std::count(mCells.begin(), mCells.end(), nullptr));
 }
 
-int CPairCellManager::CountEmptySlots() const
-{
-    int count = 0;
-    for (int col = 0; col < mCols; ++col)
-        for (int row = 0; row < mRows; ++row)
-            if (GetCell(col, row) == nullptr && !IsHole(col, row))
-                ++count;
-    return count;
-}
-
 std::string CPairCellManager::NextConfig()
 {
     std::string path;
@@ -334,15 +324,14 @@ bool CPairCellManager::NeighbourHas(int col, int row, const std::string& file) c
     return false;
 }
 
-std::pair<int, int> CPairCellManager::PickEmptySlot() const
+size_t CPairCellManager::PickEmptySlot(const std::vector<std::pair<int, int>>& free) const
 {
     // One chance in ten for each free slot, pass after pass in filling order, so early
     // slots are a little more likely than late ones.
     for (;;)
-        for (int col = 0; col < mCols; ++col)
-            for (int row = mRows - 1; row >= 0; --row)
-                if (GetCell(col, row) == nullptr && !IsHole(col, row) && Rand(10u) > 8)
-                    return {col, row};
+        for (size_t slot = 0; slot < free.size(); ++slot)
+            if (Rand(10u) > 8)
+                return slot;
 }
 
 void CPairCellManager::PlaceCell(int col, int row, const std::string& file)
@@ -356,23 +345,31 @@ void CPairCellManager::PlaceCell(int col, int row, const std::string& file)
 
 void CPairCellManager::FillGrid()
 {
+    // The free slots in filling order, each taken out as it is filled: the first is the
+    // next to fill, and the partners are drawn from the rest.
+    std::vector<std::pair<int, int>> free;
     for (int col = 0; col < mCols; ++col)
         for (int row = mRows - 1; row >= 0; --row)
-        {
-            if (IsHole(col, row) || GetCell(col, row) != nullptr)
-                continue;
-            std::string path = NextConfig();
-            for (int draw = 1; draw < kMaxDraws && NeighbourHas(col, row, path); ++draw)
-                path = NextConfig();
-            PlaceCell(col, row, path);
-            if (CountEmptySlots() == 0)
-                continue;
-            std::pair<int, int> partner = PickEmptySlot();
-            for (int choice = 1;
-                 choice < kMaxDraws && NeighbourHas(partner.first, partner.second, path); ++choice)
-                partner = PickEmptySlot();
-            PlaceCell(partner.first, partner.second, path);
-        }
+            if (!IsHole(col, row) && GetCell(col, row) == nullptr)
+                free.emplace_back(col, row);
+    while (!free.empty())
+    {
+        const auto [col, row] = free.front();
+        free.erase(free.begin());
+        std::string path = NextConfig();
+        for (int draw = 1; draw < kMaxDraws && NeighbourHas(col, row, path); ++draw)
+            path = NextConfig();
+        PlaceCell(col, row, path);
+        if (free.empty())
+            continue;
+        size_t partner = PickEmptySlot(free);
+        for (int choice = 1;
+             choice < kMaxDraws && NeighbourHas(free[partner].first, free[partner].second, path);
+             ++choice)
+            partner = PickEmptySlot(free);
+        PlaceCell(free[partner].first, free[partner].second, path);
+        free.erase(free.begin() + std::ptrdiff_t(partner));
+    }
 }
 
 CPairCell* CPairCellManager::CellAt(int x, int y) const

@@ -133,8 +133,8 @@ private:
     void FillGrid();
     std::string NextConfig();
     bool NeighbourHas(int col, int row, const std::string& file) const;
-    std::pair<int, int> PickEmptySlot() const;
-    int CountEmptySlots() const;
+    // A slot of the free ones, as the index into them.
+    size_t PickEmptySlot(const std::vector<std::pair<int, int>>& free) const;
     void PlaceCell(int col, int row, const std::string& file);
     void SetCell(int col, int row, CPairCell* cell);
     void ToggleSelection(CPairCell* cell);

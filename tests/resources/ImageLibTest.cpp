@@ -383,6 +383,12 @@ TEST(GIF, BadFilesGiveNothing)
     EXPECT_EQ(FromBytes(ImageLib::ReadGIFImage,
                         with({0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 0})),
               nullptr); // 65535 x 65535
+    // Minimum code sizes below the format's 2.
+    for (const int codeSize : {0, 1})
+        EXPECT_EQ(FromBytes(ImageLib::ReadGIFImage,
+                            with({0x2C, 0, 0, 0, 0, 8, 0, 1, 0, 0, codeSize, 1, 0x00, 0, 0x3B})),
+                  nullptr)
+            << codeSize;
     // Clear, then 6 three times: the first code after a clear names no string, so the
     // data ends there rather than build an entry that is its own prefix.
     EXPECT_TRUE(HasPixels(FromBytes(ImageLib::ReadGIFImage, with({0x2C, 0, 0, 0, 0, 8, 0, 1, 0, 0,
