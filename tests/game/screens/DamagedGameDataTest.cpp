@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"GarbageComic", "data/comics/intro_1.xml", "", "\x01<page><image garbage",
                    Reach::Level0, "XML file data/comics/intro_1.xml is not well-formed XML"},
         DamageCase{"ComicPageNamesAMissingPicture", "data/comics/intro_1.xml",
-                   "images/backgrounds/reef.png", "images/comics/none.png", Reach::Level0,
+                   "images/comics/story_quiet_shoal.png", "images/comics/none.png", Reach::Level0,
                    "Comic page data/comics/intro_1.xml: the picture images/comics/none.png cannot "
                    "be loaded; nothing is drawn for it\n"},
         DamageCase{"LevelComicNamesAMissingPicture", "data/configs/level_1.xml",
