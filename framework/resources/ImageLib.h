@@ -23,7 +23,14 @@ namespace ImageLib
 {
 
 // Readers refuse images of more pixels than this (a quarter of a gigabyte of pixels).
+// Under the fuzzer a few hundred bytes of JPEG 2000 can legally ask for tens of millions
+// of pixels, whose instrumented decoding outlasts the fuzzer's timeout and shows nothing
+// a smaller image would not: fuzzed images stop at four million pixels.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr int64_t kMaxPixels = int64_t(1) << 22;
+#else
 constexpr int64_t kMaxPixels = int64_t(1) << 26;
+#endif
 
 // Width x height pixels 0xAARRGGBB, rows from the top. The record owns its bits;
 // a caller that lends another image's bits to a writer sets them back to null before
