@@ -790,19 +790,39 @@ void Shark(cairo_t* cr, double)
 
 void PaintCreature(cairo_t* cr, const std::string& kind, double size, double phase)
 {
-    static const std::map<std::string, void (*)(cairo_t*, double)> painters = {
-        {"yellow", RoundFish},  {"yellow_tang", TallDisc},
-        {"rak", Crayfish},      {"blue", Jellyfish},
-        {"crab", Crab},         {"shell", Scallop},
-        {"puffer", Puffer},     {"starfish", Starfish},
-        {"seahorse", Seahorse}, {"oxygen", OxygenBubbles},
-        {"coin", Coin},         {"stone", Stone},
-        {"anchor", Anchor},     {"shark", Shark},
-        {"grouper", Grouper},
+    // A painter whose drawing runs beyond its share of the cell (about 48 of the 60
+    // units, centred, so that two neighbours keep water between them) is shrunk by its
+    // factor about the centre of its drawing, which lands on the cell's centre.
+    struct Painter
+    {
+        void (*paint)(cairo_t*, double);
+        double factor = 1;
+        double cx = 30, cy = 30;
     };
+    static const std::map<std::string, Painter> painters = {
+        {"yellow", {RoundFish, 0.9, 25.5, 28.5}},
+        {"yellow_tang", {TallDisc, 0.87, 27.5, 30.5}},
+        {"rak", {Crayfish, 0.8, 31, 25.5}},
+        {"blue", {Jellyfish}},
+        {"crab", {Crab, 0.89, 30, 29}},
+        {"shell", {Scallop}},
+        {"puffer", {Puffer}},
+        {"starfish", {Starfish}},
+        {"seahorse", {Seahorse, 0.87, 31.5, 29.5}},
+        {"oxygen", {OxygenBubbles}},
+        {"coin", {Coin}},
+        {"stone", {Stone}},
+        {"anchor", {Anchor, 0.89, 31.5, 31}},
+        {"shark", {Shark}},
+        {"grouper", {Grouper}},
+    };
+    const Painter& painter = painters.at(kind);
     cairo_save(cr);
     cairo_scale(cr, size / 60.0, size / 60.0);
-    painters.at(kind)(cr, phase);
+    cairo_translate(cr, 30, 30);
+    cairo_scale(cr, painter.factor, painter.factor);
+    cairo_translate(cr, -painter.cx, -painter.cy);
+    painter.paint(cr, phase);
     cairo_restore(cr);
 }
 
