@@ -233,6 +233,9 @@ protected:
     // The first frame of a board pays for every picture's drawing data at once.
     void PrewarmOnFirstDraw(Graphics* g);
     void DrawPicture(Graphics* g, Image* image, float x, float y);
+    // The light plates on which the score and oxygen labels stand; they slide with the
+    // rest of the HUD.
+    void DrawHudPlates(Graphics* g);
     void LoadBackground(const std::vector<BackgroundObject>& objects);
     Image* BlurredCopy(const std::string& path, Image* image, float radius);
     // The active profile, null when there is none.

@@ -507,6 +507,19 @@ void CBaseBoard::DrawTimer(Graphics* g, bool withMedals)
     g->SetColorizeImages(false);
 }
 
+void CBaseBoard::DrawHudPlates(Graphics* g)
+{
+    Image* plate = mContext.GetResourceImage("IMAGE_HUD_PLATE");
+    if (plate == nullptr)
+        return;
+    const float s = gUIScale;
+    // The plate's picture begins 2 units above and to the left of its plate, and the plate
+    // 10 units left of the label and 18 above its baseline.
+    for (const float baseline : {420.0f, 465.0f})
+        DrawStretched(g, plate, int((28 - mSlideOffset) * s), int((baseline - 20) * s),
+                      int(float(plate->mWidth) * s), int(float(plate->mHeight) * s));
+}
+
 void CBaseBoard::MouseMove(int x, int y)
 {
     if (mSlideOffset != 1024 || mPictureChanging)

@@ -481,6 +481,8 @@ void CPairBoard::DrawHud(Graphics* g)
         DrawPartStretched(g, bar, dest, Rect(0, 0, w, bar->mHeight));
         DrawOxygenBubbles(g, dest.mX, dest.mY, dest);
     }
+    // Before the numbers, so that a wide number lies over its label's plate, not under it.
+    DrawHudPlates(g);
     if (mHudFont == nullptr)
         return;
     g->SetFont(mHudFont);

@@ -27,7 +27,7 @@ namespace
 {
 
 const Color kHudColor(234, 226, 15);
-// The score and oxygen labels stand on light plates of the backgrounds.
+// The score and oxygen labels stand on the HUD's light plates.
 const Color kLabelColor(0, 23, 165);
 
 std::wstring Format(const wchar_t* format, int first, int second)
@@ -136,6 +136,8 @@ void CSimpleBoard::DrawHud(Graphics* g)
 {
     const float s = gUIScale;
     const float offset = mSlideOffset;
+    // Before the numbers, so that a wide number lies over its label's plate, not under it.
+    DrawHudPlates(g);
     g->SetFont(mHudFont);
     g->SetColor(kHudColor);
     const int centre = int((150 - offset) * s);

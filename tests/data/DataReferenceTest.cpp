@@ -134,6 +134,7 @@ std::vector<std::string> GameIds()
                                     "IMAGE_GOLD_TIME",
                                     "IMAGE_SILVER_TIME",
                                     "IMAGE_HELPER",
+                                    "IMAGE_HUD_PLATE",
                                     "IMAGE_LOSE_DIALOG",
                                     "IMAGE_PARTICLE_FOUR",
                                     "IMAGE_PARTICLE_FIVE",

@@ -65,13 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextOnArt{"OptionLabels", "images/dialogs/settings", 0x000000, 40, 60, 400, 300},
         // The selected profile's name, in the list's white on the selection line.
         TextOnArt{"SelectedProfile", "images/dialogs/selection_line", 0xFFFFFF, 20, 6, 280, 24},
-        // The boards' score and oxygen labels on every board background.
-        TextOnArt{"ReefScoreLabel", "images/backgrounds/reef", 0x0017A5, 38, 406, 104, 424},
-        TextOnArt{"ReefOxygenLabel", "images/backgrounds/reef", 0x0017A5, 38, 451, 104, 469},
-        TextOnArt{"KelpScoreLabel", "images/backgrounds/kelp", 0x0017A5, 38, 406, 104, 424},
-        TextOnArt{"KelpOxygenLabel", "images/backgrounds/kelp", 0x0017A5, 38, 451, 104, 469},
-        TextOnArt{"MarketScoreLabel", "images/backgrounds/market", 0x0017A5, 38, 406, 104, 424},
-        TextOnArt{"MarketOxygenLabel", "images/backgrounds/market", 0x0017A5, 38, 451, 104, 469}),
+        // The boards' score and oxygen labels on their plate.
+        TextOnArt{"HudLabel", "images/hud/plate", 0x0017A5, 10, 6, 76, 24}),
     [](const testing::TestParamInfo<TextOnArt>& info) { return info.param.name; });
 
 } // namespace

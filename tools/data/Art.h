@@ -85,8 +85,11 @@ void PaintSheetDialogWithMargin(cairo_t* cr, int width, int height, int bottomMa
 // The empty groove of a slider track of w x h at (x, y): the slider draws only the part
 // of its track up to its value, so the dialog's sheet shows the whole range.
 void PaintSliderGroove(cairo_t* cr, double x, double y, int w, int h);
-// The light plates of a board's background under the labels of its score and oxygen.
-void PaintHudPlates(cairo_t* cr);
+// The light plate under each of the boards' score and oxygen labels: the plate stands
+// kHudPlateMargin in from the picture's top left and leaves three times that at its
+// right and bottom for its shadow.
+constexpr int kHudPlateMargin = 2;
+void PaintHudPlate(cairo_t* cr, int width, int height);
 
 } // namespace datagen
 

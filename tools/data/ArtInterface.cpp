@@ -177,19 +177,20 @@ void PaintSheetDialogWithMargin(cairo_t* cr, int width, int height, int bottomMa
     PaintAwning(cr, width);
 }
 
-void PaintHudPlates(cairo_t* cr)
+void PaintHudPlate(cairo_t* cr, int width, int height)
 {
-    // Under the boards' "Score" and "Oxygen" labels (baselines 420 and 465, from x 40),
-    // which the boards write in deep blue; the figures beside them stay on the water.
-    for (const double baseline : {420.0, 465.0})
+    // The boards write the label on it in deep blue; its shadow takes the picture's margin.
+    auto shape = [=](cairo_t* c)
     {
-        auto shape = [baseline](cairo_t* c) { RoundedRect(c, 30, baseline - 18, 82, 25, 8); };
-        SoftShadow(cr, shape, 2, 3, 0.3);
-        shape(cr);
-        VerticalGradient(cr, baseline - 18, baseline + 7, Palette::kStripe, Palette::kSand);
-        cairo_fill(cr);
-        Rim(cr, shape, Palette::kSandShadow, 1.5);
-    }
+        RoundedRect(c, kHudPlateMargin, kHudPlateMargin, width - 4 * kHudPlateMargin,
+                    height - 4 * kHudPlateMargin, 8);
+    };
+    SoftShadow(cr, shape, 2, 3, 0.3);
+    shape(cr);
+    VerticalGradient(cr, kHudPlateMargin, height - 3 * kHudPlateMargin, Palette::kStripe,
+                     Palette::kSand);
+    cairo_fill(cr);
+    Rim(cr, shape, Palette::kSandShadow, 1.5);
 }
 
 void PaintLabel(cairo_t* cr, const std::string& text, double x, double y, double size, Rgb colour,

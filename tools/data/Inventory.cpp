@@ -107,20 +107,12 @@ void Backgrounds(Builder& b, const std::string& sourceFolder)
           scene(Scene::Menu));
     b.Add("", "images/backgrounds/menu_front", Group::None, 1024, 220, Sheet::Backgrounds,
           PaintForeground);
-    auto board = [](Scene s)
-    {
-        return [s](cairo_t* cr, int w, int h)
-        {
-            PaintScene(cr, s, w, h);
-            PaintHudPlates(cr);
-        };
-    };
     b.Add("", "images/backgrounds/reef", Group::None, 1024, 768, Sheet::Backgrounds,
-          board(Scene::Reef));
+          scene(Scene::Reef));
     b.Add("", "images/backgrounds/kelp", Group::None, 1024, 768, Sheet::Backgrounds,
-          board(Scene::Kelp));
+          scene(Scene::Kelp));
     b.Add("", "images/backgrounds/market", Group::None, 1024, 768, Sheet::Backgrounds,
-          board(Scene::Market));
+          scene(Scene::Market));
     b.Add("", "images/menu/loadscreenBackground", Group::None, 1024, 768, Sheet::Backgrounds,
           [](cairo_t* cr, int w, int h)
           {
@@ -273,6 +265,9 @@ void Buttons(Builder& b)
 void Hud(Builder& b)
 {
     b.Add("", "images/hud/oxygen", Group::None, 170, 24, Sheet::Interface, PaintGauge);
+    // A plate of 82 x 25 under the label, with its margins.
+    b.Add("IMAGE_HUD_PLATE", "images/hud/plate", Group::Game, 82 + 4 * kHudPlateMargin,
+          25 + 4 * kHudPlateMargin, Sheet::Interface, PaintHudPlate);
     b.Add("", "images/menu/loadProgres", Group::None, 420, 30, Sheet::Interface,
           [](cairo_t* cr, int w, int h) { PaintBar(cr, w, h, false); });
     b.Add("", "images/menu/loadProgresFull", Group::None, 420, 30, Sheet::Interface,
