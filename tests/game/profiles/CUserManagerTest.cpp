@@ -412,16 +412,20 @@ TEST_F(Profiles, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver)
     EXPECT_EQ(again.GetActiveUserName(), L"New");
 }
 
+// A player's own copy beside the file stays, however old and whatever its name.
 TEST_F(Profiles, LeftoverTemporariesOfSavesCutShortAreRemovedAtTheStart)
 {
     WriteFile(Utf16Le(kTwoProfiles));
-    const std::string stale = mFolder.Write("appdata/data.dat.Ab12Cd", "half");
-    const std::string young = mFolder.Write("appdata/data.dat.Xy34Zw", "half");
-    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() -
-                                                std::chrono::minutes(2));
+    const std::string stale = mFolder.Write("appdata/data.dat.dudi-tmp-Ab12Cd", "half");
+    mFolder.Write("appdata/data.dat.dudi-tmp-Xy34Zw", "half");
+    const std::string backup = mFolder.Write("appdata/data.dat.backup", Utf16Le(kTwoProfiles));
+    for (const std::string& old : {stale, backup})
+        std::filesystem::last_write_time(old, std::filesystem::file_time_type::clock::now() -
+                                                  std::chrono::minutes(2));
     CUserManager manager(&mApp);
     manager.Load();
-    EXPECT_EQ(Files(), (std::set<std::string>{"data.dat", "data.dat.Xy34Zw"}));
+    EXPECT_EQ(Files(), (std::set<std::string>{"data.dat", "data.dat.backup",
+                                              "data.dat.dudi-tmp-Xy34Zw"}));
     EXPECT_EQ(mBoxes.History().size(), 0u);
 }
 
