@@ -26,7 +26,7 @@ void ReadProfiles(CUserManager& manager, const std::string& bytes)
 {
     WideTextFile file;
     file.SetBytes(bytes, WideTextFile::Form::Utf16);
-    manager.Read(file);
+    manager.Read(file, "data.dat");
 }
 
 TEST(ProfileSaveKill, TheFileIsAlwaysTheOldOrTheNewProfiles)
