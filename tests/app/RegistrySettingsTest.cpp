@@ -426,9 +426,8 @@ TEST_F(RegistrySettingsTest, VolumesAreBroughtIntoTheirRange)
 TEST_F(RegistrySettingsTest, VolumesAreSavedWithinTheirRange)
 {
     const double infinity = std::numeric_limits<double>::infinity();
-    const std::pair<double, int> cases[] = {{1e308, 100},     {-5, 0}, {infinity, 100},
-                                            {-infinity, 0},   {0.5, 50},
-                                            {std::nan(""), 40}};
+    const std::pair<double, int> cases[] = {{1e308, 100},   {-5, 0},   {infinity, 100},
+                                            {-infinity, 0}, {0.5, 50}, {std::nan(""), 40}};
     for (const auto& [volume, percent] : cases)
     {
         DudiAppBase app;

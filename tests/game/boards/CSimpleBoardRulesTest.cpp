@@ -302,8 +302,7 @@ TEST_F(MatchBoardRules, AProfileAtTheLimitIsPaidAndWinsWithoutPassingIt)
     ASSERT_EQ(board.mPlayerCredited["coin"], 1);
     EXPECT_EQ(user->mMoney, Dudi::kProfileNumberLimit);
 
-    for (int update = 0; update < 60000 && board.GetState() == MatchBoardState::Playing;
-         ++update)
+    for (int update = 0; update < 60000 && board.GetState() == MatchBoardState::Playing; ++update)
     {
         Step();
         ASSERT_EQ(board.GetHudScore(), Dudi::kProfileNumberLimit) << "update " << update;

@@ -255,16 +255,15 @@ class NumberTest : public Profiles, public testing::WithParamInterface<NumberCas
 // and what is saved reads back the same, without a word.
 TEST_P(NumberTest, NumbersAreHeldWithinTheirRange)
 {
-    WriteFile(Utf16Le(u"active user\nZ\nusers info\nname\nZ\n" + GetParam().lines +
-                      u"user end\n"));
+    WriteFile(Utf16Le(u"active user\nZ\nusers info\nname\nZ\n" + GetParam().lines + u"user end\n"));
     CUserManager manager(&mApp);
     manager.Load();
     EXPECT_EQ(Describe(manager), GetParam().profile);
     if (GetParam().logged.empty())
         EXPECT_EQ(mLog, "");
     else
-        EXPECT_EQ(mLog, "Profiles file " + mFolder.Path() + "appdata/data.dat: profile \"Z\": " +
-                            GetParam().logged + "\n");
+        EXPECT_EQ(mLog, "Profiles file " + mFolder.Path() +
+                            "appdata/data.dat: profile \"Z\": " + GetParam().logged + "\n");
     EXPECT_EQ(mBoxes.History().size(), 0u);
     EXPECT_EQ(Files(), std::set<std::string>{"data.dat"});
 
@@ -519,8 +518,8 @@ TEST_F(Profiles, LeftoverTemporariesOfSavesCutShortAreRemovedAtTheStart)
                                                   std::chrono::minutes(2));
     CUserManager manager(&mApp);
     manager.Load();
-    EXPECT_EQ(Files(), (std::set<std::string>{"data.dat", "data.dat.backup",
-                                              "data.dat.dudi-tmp-Xy34Zw"}));
+    EXPECT_EQ(Files(),
+              (std::set<std::string>{"data.dat", "data.dat.backup", "data.dat.dudi-tmp-Xy34Zw"}));
     EXPECT_EQ(mBoxes.History().size(), 0u);
 }
 

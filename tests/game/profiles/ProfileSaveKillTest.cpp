@@ -84,9 +84,9 @@ TEST(ProfileSaveKill, TheFileIsAlwaysTheOldOrTheNewProfiles)
             if (entry.path().filename() != "data.dat")
             {
                 ++cutShort;
-                std::filesystem::last_write_time(
-                    entry.path(),
-                    std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+                std::filesystem::last_write_time(entry.path(),
+                                                 std::filesystem::file_time_type::clock::now() -
+                                                     std::chrono::minutes(2));
             }
         }
         SetAppDataFolder(appData);

@@ -35,11 +35,16 @@ TEST(ReplaceFile, LeftoverTemporariesOfTheFileAloneAreRemoved)
 {
     testing_support::TempFolder folder;
     const std::string path = folder.Write("data.dat", "kept");
-    const char* kept[] = {"data.dat.dudi-tmp-young1", "data.dat.dudi-tmp-ABCDE",
-                          "data.dat.dudi-tmp-ABCDEFG", "data.dat.dudi-tmp-AB-DEF",
-                          "data.dat.damaged-20261215", "data.dat.backup",
-                          "data.dat.aB3dE9",           "data.dat.dudi-tmp.aB3dE9",
-                          "other.cfg.dudi-tmp-aB3dE9", "xdata.dat.dudi-tmp-aB3dE9",
+    const char* kept[] = {"data.dat.dudi-tmp-young1",
+                          "data.dat.dudi-tmp-ABCDE",
+                          "data.dat.dudi-tmp-ABCDEFG",
+                          "data.dat.dudi-tmp-AB-DEF",
+                          "data.dat.damaged-20261215",
+                          "data.dat.backup",
+                          "data.dat.aB3dE9",
+                          "data.dat.dudi-tmp.aB3dE9",
+                          "other.cfg.dudi-tmp-aB3dE9",
+                          "xdata.dat.dudi-tmp-aB3dE9",
                           "data.dat"};
     for (const char* name : kept)
     {

@@ -313,9 +313,8 @@ TEST_F(SettingsStoreTest, LeftoverTemporariesOfSavesCutShortAreRemovedAtTheFirst
     Spit(path + ".dudi-tmp-r4T5y6", "a save under way");
     Spit(path + ".backup", "Kept=sz:mine\n");
     for (const char* old : {".dudi-tmp-q1W2e3", ".backup"})
-        std::filesystem::last_write_time(path + old,
-                                         std::filesystem::file_time_type::clock::now() -
-                                             std::chrono::minutes(5));
+        std::filesystem::last_write_time(path + old, std::filesystem::file_time_type::clock::now() -
+                                                         std::chrono::minutes(5));
     SettingsStore store(kKey);
     EXPECT_TRUE(std::filesystem::exists(path + ".dudi-tmp-q1W2e3"));
     SettingsValue read;
