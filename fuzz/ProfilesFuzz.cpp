@@ -17,7 +17,7 @@ std::string ReadAndWrite(const std::string& bytes)
     Dudi::WideTextFile file;
     file.SetBytes(bytes, Dudi::WideTextFile::Form::Utf16);
     Dudi::CUserManager manager(nullptr);
-    manager.Read(file);
+    manager.Read(file, "data.dat");
     // Every operation that looks a profile up, on what was read.
     manager.GetActiveUser();
     manager.IsLevelCompleted("data/configs/level_1.xml");

@@ -10,6 +10,7 @@
 #include "platform/window/WinCodes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Dudi
@@ -211,8 +212,15 @@ void DudiAppBase::LoadRegistrySettings()
 
 void DudiAppBase::SaveRegistrySettings()
 {
-    RegWriteInt("MusicVolume", int(mMusicVolume * 100));
-    RegWriteInt("SfxVolume", int(mSfxVolume * 100));
+    // A volume beyond 0..1 would pass the range of an int as a percent. One that is no
+    // number at all leaves the file's last good volume.
+    const auto writeVolume = [this](const char* name, double volume)
+    {
+        if (!std::isnan(volume))
+            RegWriteInt(name, int(std::clamp(volume, 0.0, 1.0) * 100));
+    };
+    writeVolume("MusicVolume", mMusicVolume);
+    writeVolume("SfxVolume", mSfxVolume);
     // Only the user's own silence is kept, not one from a minimised window.
     RegWriteInt("Muted", mMuteCount > mAutoMuteCount ? 1 : 0);
     RegWriteInt("ScreenMode", mWindowed ? 0 : 1);

@@ -100,7 +100,7 @@ int LeadingInt(const std::wstring& text)
     return value > INT_MAX ? INT_MAX : int(value);
 }
 
-double LeadingDouble(const std::wstring& text)
+std::optional<double> LeadingNumber(const std::wstring& text)
 {
     const size_t start = NumberStart(text);
     size_t end = SkipDigits(text, start);
@@ -109,11 +109,11 @@ double LeadingDouble(const std::wstring& text)
     {
         const size_t fractionEnd = SkipDigits(text, end + 1);
         if (!integerDigits && fractionEnd == end + 1)
-            return 0;
+            return std::nullopt;
         end = fractionEnd;
     }
     else if (!integerDigits)
-        return 0;
+        return std::nullopt;
     if (end < text.size() && (text[end] == L'e' || text[end] == L'E'))
     {
         size_t exponent = end + 1;
@@ -129,8 +129,13 @@ double LeadingDouble(const std::wstring& text)
     const std::from_chars_result result =
         std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec != std::errc())
-        return 0;
+        return std::nullopt;
     return start > 0 && text[start - 1] == L'-' ? -value : value;
+}
+
+double LeadingDouble(const std::wstring& text)
+{
+    return LeadingNumber(text).value_or(0);
 }
 
 } // namespace Dudi

@@ -2,6 +2,7 @@
 // starts with, as the game's readers of texts, profiles and attribute values take them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,11 @@ std::vector<std::wstring> SplitBySpaces(const std::wstring& text);
 int LeadingInt(const std::wstring& text);
 
 // The decimal number (digits with an optional fraction and exponent) at the start of
-// the text after any white space, with an optional sign; 0 when there is none or it is
-// beyond the range of a double.
+// the text after any white space, with an optional sign; empty when there is none or it
+// is beyond the range of a double. Never an infinity or not-a-number: "inf" and "nan"
+// are no decimal numbers.
+std::optional<double> LeadingNumber(const std::wstring& text);
+// The same, 0 when it is empty.
 double LeadingDouble(const std::wstring& text);
 
 } // namespace Dudi

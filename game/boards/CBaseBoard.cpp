@@ -14,6 +14,7 @@
 #include "game/particles/ParticleFile.h"
 #include "game/profiles/CUser.h"
 #include "game/profiles/CUserManager.h"
+#include "game/profiles/ProfileNumbers.h"
 #include "game/rules/CCell.h"
 #include "game/rules/CCellManager.h"
 
@@ -339,7 +340,7 @@ void CBaseBoard::BankScore()
     CUser* user = ActiveUser();
     if (user == nullptr || mScore == mBankedScore)
         return;
-    user->mScores += mScore - mBankedScore;
+    user->mScores = AddToProfileTotal(user->mScores, mScore - mBankedScore);
     mBankedScore = mScore;
     mContext.GetUserManager()->Save();
 }
@@ -347,7 +348,7 @@ void CBaseBoard::BankScore()
 int CBaseBoard::GetHudScore()
 {
     const CUser* user = ActiveUser();
-    return (user != nullptr ? user->mScores : 0) + mScore - mBankedScore;
+    return AddToProfileTotal(user != nullptr ? user->mScores : 0, mScore - mBankedScore);
 }
 
 } // namespace Dudi

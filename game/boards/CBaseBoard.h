@@ -206,7 +206,7 @@ public:
     int GetMaxOxygen() const { return mMaxOxygen; }
     int GetScore() const { return mScore; }
     // The profile's total with this level's score counted once: what the profile has
-    // not been given yet is added.
+    // not been given yet is added, up to the limit of a profile's numbers.
     int GetHudScore();
     float GetSlideOffsetValue() const { return mSlideOffset; }
     bool IsPictureChanging() const { return mPictureChanging; }
@@ -290,6 +290,7 @@ protected:
     std::vector<std::unique_ptr<CSwimmer>> mSwimmers;
     bool mSwimmersMoving = false;
     int mSlideDirection = -1;
+    // Held within the limit of a profile's numbers, like the total it is added to.
     int mScore = 0;
     // The part of the score the active profile's total holds already.
     int mBankedScore = 0;

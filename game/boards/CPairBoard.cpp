@@ -9,6 +9,7 @@
 #include "game/particles/CParticleManager.h"
 #include "game/profiles/CUser.h"
 #include "game/profiles/CUserManager.h"
+#include "game/profiles/ProfileNumbers.h"
 
 #include "graphics/Color.h"
 #include "graphics/Font.h"
@@ -328,7 +329,7 @@ void CPairBoard::OnPairCollected(const CPairCell& cell)
             mPendingOxygen = float(mMaxOxygen) - mOxygen;
     }
     if (config.scores > 0)
-        mScore += config.scores;
+        mScore = AddToProfileTotal(mScore, config.scores);
 }
 
 void CPairBoard::CheckWinLose()

@@ -7,6 +7,7 @@
 #include "game/particles/CParticleManager.h"
 #include "game/profiles/CUser.h"
 #include "game/profiles/CUserManager.h"
+#include "game/profiles/ProfileNumbers.h"
 #include "game/rules/CCellManager.h"
 
 #include "widgets/ButtonWidget.h"
@@ -184,12 +185,12 @@ void CSimpleBoard::CreditPlayer(CCell* cell, const CellConfig& config, const Vec
         AddFadingCopy(cell, centre);
     }
     if (config.scores > 0)
-        mScore += config.scores;
+        mScore = AddToProfileTotal(mScore, config.scores);
     // Without a profile there is nobody to pay.
     if (clickedTimed)
     {
         if (CUser* user = ActiveUser())
-            user->mMoney += 1;
+            user->mMoney = AddToProfileTotal(user->mMoney, 1);
     }
 }
 

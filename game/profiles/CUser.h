@@ -11,6 +11,9 @@
 namespace Dudi
 {
 
+// Both volumes of a new profile, and of one whose file gives no usable volume.
+constexpr double kProfileStartVolume = 0.8;
+
 // A level finished (or, against an opponent, lost) under this profile.
 struct CompletedLevel
 {
@@ -34,8 +37,8 @@ public:
     std::vector<CompletedLevel> mCompletedLevels;
     int mScores = 0;
     int mMoney = 0;
-    double mMusicVolume = 0.8;
-    double mSoundVolume = 0.8;
+    double mMusicVolume = kProfileStartVolume;
+    double mSoundVolume = kProfileStartVolume;
     // Ordered by key in code-unit order: "disable_tips", "tutorial",
     // "competition_open_help", and per cell kind its name followed by "_help_flag".
     std::map<std::wstring, int> mFlags;

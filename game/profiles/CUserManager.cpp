@@ -1,6 +1,7 @@
 #include "CUserManager.h"
 
 #include "ProfileLines.h"
+#include "ProfileNumbers.h"
 
 #include "app/DudiAppBase.h"
 #include "core/AppDataFolder.h"
@@ -18,6 +19,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace Dudi
 {
@@ -45,11 +47,19 @@ std::string ProfilesPath()
     return platform::ResolvePath(GetAppDataFolder() + "data.dat");
 }
 
+// A value line as the debug output quotes it: a damaged file may hold lines of any length.
+std::string Quoted(const std::wstring& value)
+{
+    constexpr size_t kShown = 40;
+    const std::string text = platform::Utf16ToUtf8(value.substr(0, kShown));
+    return "\"" + text + (value.size() > kShown ? "...\"" : "\"");
+}
+
 // Reads profile blocks and notes what it had to pass over.
 class ProfileReader
 {
 public:
-    explicit ProfileReader(WideTextFile& file) : mFile(file) {}
+    ProfileReader(WideTextFile& file, const std::string& path) : mFile(file), mPath(path) {}
 
     // Empty at the end of the file.
     std::wstring Line() { return ReadProfileLine(mFile); }
@@ -65,13 +75,13 @@ public:
             if (line == kName)
                 user.mName = Line();
             else if (line == kScores)
-                user.mScores = LeadingInt(Line());
+                user.mScores = Number(platform::Utf16ToUtf8(kScores), Line());
             else if (line == kMoney)
-                user.mMoney = LeadingInt(Line());
+                user.mMoney = Number(platform::Utf16ToUtf8(kMoney), Line());
             else if (line == kSoundVolume)
-                user.mSoundVolume = LeadingDouble(Line());
+                user.mSoundVolume = Volume(platform::Utf16ToUtf8(kSoundVolume), Line());
             else if (line == kMusicVolume)
-                user.mMusicVolume = LeadingDouble(Line());
+                user.mMusicVolume = Volume(platform::Utf16ToUtf8(kMusicVolume), Line());
             else if (line == kCompleteLevels)
             {
                 if (!ReadLevels(user))
@@ -83,7 +93,10 @@ public:
                     return false;
             }
             else if (line == kUserEnd)
+            {
+                ReportReplacedValues(user);
                 return true;
+            }
             else
                 Skipped();
         }
@@ -108,7 +121,11 @@ public:
     }
 
     // A new block starts; only one cut off after it began counts as lost.
-    void StartBlock() { mBlockStarted = false; }
+    void StartBlock()
+    {
+        mBlockStarted = false;
+        mReplacedValues.clear();
+    }
 
 private:
     bool ReadLevels(CUser& user)
@@ -134,14 +151,56 @@ private:
         {
             if (key == kFlagsEnd)
                 return true;
-            user.SetFlag(key, LeadingInt(Line()));
+            user.SetFlag(key, Number("flag " + Quoted(key), Line()));
         }
         return false;
     }
 
+    // The leading integer of the value, held within the limit of a profile's numbers.
+    int Number(const std::string& field, const std::wstring& value)
+    {
+        const int number = LeadingInt(value);
+        const int bounded = BoundProfileNumber(number);
+        if (bounded != number)
+            Replaced(field, value, "is beyond the limit", std::to_string(bounded));
+        return bounded;
+    }
+
+    // A volume is 0..1; a value that is no finite number gives the start volume.
+    double Volume(const std::string& field, const std::wstring& value)
+    {
+        const std::optional<double> volume = LeadingNumber(value);
+        if (!volume)
+        {
+            Replaced(field, value, "is no finite number", StrFormat("%g", kProfileStartVolume));
+            return kProfileStartVolume;
+        }
+        if (*volume >= 0 && *volume <= 1)
+            return *volume;
+        const double bounded = *volume < 0 ? 0.0 : 1.0;
+        Replaced(field, value, "is outside 0..1", StrFormat("%g", bounded));
+        return bounded;
+    }
+
+    void Replaced(const std::string& field, const std::wstring& value, const std::string& why,
+                  const std::string& used)
+    {
+        mReplacedValues.push_back(field + " " + Quoted(value) + " " + why + "; using " + used);
+    }
+
+    // Once the block is known to be kept, when the profile's name is known too.
+    void ReportReplacedValues(const CUser& user) const
+    {
+        for (const std::string& replaced : mReplacedValues)
+            platform::DebugOutput("Profiles file " + mPath + ": profile " + Quoted(user.mName) +
+                                  ": " + replaced + "\n");
+    }
+
     WideTextFile& mFile;
+    const std::string mPath;
     int mSkippedLines = 0;
     bool mBlockStarted = false;
+    std::vector<std::string> mReplacedValues;
 };
 
 void WriteLine(std::string& bytes, const std::wstring& text)
@@ -173,7 +232,7 @@ void CUserManager::Load()
         SetActiveUser(mActiveName, false);
         return;
     }
-    const std::string damage = Read(file);
+    const std::string damage = Read(file, path);
     if (!damage.empty())
         KeepDamagedFile(path, damage);
 }
@@ -219,9 +278,9 @@ bool CUserManager::MoveDamagedFileAside(const std::string& path)
     return true;
 }
 
-std::string CUserManager::Read(WideTextFile& file)
+std::string CUserManager::Read(WideTextFile& file, const std::string& path)
 {
-    ProfileReader reader(file);
+    ProfileReader reader(file, path);
     bool sawUsersInfo = false;
     for (std::wstring line = reader.Line(); !line.empty(); line = reader.Line())
     {
@@ -245,7 +304,7 @@ std::string CUserManager::Read(WideTextFile& file)
     }
     const std::string damage = reader.Damage(sawUsersInfo, file.HadOddByte());
     if (!damage.empty())
-        platform::DebugOutput("data.dat is damaged: " + damage + "; " +
+        platform::DebugOutput("Profiles file " + path + " is damaged: " + damage + "; " +
                               std::to_string(mUsers.size()) + " profiles were read\n");
     return damage;
 }

@@ -38,8 +38,10 @@ public:
 
     // The profiles of the file's text, appended to those held; "active user" sets the
     // active name. Load reads the file through it. What was damaged, empty when the
-    // text read cleanly.
-    std::string Read(WideTextFile& file);
+    // text read cleanly. Numbers are held within their range: a volume that is no number
+    // reads as the start volume. The debug output names the file by path and each value
+    // that could not be taken as it stands.
+    std::string Read(WideTextFile& file, const std::string& path);
     // The file's bytes for the profiles held.
     std::string Write() const;
 

@@ -4,9 +4,11 @@
 #include "platform/window/WinCodes.h"
 #include "support/InstalledClock.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -416,6 +418,32 @@ TEST_F(RegistrySettingsTest, VolumesAreBroughtIntoTheirRange)
     app.LoadRegistrySettings();
     EXPECT_DOUBLE_EQ(app.mMusicVolume, 1.0);
     EXPECT_DOUBLE_EQ(app.mSfxVolume, 0.0);
+}
+
+// Whatever volume reached the application, the file gets a percent from 0 to 100, never
+// a number that every later start reads as silence; a volume that is no number leaves
+// the last good one.
+TEST_F(RegistrySettingsTest, VolumesAreSavedWithinTheirRange)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::pair<double, int> cases[] = {{1e308, 100},   {-5, 0},   {infinity, 100},
+                                            {-infinity, 0}, {0.5, 50}, {std::nan(""), 40}};
+    for (const auto& [volume, percent] : cases)
+    {
+        DudiAppBase app;
+        app.mRegistryKey = kKey;
+        ASSERT_TRUE(app.RegWriteInt("MusicVolume", 40));
+        ASSERT_TRUE(app.RegWriteInt("SfxVolume", 40));
+        app.mMusicVolume = volume;
+        app.mSfxVolume = volume;
+        app.SaveRegistrySettings();
+        int music = -1;
+        int effects = -1;
+        ASSERT_TRUE(app.RegReadInt("MusicVolume", music));
+        ASSERT_TRUE(app.RegReadInt("SfxVolume", effects));
+        EXPECT_EQ(music, percent) << volume;
+        EXPECT_EQ(effects, percent) << volume;
+    }
 }
 
 TEST_F(RegistrySettingsTest, TheDemoJumpTimeKeepsItsTerminatingZero)

@@ -16,8 +16,11 @@ namespace platform
 
 namespace
 {
-const char kTemporarySuffix[] = ".XXXXXX";
-constexpr size_t kTemporaryLetters = sizeof(kTemporarySuffix) - 2;
+// No one would give a file of their own this name, so a leftover can be removed without
+// asking whose it is.
+const char kTemporaryMarker[] = ".dudi-tmp-";
+const char kTemporaryLetters[] = "XXXXXX";
+constexpr size_t kTemporaryLetterCount = sizeof(kTemporaryLetters) - 1;
 constexpr time_t kLeftoverAge = 60;
 
 bool WriteAll(int fd, const std::string& bytes)
@@ -44,7 +47,7 @@ bool ReplaceFile(const std::string& path, const std::string& bytes)
     const std::string folder = path.substr(0, slash + 1);
     if (!folder.empty() && !MakeFolders(folder))
         return false;
-    std::string temporary = path + kTemporarySuffix;
+    std::string temporary = path + kTemporaryMarker + kTemporaryLetters;
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -75,7 +78,7 @@ void RemoveLeftoverTemporaries(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     const std::string folder = path.substr(0, slash + 1);
-    const std::string prefix = path.substr(slash + 1) + '.';
+    const std::string prefix = path.substr(slash + 1) + kTemporaryMarker;
     DIR* entries = opendir(folder.empty() ? "." : folder.c_str());
     if (!entries)
         return;
@@ -83,7 +86,7 @@ void RemoveLeftoverTemporaries(const std::string& path)
     while (const dirent* entry = readdir(entries))
     {
         const std::string name = entry->d_name;
-        if (name.size() != prefix.size() + kTemporaryLetters ||
+        if (name.size() != prefix.size() + kTemporaryLetterCount ||
             name.compare(0, prefix.size(), prefix) != 0)
             continue;
         bool letters = true;

@@ -70,4 +70,18 @@ TEST(TextPieces, LeadingDouble)
         EXPECT_DOUBLE_EQ(LeadingDouble(text), value) << '"' << text << '"';
 }
 
+// A reader that needs to tell "0" from no number at all, or from one too large to hold.
+TEST(TextPieces, LeadingNumber)
+{
+    for (const wchar_t* text : {L"", L"x1", L".", L"-", L"nan", L"inf", L"-infinity", L"1e999"})
+        EXPECT_FALSE(LeadingNumber(text).has_value()) << '"' << text << '"';
+    const std::pair<const wchar_t*, double> cases[] = {
+        {L"0", 0.0}, {L"-0.25x", -0.25}, {L"1e308", 1e308}, {L"2e", 2.0}};
+    for (const auto& [text, value] : cases)
+    {
+        ASSERT_TRUE(LeadingNumber(text).has_value()) << '"' << text << '"';
+        EXPECT_DOUBLE_EQ(*LeadingNumber(text), value) << '"' << text << '"';
+    }
+}
+
 } // namespace

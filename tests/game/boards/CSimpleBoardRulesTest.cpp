@@ -2,12 +2,16 @@
 
 #include "game/particles/CParticleManager.h"
 #include "game/profiles/CUserManager.h"
+#include "game/profiles/ProfileNumbers.h"
 #include "game/rules/CCellManager.h"
+#include "game/text/TestText.h"
 
+#include "core/AppDataFolder.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "widgets/ButtonWidget.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace board_testing
@@ -265,6 +269,48 @@ TEST_F(MatchBoardRules, AWinWithoutAProfileRecordsNothing)
     PlayUntilDecided(60000);
     ASSERT_EQ(mBoard->GetState(), MatchBoardState::Won);
     EXPECT_EQ(mContext.users.GetUserCount(), 0);
+}
+
+// A profile whose file holds totals far beyond any play is paid for a coin and wins a
+// level: the totals, and the score the HUD shows, stay at the limit of a profile's
+// numbers instead of passing the range of an int.
+TEST_F(MatchBoardRules, AProfileAtTheLimitIsPaidAndWinsWithoutPassingIt)
+{
+    mContext.users.DeleteUser(L"tester");
+    std::ofstream(Dudi::GetAppDataFolder() + "data.dat", std::ios::binary)
+        << game_test::Utf16Le(u"active user\ntester\nusers info\nname\ntester\n"
+                              u"scores\n99999999999999\nmoney\n99999999999999\nuser end\n");
+    mContext.users.Load();
+    Dudi::CUser* user = mContext.users.GetActiveUser();
+    ASSERT_NE(user, nullptr);
+    ASSERT_EQ(user->mScores, Dudi::kProfileNumberLimit);
+    ASSERT_EQ(user->mMoney, Dudi::kProfileNumberLimit);
+
+    OpenBoard& board = Open("data/configs/level_1.xml");
+    SlideIn();
+    Settle();
+    Dudi::CCellManager* cells = board.GetCellManager();
+    cells->SpawnCoins(cells->GetCell(4, 4)->GetConfig().name, 1);
+    Dudi::CCell* coin = nullptr;
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            if (cells->GetCell(col, row)->GetConfig().timed)
+                coin = cells->GetCell(col, row);
+    ASSERT_NE(coin, nullptr);
+    Click(*coin);
+    board.Update();
+    ASSERT_EQ(board.mPlayerCredited["coin"], 1);
+    EXPECT_EQ(user->mMoney, Dudi::kProfileNumberLimit);
+
+    for (int update = 0; update < 60000 && board.GetState() == MatchBoardState::Playing; ++update)
+    {
+        Step();
+        ASSERT_EQ(board.GetHudScore(), Dudi::kProfileNumberLimit) << "update " << update;
+    }
+    ASSERT_EQ(board.GetState(), MatchBoardState::Won);
+    EXPECT_GT(board.GetScore(), 0);
+    EXPECT_EQ(user->mScores, Dudi::kProfileNumberLimit);
+    EXPECT_EQ(board.GetHudScore(), Dudi::kProfileNumberLimit);
 }
 
 // While a swap runs, the grid still takes clicks, but a second swap would be resolved

@@ -48,7 +48,7 @@ void ReadText(CUserManager& manager, const std::string& bytes)
 {
     WideTextFile file;
     file.SetBytes(bytes, WideTextFile::Form::Utf16);
-    manager.Read(file);
+    manager.Read(file, "data.dat");
 }
 
 // A private app-data folder, an application whose volumes the manager reads and sets,
@@ -183,10 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
                    u"name\n\n\nA\nName\nX\nscores \n9\nuser end\n"
                    u"name\nB\nuser end\n",
                    "B", "A:0:0:0.800000:0.800000:[]{}\nB:0:0:0.800000:0.800000:[]{}\n"},
+        // A volume below 0 is silence.
         ReaderCase{"AnyOrderAndLeadingNumbers",
                    u"users info\nmusic_volume\n0.5 loud\nmoney\n12abc\nscores\nabc\n"
                    u"sound_volume\n-0.25\nname\nZ\nuser end\n",
-                   "Z", "Z:0:12:-0.250000:0.500000:[]{}\n"},
+                   "Z", "Z:0:12:0.000000:0.500000:[]{}\n"},
         // An active name that names no profile gives way to the first profile.
         ReaderCase{"UnknownActiveName", u"active user\nNobody\nusers info\nname\nA\nuser end\n",
                    "A", "A:0:0:0.800000:0.800000:[]{}\n"},
@@ -232,6 +233,99 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(100000, 'w'),
                    std::string(100000, 'w') + ":0:0:0.800000:0.800000:[]{}\n"}),
     [](const testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
+
+struct NumberCase
+{
+    const char* name;
+    // The lines of the profile "Z" after its name.
+    std::u16string lines;
+    // The profile as read, and the debug output's words about the value; empty when the
+    // value is taken as it stands.
+    std::string profile;
+    std::string logged;
+};
+
+class NumberTest : public Profiles, public testing::WithParamInterface<NumberCase>
+{
+};
+
+// A hand-edited or damaged file may hold any number. Volumes are 0..1 and one that is no
+// finite number plays at the start volume; no other number is so large that a sum the
+// game makes with it could pass the range of an int. The file is not taken for damaged,
+// and what is saved reads back the same, without a word.
+TEST_P(NumberTest, NumbersAreHeldWithinTheirRange)
+{
+    WriteFile(Utf16Le(u"active user\nZ\nusers info\nname\nZ\n" + GetParam().lines + u"user end\n"));
+    CUserManager manager(&mApp);
+    manager.Load();
+    EXPECT_EQ(Describe(manager), GetParam().profile);
+    if (GetParam().logged.empty())
+        EXPECT_EQ(mLog, "");
+    else
+        EXPECT_EQ(mLog, "Profiles file " + mFolder.Path() +
+                            "appdata/data.dat: profile \"Z\": " + GetParam().logged + "\n");
+    EXPECT_EQ(mBoxes.History().size(), 0u);
+    EXPECT_EQ(Files(), std::set<std::string>{"data.dat"});
+
+    ASSERT_TRUE(manager.Save());
+    mLog.clear();
+    CUserManager again(&mApp);
+    again.Load();
+    EXPECT_EQ(Describe(again), GetParam().profile);
+    EXPECT_EQ(mLog, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, NumberTest,
+    testing::Values(
+        NumberCase{"VolumeAboveOne", u"sound_volume\n1e308\n", "Z:0:0:1.000000:0.800000:[]{}\n",
+                   "sound_volume \"1e308\" is outside 0..1; using 1"},
+        NumberCase{"VolumeBelowZero", u"music_volume\n-5\n", "Z:0:0:0.800000:0.000000:[]{}\n",
+                   "music_volume \"-5\" is outside 0..1; using 0"},
+        NumberCase{"VolumeNotANumber", u"sound_volume\nnan\n", "Z:0:0:0.800000:0.800000:[]{}\n",
+                   "sound_volume \"nan\" is no finite number; using 0.8"},
+        NumberCase{"VolumeInfinite", u"music_volume\n-inf\n", "Z:0:0:0.800000:0.800000:[]{}\n",
+                   "music_volume \"-inf\" is no finite number; using 0.8"},
+        NumberCase{"VolumeBeyondADouble", u"sound_volume\n1e999\n",
+                   "Z:0:0:0.800000:0.800000:[]{}\n",
+                   "sound_volume \"1e999\" is no finite number; using 0.8"},
+        NumberCase{"VolumeOfWords", u"music_volume\nloud\n", "Z:0:0:0.800000:0.800000:[]{}\n",
+                   "music_volume \"loud\" is no finite number; using 0.8"},
+        // The debug output quotes the start of a long line.
+        NumberCase{"VolumeOfALongLine", u"music_volume\n" + std::u16string(400, u'9') + u"\n",
+                   "Z:0:0:0.800000:0.800000:[]{}\n",
+                   "music_volume \"" + std::string(40, '9') +
+                       "...\" is no finite number; using 0.8"},
+        NumberCase{"ScoresBeyondTheLimit", u"scores\n99999999999999\n",
+                   "Z:999999999:0:0.800000:0.800000:[]{}\n",
+                   "scores \"99999999999999\" is beyond the limit; using 999999999"},
+        NumberCase{"MoneyBelowTheLimit", u"money\n-2147483648\n",
+                   "Z:0:-999999999:0.800000:0.800000:[]{}\n",
+                   "money \"-2147483648\" is beyond the limit; using -999999999"},
+        NumberCase{"FlagBeyondTheLimit", u"flags\ntutorial\n5000000000\nflags end\n",
+                   "Z:0:0:0.800000:0.800000:[]{tutorial=999999999,}\n",
+                   "flag \"tutorial\" \"5000000000\" is beyond the limit; using 999999999"},
+        NumberCase{"AtTheLimits",
+                   u"scores\n999999999\nmoney\n-999999999\nsound_volume\n1\nmusic_volume\n0\n"
+                   u"flags\nx\n-999999999\nflags end\n",
+                   "Z:999999999:-999999999:1.000000:0.000000:[]{x=-999999999,}\n", ""}),
+    [](const testing::TestParamInfo<NumberCase>& info) { return info.param.name; });
+
+// Only a profile that is kept is reported, under its name; values of a profile cut off
+// by the end of the file were never used.
+TEST_F(Profiles, ReplacedValuesAreReportedForTheProfilesKept)
+{
+    WriteFile(Utf16Le(u"users info\nscores\n-9999999999\nname\nA\nuser end\n"
+                      u"name\nB\nsound_volume\nnan\n"));
+    CUserManager manager(&mApp);
+    manager.Load();
+    ASSERT_EQ(manager.GetUserCount(), 1);
+    EXPECT_NE(mLog.find(": profile \"A\": scores \"-9999999999\" is beyond the limit; using "
+                        "-999999999\n"),
+              std::string::npos)
+        << mLog;
+    EXPECT_EQ(mLog.find("sound_volume"), std::string::npos) << mLog;
+}
 
 TEST_F(Profiles, LongNamesRoundTrip)
 {
@@ -412,16 +506,20 @@ TEST_F(Profiles, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver)
     EXPECT_EQ(again.GetActiveUserName(), L"New");
 }
 
+// A player's own copy beside the file stays, however old and whatever its name.
 TEST_F(Profiles, LeftoverTemporariesOfSavesCutShortAreRemovedAtTheStart)
 {
     WriteFile(Utf16Le(kTwoProfiles));
-    const std::string stale = mFolder.Write("appdata/data.dat.Ab12Cd", "half");
-    const std::string young = mFolder.Write("appdata/data.dat.Xy34Zw", "half");
-    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() -
-                                                std::chrono::minutes(2));
+    const std::string stale = mFolder.Write("appdata/data.dat.dudi-tmp-Ab12Cd", "half");
+    mFolder.Write("appdata/data.dat.dudi-tmp-Xy34Zw", "half");
+    const std::string backup = mFolder.Write("appdata/data.dat.backup", Utf16Le(kTwoProfiles));
+    for (const std::string& old : {stale, backup})
+        std::filesystem::last_write_time(old, std::filesystem::file_time_type::clock::now() -
+                                                  std::chrono::minutes(2));
     CUserManager manager(&mApp);
     manager.Load();
-    EXPECT_EQ(Files(), (std::set<std::string>{"data.dat", "data.dat.Xy34Zw"}));
+    EXPECT_EQ(Files(),
+              (std::set<std::string>{"data.dat", "data.dat.backup", "data.dat.dudi-tmp-Xy34Zw"}));
     EXPECT_EQ(mBoxes.History().size(), 0u);
 }
 

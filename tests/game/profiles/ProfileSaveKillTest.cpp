@@ -26,7 +26,7 @@ void ReadProfiles(CUserManager& manager, const std::string& bytes)
 {
     WideTextFile file;
     file.SetBytes(bytes, WideTextFile::Form::Utf16);
-    manager.Read(file);
+    manager.Read(file, "data.dat");
 }
 
 TEST(ProfileSaveKill, TheFileIsAlwaysTheOldOrTheNewProfiles)
@@ -77,20 +77,25 @@ TEST(ProfileSaveKill, TheFileIsAlwaysTheOldOrTheNewProfiles)
 
         const std::string bytes = folder.Read("appdata/data.dat");
         ASSERT_TRUE(bytes == two || bytes == three) << "kill " << kill << ": " << bytes.size();
-        SetAppDataFolder(appData);
-        CUserManager manager(nullptr);
-        manager.Load();
-        SetAppDataFolder("");
-        EXPECT_EQ(manager.GetUserCount(), bytes == two ? 2 : 3);
-
+        // What the kill left behind is gone at the next start, once it has lain there
+        // long enough that no save can still be writing it.
         for (const auto& entry : std::filesystem::directory_iterator(appData))
         {
             if (entry.path().filename() != "data.dat")
             {
                 ++cutShort;
-                std::filesystem::remove(entry.path());
+                std::filesystem::last_write_time(entry.path(),
+                                                 std::filesystem::file_time_type::clock::now() -
+                                                     std::chrono::minutes(2));
             }
         }
+        SetAppDataFolder(appData);
+        CUserManager manager(nullptr);
+        manager.Load();
+        SetAppDataFolder("");
+        EXPECT_EQ(manager.GetUserCount(), bytes == two ? 2 : 3);
+        for (const auto& entry : std::filesystem::directory_iterator(appData))
+            EXPECT_EQ(entry.path().filename(), "data.dat") << "kill " << kill;
     }
     // A kill that found a save half-done left its temporary file behind.
     std::printf("%d of %d kills cut a save short\n", cutShort, kKills);

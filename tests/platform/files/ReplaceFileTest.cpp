@@ -27,31 +27,42 @@ std::set<std::string> Names(const std::string& folder)
     return names;
 }
 
-// Saves killed half-way leave "name.XXXXXX" beside the file; only those are removed,
-// and only when no save could still be writing them.
+// Saves killed half-way leave "name.dudi-tmp-XXXXXX" beside the file; only those are
+// removed, and only when no save could still be writing them. Files a player keeps
+// beside it, whatever their names, stay, and so do the leftovers of older versions,
+// whose names a player could have chosen too.
 TEST(ReplaceFile, LeftoverTemporariesOfTheFileAloneAreRemoved)
 {
     testing_support::TempFolder folder;
     const std::string path = folder.Write("data.dat", "kept");
-    const char* kept[] = {"data.dat.young1",           "data.dat.ABCDE",  "data.dat.ABCDEFG",
-                          "data.dat.damaged-20261215", "data.dat.AB-DEF", "other.cfg.aB3dE9",
-                          "xdata.dat.aB3dE9",          "data.dat"};
+    const char* kept[] = {"data.dat.dudi-tmp-young1",
+                          "data.dat.dudi-tmp-ABCDE",
+                          "data.dat.dudi-tmp-ABCDEFG",
+                          "data.dat.dudi-tmp-AB-DEF",
+                          "data.dat.damaged-20261215",
+                          "data.dat.backup",
+                          "data.dat.aB3dE9",
+                          "data.dat.dudi-tmp.aB3dE9",
+                          "other.cfg.dudi-tmp-aB3dE9",
+                          "xdata.dat.dudi-tmp-aB3dE9",
+                          "data.dat"};
     for (const char* name : kept)
     {
         if (std::string(name) != "data.dat")
             folder.Write(name, "x");
-        if (std::string(name) != "data.dat.young1")
+        if (std::string(name) != "data.dat.dudi-tmp-young1")
             Age(folder.Path() + name, 3600);
     }
-    for (const char* name : {"data.dat.aB3dE9", "data.dat.000000", "data.dat.ZZZZZZ"})
+    for (const char* name :
+         {"data.dat.dudi-tmp-aB3dE9", "data.dat.dudi-tmp-000000", "data.dat.dudi-tmp-ZZZZZZ"})
         Age(folder.Write(name, "half a save"), 120);
-    fs::create_directory(folder.Path() + "data.dat.folder");
-    Age(folder.Path() + "data.dat.folder", 3600);
+    fs::create_directory(folder.Path() + "data.dat.dudi-tmp-folder");
+    Age(folder.Path() + "data.dat.dudi-tmp-folder", 3600);
 
     platform::RemoveLeftoverTemporaries(path);
 
     std::set<std::string> expected(std::begin(kept), std::end(kept));
-    expected.insert("data.dat.folder");
+    expected.insert("data.dat.dudi-tmp-folder");
     EXPECT_EQ(Names(folder.Path()), expected);
     EXPECT_EQ(folder.Read("data.dat"), "kept");
 

@@ -304,20 +304,24 @@ TEST_F(SettingsStoreTest, AnUnreadableFileGivesTheDefaults)
     EXPECT_EQ(read.bytes, "x");
 }
 
+// A player's own copy beside the file stays, however old and whatever its name.
 TEST_F(SettingsStoreTest, LeftoverTemporariesOfSavesCutShortAreRemovedAtTheFirstRead)
 {
     const std::string path = SettingsStore(kKey).FilePath();
     Spit(path, "Kept=sz:yes\n");
-    Spit(path + ".q1W2e3", "half a save");
-    Spit(path + ".r4T5y6", "a save under way");
-    std::filesystem::last_write_time(
-        path + ".q1W2e3", std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+    Spit(path + ".dudi-tmp-q1W2e3", "half a save");
+    Spit(path + ".dudi-tmp-r4T5y6", "a save under way");
+    Spit(path + ".backup", "Kept=sz:mine\n");
+    for (const char* old : {".dudi-tmp-q1W2e3", ".backup"})
+        std::filesystem::last_write_time(path + old, std::filesystem::file_time_type::clock::now() -
+                                                         std::chrono::minutes(5));
     SettingsStore store(kKey);
-    EXPECT_TRUE(std::filesystem::exists(path + ".q1W2e3"));
+    EXPECT_TRUE(std::filesystem::exists(path + ".dudi-tmp-q1W2e3"));
     SettingsValue read;
     ASSERT_TRUE(store.Read("", "Kept", read));
-    EXPECT_FALSE(std::filesystem::exists(path + ".q1W2e3"));
-    EXPECT_TRUE(std::filesystem::exists(path + ".r4T5y6"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".dudi-tmp-q1W2e3"));
+    EXPECT_TRUE(std::filesystem::exists(path + ".dudi-tmp-r4T5y6"));
+    EXPECT_EQ(Slurp(path + ".backup"), "Kept=sz:mine\n");
 }
 
 TEST_F(SettingsStoreTest, ASaveCutShortByACrashLeavesTheOldFileWhole)
