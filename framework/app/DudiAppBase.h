@@ -137,7 +137,8 @@ public:
     virtual void OnNotifyMessage(uintptr_t wParam, intptr_t lParam);
     // Whether the minimised main window may open again: not while it is disabled.
     virtual bool CanRestoreFromIcon();
-    // The single-instance lock was taken: hand over to the running copy and end.
+    // The single-instance lock was taken: hand over to the running copy and end, with
+    // exit code 0 once it has been told, 1 when it cannot be reached.
     virtual void OnSecondInstance();
     // True keeps the working folder as it is.
     virtual bool HandleChangeDir(const std::string& /*folder*/) { return false; }
