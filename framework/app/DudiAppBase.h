@@ -144,6 +144,9 @@ public:
     virtual bool HandleChangeDir(const std::string& /*folder*/) { return false; }
     // Asked before a close request quits.
     virtual bool CanCloseNow() { return true; }
+    // A question kept for a game to answer in its own way: the framework never asks it,
+    // and its own answer is no.
+    virtual bool ReservedQuery(int /*first*/, int /*second*/) { return false; }
     // The arguments of a process command line: everything after the first blank that
     // follows the program name (which may be quoted); empty when there are none.
     static std::string CommandLineArguments(const std::string& commandLine);

@@ -372,6 +372,13 @@ TEST(ApplicationObject, ConstructionSetsTheDefaultsAndThePointer)
     EXPECT_EQ(Dudi::gDudiAppBase, nullptr);
 }
 
+TEST(ApplicationObject, TheReservedQueryAnswersNo)
+{
+    DudiAppBase app;
+    EXPECT_FALSE(app.ReservedQuery(0, 0));
+    EXPECT_FALSE(app.ReservedQuery(7, -1));
+}
+
 TEST(ApplicationObject, ButtonDownCallsButtonPress)
 {
     class Listener : public DudiAppBase
