@@ -137,12 +137,16 @@ public:
     virtual void OnNotifyMessage(uintptr_t wParam, intptr_t lParam);
     // Whether the minimised main window may open again: not while it is disabled.
     virtual bool CanRestoreFromIcon();
-    // The single-instance lock was taken: hand over to the running copy and end.
+    // The single-instance lock was taken: hand over to the running copy and end, with
+    // exit code 0 once it has been told, 1 when it cannot be reached.
     virtual void OnSecondInstance();
     // True keeps the working folder as it is.
     virtual bool HandleChangeDir(const std::string& /*folder*/) { return false; }
     // Asked before a close request quits.
     virtual bool CanCloseNow() { return true; }
+    // A question kept for a game to answer in its own way: the framework never asks it,
+    // and its own answer is no.
+    virtual bool ReservedQuery(int /*first*/, int /*second*/) { return false; }
     // The arguments of a process command line: everything after the first blank that
     // follows the program name (which may be quoted); empty when there are none.
     static std::string CommandLineArguments(const std::string& commandLine);

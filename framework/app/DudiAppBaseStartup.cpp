@@ -38,6 +38,8 @@ namespace
 {
 // A start-up that cannot go on ends the process with this code.
 constexpr int kStartupFailed = 1;
+// A second copy that brought the running one to the front has done what it was started for.
+constexpr int kHandedOver = 0;
 constexpr int kDefaultRecordedDemos = 5;
 
 // Relative unless it names a drive ("C:...") or a root ("/...", "\\...").
@@ -291,9 +293,9 @@ void DudiAppBase::OnSecondInstance()
 {
     if (!mSingleInstance)
         return;
-    if (mNotifyMessage != 0)
-        mInstanceMutex->Notify(0, 0);
-    QuitProcess(kStartupFailed);
+    // A copy that cannot reach the running one started nothing that the user sees.
+    const bool handedOver = mNotifyMessage != 0 && mInstanceMutex->Notify(0, 0);
+    QuitProcess(handedOver ? kHandedOver : kStartupFailed);
 }
 
 void DudiAppBase::OnNotifyMessage(uintptr_t wParam, intptr_t /*lParam*/)

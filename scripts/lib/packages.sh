@@ -7,7 +7,7 @@ DUDI_PACKAGES=(
     libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
     libmpg123-0 libopenjp2-7
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool libx11-dev libxss-dev openbox
+    xvfb xauth xdotool libx11-dev libxcb1-dev libxss-dev openbox
     libcairo2-dev libvorbis-dev
     libgnutls28-dev
 )

@@ -7,6 +7,7 @@
 #include "graphics/DDInterface.h"
 #include "platform/files/Folders.h"
 #include "platform/system/Clock.h"
+#include "platform/system/SingleInstance.h"
 #include "sound/MusicInterface.h"
 #include "sound/SoundManager.h"
 #include "support/ChildProcess.h"
@@ -283,7 +284,8 @@ TEST_F(StartupTest, ASecondCopyHandsOverToTheRunningOneAndEnds)
     const std::string output = folder.Path() + "second.txt";
     testing_support::ChildProcess second({SECOND_INSTANCE_HELPER, "StartupTest"}, output);
     ASSERT_TRUE(second.Started());
-    EXPECT_EQ(second.Wait(20000), 1);
+    // Handing over is what the second copy was started for: no failure.
+    EXPECT_EQ(second.Wait(20000), 0);
     EXPECT_EQ(folder.Read("second.txt").find("first"), std::string::npos);
     EXPECT_EQ(app.raises, 0);
     app.StepOnce(); // the input pass hands the notification on
@@ -293,6 +295,19 @@ TEST_F(StartupTest, ASecondCopyHandsOverToTheRunningOneAndEnds)
     testing_support::ChildProcess other({SECOND_INSTANCE_HELPER, "StartupTest", "-screensaver"},
                                         output);
     EXPECT_EQ(other.Wait(20000), 3);
+}
+
+TEST_F(StartupTest, ASecondCopyThatCannotReachTheRunningOneFails)
+{
+    // A running copy that holds the lock but hears nobody: its socket is gone.
+    platform::SingleInstance running("DeafMutex", "NotifyDeaf");
+    ASSERT_TRUE(running.Acquire());
+    ASSERT_TRUE(std::filesystem::remove(running.ChannelPath()));
+    const std::string output = folder.Path() + "second.txt";
+    testing_support::ChildProcess second({SECOND_INSTANCE_HELPER, "Deaf"}, output);
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ(second.Wait(20000), 1);
+    EXPECT_EQ(folder.Read("second.txt").find("first"), std::string::npos);
 }
 
 TEST_F(StartupTest, WithNoCopyRunningTheProgramStarts)
@@ -355,6 +370,13 @@ TEST(ApplicationObject, ConstructionSetsTheDefaultsAndThePointer)
         EXPECT_TRUE(app.mWidgetManager->mAppHasFocus);
     }
     EXPECT_EQ(Dudi::gDudiAppBase, nullptr);
+}
+
+TEST(ApplicationObject, TheReservedQueryAnswersNo)
+{
+    DudiAppBase app;
+    EXPECT_FALSE(app.ReservedQuery(0, 0));
+    EXPECT_FALSE(app.ReservedQuery(7, -1));
 }
 
 TEST(ApplicationObject, ButtonDownCallsButtonPress)

@@ -2,7 +2,8 @@
 // its window over the whole 1024 x 768 screen (too small for a framed window of the
 // logical screen) under the game's title, loads the menus behind its loading screen,
 // reaches its main menu (a screenshot of which is kept beside the test), and ends in
-// order with its settings saved when Alt+F4 asks it to close there.
+// order with its settings saved when Alt+F4 asks it to close there, or when the session
+// ends while a message box waits for the player.
 #include "E2eSupport.h"
 #include "GameProgram.h"
 #include "XScreen.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
@@ -94,6 +96,33 @@ TEST(GameWindow, ReachesTheMainMenuAndEndsInOrderOnAltF4)
         Slurp(platform::SettingsRoot("Quillbrook", "Coralia") + "settings.cfg");
     EXPECT_NE(settings.find("InProgress=dword:0"), std::string::npos) << settings;
     EXPECT_NE(settings.find("ScreenMode=dword:1"), std::string::npos) << settings;
+}
+
+// A damaged profiles file: the start says so in a box, which waits for the player. The
+// session's end closes the box, and the game ends in order all the same.
+TEST(GameWindow, TheSessionsEndClosesAnOpenBoxAndEndsInOrder)
+{
+    XScreen screen;
+    ASSERT_TRUE(screen.IsOpen()) << "no X server: run under xvfb-run";
+    const std::string data = platform::AppDataRoot("Quillbrook", "Azure_shoal_bazaar");
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "data.dat", std::ios::binary) << "no profiles at all";
+    const std::string settingsFile =
+        platform::SettingsRoot("Quillbrook", "Coralia") + "settings.cfg";
+    std::filesystem::remove(settingsFile);
+
+    testing_support::TempFolder folder;
+    const std::string output = folder.Path() + "output.txt";
+    ChildProcess game({GAME_PROGRAM}, output, e2e::kGameEnvironment);
+    ASSERT_TRUE(game.Started());
+    const char* caption = "Player Profiles";
+    ASSERT_TRUE(e2e::WithinAMinute([&] { return screen.ShownWindows(caption).size() == 1; }))
+        << Slurp(output);
+    game.Terminate();
+    EXPECT_EQ(game.Wait(60000), 0) << Slurp(output);
+    EXPECT_TRUE(Within10Seconds([&] { return screen.ShownWindows(caption).empty(); }));
+    const std::string settings = Slurp(settingsFile);
+    EXPECT_NE(settings.find("InProgress=dword:0"), std::string::npos) << settings;
 }
 
 } // namespace

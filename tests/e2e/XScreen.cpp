@@ -20,19 +20,31 @@ std::vector<Window> Children(Display* display, Window window)
     return found;
 }
 
+// Whether the window's WM_NAME is the title, in whichever encoding it was set: SDL's
+// message boxes set it as UTF-8, which XFetchName does not read.
+bool HasTitle(Display* display, Window window, const std::string& title)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* name = nullptr;
+    if (XGetWindowProperty(display, window, XA_WM_NAME, 0, 1024, False, AnyPropertyType, &type,
+                           &format, &count, &after, &name) != Success ||
+        !name)
+        return false;
+    const bool matches = format == 8 && title == std::string(reinterpret_cast<char*>(name), count);
+    XFree(name);
+    return matches;
+}
+
 // Whether the window or one of the windows inside it has the title; the one found.
 bool FindTitled(Display* display, Window window, const std::string& title, Window& found)
 {
-    char* name = nullptr;
-    if (XFetchName(display, window, &name))
+    if (HasTitle(display, window, title))
     {
-        const bool matches = title == name;
-        XFree(name);
-        if (matches)
-        {
-            found = window;
-            return true;
-        }
+        found = window;
+        return true;
     }
     for (const Window child : Children(display, window))
     {
@@ -82,16 +94,13 @@ std::vector<platform::Rect> XScreen::ShownWindows(const std::string& title) cons
     for (const Window window : Children(mDisplay, root))
     {
         XWindowAttributes attributes;
-        char* name = nullptr;
         if (!XGetWindowAttributes(mDisplay, window, &attributes) ||
-            attributes.map_state != IsViewable || !XFetchName(mDisplay, window, &name))
+            attributes.map_state != IsViewable || !HasTitle(mDisplay, window, title))
             continue;
-        const bool matches = title == name;
-        XFree(name);
         int x = 0;
         int y = 0;
         Window child = 0;
-        if (matches && XTranslateCoordinates(mDisplay, window, root, 0, 0, &x, &y, &child))
+        if (XTranslateCoordinates(mDisplay, window, root, 0, 0, &x, &y, &child))
             found.push_back(platform::Rect{x, y, attributes.width, attributes.height});
     }
     return found;

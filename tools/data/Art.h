@@ -71,11 +71,16 @@ enum class ButtonState
     Clicked,
     Disabled,
 };
-Rgb ButtonColour(Rgb base, ButtonState state);
+// How much lighter than its body a button is under the mouse.
+constexpr double kOverLight = 0.12;
+// The same for a button with a label: the game writes a hovered label in deep blue
+// (0, 50, 255), which reads at 4.5:1 only on a pale body.
+constexpr double kLabelledOverLight = 0.6;
+Rgb ButtonColour(Rgb base, ButtonState state, double overLight = kOverLight);
 void PaintPanel(cairo_t* cr, double x, double y, double w, double h, double radius = 14,
                 double opacity = 0.9);
 void PaintButton(cairo_t* cr, double x, double y, double w, double h, ButtonState state,
-                 Rgb base = Palette::kButtonTop);
+                 Rgb base = Palette::kButtonTop, double overLight = kOverLight);
 // Dialog background with an awning across its top; its panel at the opacity.
 void PaintDialog(cairo_t* cr, int width, int height, bool awning, double opacity = 0.9);
 // A solid dialog: a parchment sheet under the awning, on which dark text reads.

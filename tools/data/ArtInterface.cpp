@@ -9,12 +9,12 @@
 namespace datagen
 {
 
-Rgb ButtonColour(Rgb base, ButtonState state)
+Rgb ButtonColour(Rgb base, ButtonState state, double overLight)
 {
     switch (state)
     {
     case ButtonState::Over:
-        return Shade(base, 0.12);
+        return Shade(base, overLight);
     case ButtonState::Clicked:
         return Shade(base, -0.12);
     case ButtonState::Disabled:
@@ -64,11 +64,13 @@ void PaintPanel(cairo_t* cr, double x, double y, double w, double h, double radi
     Rim(cr, shape, Palette::kPanelBorder, 2);
 }
 
-void PaintButton(cairo_t* cr, double x, double y, double w, double h, ButtonState state, Rgb base)
+void PaintButton(cairo_t* cr, double x, double y, double w, double h, ButtonState state, Rgb base,
+                 double overLight)
 {
-    const Rgb top = ButtonColour(base, state);
+    const Rgb top = ButtonColour(base, state, overLight);
     const Rgb bottom = ButtonColour(
-        base == Palette::kButtonTop ? Palette::kButtonBottom : Shade(base, -0.25), state);
+        base == Palette::kButtonTop ? Palette::kButtonBottom : Shade(base, -0.25), state,
+        overLight);
     const double alpha = state == ButtonState::Disabled ? 0.7 : 1.0;
     const double radius = std::min(14.0, h / 2 - 1);
     const double press = state == ButtonState::Clicked ? 1.5 : 0;

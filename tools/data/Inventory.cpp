@@ -191,18 +191,19 @@ void Dialogs(Builder& b)
 void Buttons(Builder& b)
 {
     using S = ButtonState;
-    auto plain = [](cairo_t* cr, int w, int h, ButtonState s) { PaintButton(cr, 0, 0, w, h, s); };
+    auto labelled = [](cairo_t* cr, int w, int h, ButtonState s)
+    { PaintButton(cr, 0, 0, w, h, s, Palette::kButtonTop, kLabelledOverLight); };
     auto glyph = [](Glyph g)
     {
         return [g](cairo_t* cr, int w, int h, ButtonState s)
         { PaintGlyphButton(cr, w, h, g, s, false); };
     };
     Buttons(b, "IMAGE_MAINMENU_BUTTON", "images/menu/", Group::Menu, 250, 66,
-            {S::Normal, S::Over, S::Clicked}, plain);
+            {S::Normal, S::Over, S::Clicked}, labelled);
     Buttons(b, "IMAGE_BACK_TO_MENU_BUTTON", "images/menu/", Group::Both, 170, 52,
-            {S::Normal, S::Over, S::Clicked}, plain);
+            {S::Normal, S::Over, S::Clicked}, labelled);
     Buttons(b, "IMAGE_PROFILES_BUTTON", "images/dialogs/", Group::Menu, 150, 40,
-            {S::Normal, S::Over, S::Clicked}, plain);
+            {S::Normal, S::Over, S::Clicked}, labelled);
     Buttons(b, "IMAGE_DIALOG_BUTTON_OK", "images/dialogs/", Group::Both, 38, 38,
             {S::Normal, S::Over, S::Clicked}, glyph(Glyph::Tick));
     Buttons(b, "IMAGE_DIALOG_BUTTON_OK", "images/dialogs/", Group::Menu, 38, 38, {S::Disabled},

@@ -20,4 +20,12 @@ bool TakeCloseRequest();
 // True once the session is ending (ends that arrive before it is taken count as one).
 bool TakeSessionEnd();
 
+// True from the session's end on, also after TakeSessionEnd took it: what would wait for
+// the user then must not.
+bool SessionEnded();
+
+// A descriptor that becomes readable when the session ends and stays readable, for a
+// thread that waits for the end among other things; -1 before WatchCloseSignals.
+int SessionEndDescriptor();
+
 } // namespace platform

@@ -1,7 +1,9 @@
 #include "MessageBoxes.h"
 
+#include "CloseRequest.h"
 #include "DebugOutput.h"
 #include "Headless.h"
+#include "MessageBoxCloser.h"
 #include "platform/window/WinCodes.h"
 #include "platform/window/Window.h"
 
@@ -41,6 +43,12 @@ ButtonSet ButtonsFor(int type)
         return {{Ok}, {"OK"}, 1};
     }
 }
+
+// What closing the box without a button answers, as Escape would.
+int EscapeAnswer(const ButtonSet& set)
+{
+    return set.answers[set.count - 1];
+}
 } // namespace
 
 int DefaultAnswer(int type)
@@ -52,6 +60,12 @@ int DesktopMessageBoxes::Show(const std::string& text, const std::string& captio
                               const Window* owner)
 {
     const ButtonSet set = ButtonsFor(type);
+    // Nobody is left to answer once the session ends.
+    if (SessionEnded())
+    {
+        DebugOutput("Message box not shown as the session ends: " + caption + ": " + text + "\n");
+        return EscapeAnswer(set);
+    }
     SDL_MessageBoxButtonData buttons[3];
     for (int i = 0; i < set.count; ++i)
     {
@@ -72,14 +86,21 @@ int DesktopMessageBoxes::Show(const std::string& text, const std::string& captio
     data.numbuttons = set.count;
     data.buttons = buttons;
     int answer = 0;
-    if (SDL_ShowMessageBox(&data, &answer) != 0)
+    MessageBoxCloser closer(caption, owner);
+    const bool shown = SDL_ShowMessageBox(&data, &answer) == 0;
+    if (closer.Finish())
+    {
+        DebugOutput("Message box closed as the session ends: " + caption + ": " + text + "\n");
+        return EscapeAnswer(set);
+    }
+    if (!shown)
     {
         DebugOutput("Message box failed (" + std::string(SDL_GetError()) + "): " + caption + ": " +
                     text + "\n");
         return DefaultAnswer(type);
     }
     // Closing the box without a button counts as its escape answer.
-    return answer < 0 ? set.answers[set.count - 1] : answer;
+    return answer < 0 ? EscapeAnswer(set) : answer;
 }
 
 int HeadlessMessageBoxes::Show(const std::string& text, const std::string& caption, int type,

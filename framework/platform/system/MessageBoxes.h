@@ -1,5 +1,6 @@
-// System message boxes. On a desktop they are SDL's boxes and block until answered;
-// headless they are logged and answered from a script, and never block.
+// System message boxes. On a desktop they are SDL's boxes and block until answered, or
+// until the session ends: the box then closes, or is not shown at all, and answers as
+// Escape would; headless they are logged and answered from a script, and never block.
 #pragma once
 
 #include <deque>

@@ -192,14 +192,20 @@ protected:
         }
         return lines;
     }
-    // The label of a button, centred on it as the game's buttons draw it.
-    static TextBlock Label(const std::string& what, const ButtonWidget* button, uint32_t colour)
+    // The label of a button, centred on it as the game's buttons draw it, in the colour
+    // the button's state draws it in: its highlight while the mouse is over it (a menu
+    // button's only once the button is opaque enough to take a click), which a press
+    // needs too.
+    static TextBlock Label(const std::string& what, ButtonWidget* button)
     {
         Font* font = button->mFont;
         const int x = button->mX + (button->mWidth - font->StringWidth(button->mLabel)) / 2;
         const int ascent = font->GetAscent();
         const int y = button->mY + (button->mHeight + ascent - ascent / 6 - 1) / 2;
-        return Line(what, font, button->mLabel, x, y, colour);
+        const auto* menuButton = dynamic_cast<const CButton*>(button);
+        const bool lit = button->mIsOver && (!menuButton || menuButton->IsClickable());
+        const Color& colour = button->GetColor(lit ? ButtonColor::LabelHilite : ButtonColor::Label);
+        return Line(what, font, button->mLabel, x, y, colour.ToInt() & 0xFFFFFFu);
     }
     void ClickMenu(int button)
     {
@@ -344,8 +350,7 @@ TEST_F(ScreensContactSheet, EveryScreenAndDialogOnOneSheet)
     // Once the screen has faded in from black.
     ShootScreen("competitions", "competitions", 150);
     ExpectReadable("competitions",
-                   {Label("Back", run.app.GetCompetitionScreen()->GetButton(CCompetitionScreen::kBackId),
-                          0x000000)});
+                   {Label("Back", run.app.GetCompetitionScreen()->GetButton(CCompetitionScreen::kBackId))});
     run.Key(platform::VirtualKey::Escape);
     ASSERT_TRUE(run.UpdateUntil([&] { return run.app.GetMainMenu() != nullptr; }, 10));
 
@@ -381,7 +386,7 @@ TEST_F(ScreensContactSheet, EveryScreenAndDialogOnOneSheet)
     // Once the board has slid in and its cells have dropped into place.
     ShootScreen("match_level", "match level", 500);
     if (auto* board = dynamic_cast<CSimpleBoard*>(run.app.GetBoard()))
-        ExpectReadable("match level", {Label("Back", board->GetBackButton(), 0x000000)});
+        ExpectReadable("match level", {Label("Back", board->GetBackButton())});
     GameBoardContext& context = run.app.GetBoardContext();
     run.Key(platform::VirtualKey::Escape);
     ASSERT_NE(run.app.FindDialog(DialogId::ExitLevel), nullptr);

@@ -63,14 +63,18 @@ TEST(CloseRequest, AnInterruptAsksToCloseAndTheSessionsEndIsNoRequest)
     platform::RequestClose();
     EXPECT_TRUE(platform::TakeCloseRequest());
 
-    // A logout or a shutdown: the session ends, whatever the program would answer.
+    // A logout or a shutdown: the session ends, whatever the program would answer, and
+    // stays ended for what would wait for the user.
+    EXPECT_FALSE(platform::SessionEnded());
     for (const int signal : {SIGTERM, SIGHUP})
     {
         std::raise(signal);
         EXPECT_FALSE(platform::TakeCloseRequest()) << signal;
         EXPECT_TRUE(platform::TakeSessionEnd()) << signal;
         EXPECT_FALSE(platform::TakeSessionEnd()) << signal;
+        EXPECT_TRUE(platform::SessionEnded()) << signal;
     }
+    EXPECT_GE(platform::SessionEndDescriptor(), 0);
 }
 
 TEST(CommandLine, ArgumentsWithBlanksAreQuoted)
