@@ -38,6 +38,11 @@ struct BoxCase
 class SessionEndBox : public testing::TestWithParam<BoxCase>
 {
 protected:
+    // One connection for the whole program: an X server resets when its last client
+    // leaves, and a test that opened its own could find the server in the midst of it.
+    static void SetUpTestSuite() { sScreen = new XScreen(); }
+    static void TearDownTestSuite() { delete sScreen; }
+
     // Gives the box in a copy of this process, which ends with its answer; endsFirst ends
     // the copy's session before the box is asked for.
     std::unique_ptr<testing_support::ChildProcess> GiveBox(const std::string& caption,
@@ -61,7 +66,8 @@ protected:
             folder.Path() + "output.txt");
     }
 
-    XScreen screen;
+    inline static XScreen* sScreen = nullptr;
+    XScreen& screen = *sScreen;
     testing_support::TempFolder folder;
 };
 
