@@ -39,6 +39,14 @@ size_t ColourCount(const std::vector<uint32_t>& pixels)
     return std::set<uint32_t>(pixels.begin(), pixels.end()).size();
 }
 
+// One connection for the whole run: an X server resets when its last client leaves, and
+// a test that opened its own could find the server in the midst of it.
+XScreen& SharedScreen()
+{
+    static XScreen screen;
+    return screen;
+}
+
 // The program's resident memory in kilobytes, from the kernel's account of it.
 long ResidentKilobytes(int pid)
 {
@@ -54,7 +62,7 @@ long ResidentKilobytes(int pid)
 
 TEST(GameWindow, ReachesTheMainMenuAndEndsInOrderOnAltF4)
 {
-    XScreen screen;
+    XScreen& screen = SharedScreen();
     ASSERT_TRUE(screen.IsOpen()) << "no X server: run under xvfb-run";
     screen.PaintDesktop(kDesktopColour);
 
@@ -102,7 +110,7 @@ TEST(GameWindow, ReachesTheMainMenuAndEndsInOrderOnAltF4)
 // session's end closes the box, and the game ends in order all the same.
 TEST(GameWindow, TheSessionsEndClosesAnOpenBoxAndEndsInOrder)
 {
-    XScreen screen;
+    XScreen& screen = SharedScreen();
     ASSERT_TRUE(screen.IsOpen()) << "no X server: run under xvfb-run";
     const std::string data = platform::AppDataRoot("Quillbrook", "Azure_shoal_bazaar");
     std::filesystem::create_directories(data);
