@@ -158,6 +158,13 @@ std::string CompleteReport(const std::string& report, const std::string& title)
     return text;
 }
 
+// Inside the fault handler: the application's lines, when there is one.
+size_t ApplicationLines(char* buffer, size_t size)
+{
+    const DudiAppBase* app = gDudiAppBase;
+    return app ? app->WriteCrashReportLines(buffer, size) : 0;
+}
+
 // The viewer's arguments after the crash file and the title: pairs of a name and a
 // value, and "-field" with a form field's name and value.
 constexpr const char* kServerArgument = "-server";
@@ -237,6 +244,7 @@ std::string WithoutCarriageReturns(const std::string& text)
 void Install()
 {
     platform::InstallFaultCatcher(&UnhandledExceptionFilter);
+    platform::SetFaultLines(&ApplicationLines);
 }
 
 void Uninstall()

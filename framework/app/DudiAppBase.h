@@ -402,6 +402,9 @@ public:
     // The application's lines of the report: product, version, time since loading,
     // screen mode and the primary thread.
     virtual std::string DescribeForCrashReport();
+    // The same lines written into the buffer, as the fault handler needs them: without
+    // the heap or a lock, which the fault may have interrupted. Their length.
+    size_t WriteCrashReportLines(char* buffer, size_t size) const;
     // Extra form fields of the report's upload (name to value).
     virtual void AddCrashReportFields(std::map<std::string, std::string>& /*fields*/) {}
     // A file to attach to the upload in place of the recorded demo; empty for none.

@@ -4,10 +4,9 @@
 
 #include "CrashCatcher.h"
 
-#include "core/StringFormat.h"
-
 #include "platform/system/Clock.h"
 #include "platform/system/FaultCatcher.h"
+#include "platform/system/FaultText.h"
 
 #include <cstdlib>
 
@@ -44,13 +43,41 @@ void DudiAppBase::OnCrash()
 
 std::string DudiAppBase::DescribeForCrashReport()
 {
+    char lines[1024];
+    const size_t length = WriteCrashReportLines(lines, sizeof(lines));
+    return std::string(lines, length);
+}
+
+size_t DudiAppBase::WriteCrashReportLines(char* buffer, size_t size) const
+{
     const uint32_t seconds = (platform::GetClock().TickMs() - mConstructionTick) / 1000;
-    return "Product: " + mProductName + "\r\n" + "Version: " + mProductVersion + "\r\n" +
-           "Time Loaded: " +
-           StrFormat("%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60),
-                     int(seconds % 60)) +
-           "\r\nFullscreen: " + (mWindowed ? "No" : "Yes") +
-           "\r\nPrimary ThreadId: " + StrFormat("%X", mPrimaryThreadNumber) + "\r\n";
+    platform::FaultText text(buffer, size);
+    const auto putTwoDigits = [&text](uint32_t value)
+    {
+        if (value < 10)
+            text.Put("0");
+        text.Dec(value);
+    };
+    text.Put("Product: ");
+    text.Put(mProductName.c_str());
+    text.Line();
+    text.Put("Version: ");
+    text.Put(mProductVersion.c_str());
+    text.Line();
+    text.Put("Time Loaded: ");
+    putTwoDigits(seconds / 3600);
+    text.Put(":");
+    putTwoDigits(seconds / 60 % 60);
+    text.Put(":");
+    putTwoDigits(seconds % 60);
+    text.Line();
+    text.Put("Fullscreen: ");
+    text.Put(mWindowed ? "No" : "Yes");
+    text.Line();
+    text.Put("Primary ThreadId: ");
+    text.Hex(mPrimaryThreadNumber, 1);
+    text.Line();
+    return text.Length();
 }
 
 } // namespace Dudi

@@ -118,22 +118,35 @@ TEST(CrashReport, NamesTheUncaughtExceptionAndItsText)
         << run.crashFile;
 }
 
+void ExpectApplicationLines(const std::string& report)
+{
+    EXPECT_NE(report.find("\r\n\r\nProduct: CrashHelper\r\nVersion: 7.5\r\n"
+                          "Time Loaded: 00:00:0"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\r\nFullscreen: No\r\nPrimary ThreadId: "), std::string::npos);
+}
+
 TEST(CrashReport, CarriesTheApplicationsLinesOnlyWhenItExists)
 {
     HelperRun withApp;
     RunHelper("null-write-app", withApp);
-    EXPECT_NE(withApp.crashFile.find("\r\n\r\nProduct: CrashHelper\r\nVersion: 7.5\r\n"
-                                     "Time Loaded: 00:00:0"),
-              std::string::npos)
-        << withApp.crashFile;
-    EXPECT_NE(withApp.crashFile.find("\r\nFullscreen: No\r\nPrimary ThreadId: "),
-              std::string::npos);
+    ExpectApplicationLines(withApp.crashFile);
     // Mangled names are made readable.
     EXPECT_EQ(withApp.crashFile.find(" _Z"), std::string::npos) << withApp.crashFile;
 
     HelperRun without;
     RunHelper("null-write", without);
     EXPECT_EQ(without.crashFile.find("Product: "), std::string::npos);
+}
+
+TEST(CrashReport, CarriesTheApplicationsLinesWhenTheFaultHoldsTheAllocator)
+{
+    // Whatever the report would add next waits for the allocator until the watchdog
+    // gives up: the crash file is the one the fault's handler wrote.
+    HelperRun run;
+    RunHelper("allocator-app", run);
+    ExpectApplicationLines(run.crashFile);
 }
 
 TEST(CrashReport, SavesTheDemoBeingRecordedWithAClosingPadding)

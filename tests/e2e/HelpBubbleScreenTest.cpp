@@ -46,6 +46,39 @@ bool Near(uint32_t a, uint32_t b)
     return true;
 }
 
+// The bubble picture's opaque pixels where the bubble stands on the screen, and how many
+// of them show unchanged there.
+struct BubbleOnScreen
+{
+    int opaque = 0;
+    int shown = 0;
+    // Most show unchanged; the bubble's text covers the rest.
+    bool FullyShown() const { return opaque > 0 && shown > opaque / 2; }
+};
+
+BubbleOnScreen Seen(MemoryImage& image, int left, int top, const std::vector<uint32_t>& pixels,
+                    const platform::Rect& window)
+{
+    BubbleOnScreen seen;
+    const uint32_t* bits = image.GetBits();
+    for (int y = 0; y < image.GetHeight(); ++y)
+    {
+        for (int x = 0; x < image.GetWidth(); ++x)
+        {
+            const uint32_t source = bits[y * image.GetWidth() + x];
+            const int sx = left + x;
+            const int sy = top + y;
+            if ((source >> 24) != 0xFF || sx < 0 || sy < 0 || sx >= window.width ||
+                sy >= window.height)
+                continue;
+            ++seen.opaque;
+            if (Near(source, pixels[size_t(sy) * size_t(window.width) + size_t(sx)]))
+                ++seen.shown;
+        }
+    }
+    return seen;
+}
+
 TEST(HelpBubbleScreen, TheTutorialsFirstBubbleStandsOverTheBoard)
 {
     XScreen screen;
@@ -85,17 +118,29 @@ TEST(HelpBubbleScreen, TheTutorialsFirstBubbleStandsOverTheBoard)
         << "active " << run.app.mActive << " play time " << board->GetPlayTime() << " slide "
         << board->GetSlideOffsetValue();
     // Past its opening zoom the bubble draws itself.
-    run.Updates(80);
+    ASSERT_TRUE(run.UpdateUntil([&] { return bubble->GetTimer() > CGameDialog::kCloseDuration; },
+                                200));
+    auto* image = dynamic_cast<MemoryImage*>(bubble->mComponentImage);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(bubble->mWidth, image->GetWidth()) << "drawn at the window's own scale";
 
+    // A frame drawn sooner after the last one than the display refreshes reaches the
+    // window at the loop's next input pass; so the screen is read until it shows the
+    // bubble as a player sees it, for ten seconds at most.
     std::vector<platform::Rect> windows;
     std::vector<uint32_t> pixels;
-    for (int i = 0; i < 50 && pixels.empty(); ++i)
+    BubbleOnScreen seen;
+    for (int i = 0; i < 250 && !seen.FullyShown(); ++i)
     {
         run.Draw();
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        run.app.Settle();
         windows = screen.ShownWindows(kTitle);
-        if (windows.size() == 1)
-            pixels = screen.Read(windows[0]);
+        if (windows.size() != 1)
+            continue;
+        pixels = screen.Read(windows[0]);
+        if (pixels.size() == size_t(windows[0].width) * size_t(windows[0].height))
+            seen = Seen(*image, bubble->mX, bubble->mY, pixels, windows[0]);
     }
     ASSERT_EQ(windows.size(), 1u);
     const platform::Rect window = windows[0];
@@ -109,31 +154,8 @@ TEST(HelpBubbleScreen, TheTutorialsFirstBubbleStandsOverTheBoard)
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(ImageLib::WritePNGImage(folder + "/help_bubble.png", picture));
 
-    // Most of the bubble picture's opaque pixels show unchanged where the bubble stands;
-    // its text covers the rest.
-    auto* image = dynamic_cast<MemoryImage*>(bubble->mComponentImage);
-    ASSERT_NE(image, nullptr);
-    ASSERT_EQ(bubble->mWidth, image->GetWidth()) << "drawn at the window's own scale";
-    const uint32_t* bits = image->GetBits();
-    int opaque = 0;
-    int shown = 0;
-    for (int y = 0; y < image->GetHeight(); ++y)
-    {
-        for (int x = 0; x < image->GetWidth(); ++x)
-        {
-            const uint32_t source = bits[y * image->GetWidth() + x];
-            const int sx = bubble->mX + x;
-            const int sy = bubble->mY + y;
-            if ((source >> 24) != 0xFF || sx < 0 || sy < 0 || sx >= window.width ||
-                sy >= window.height)
-                continue;
-            ++opaque;
-            if (Near(source, pixels[size_t(sy) * size_t(window.width) + size_t(sx)]))
-                ++shown;
-        }
-    }
-    ASSERT_GT(opaque, 1000);
-    EXPECT_GT(shown, opaque / 2) << shown << " of " << opaque;
+    ASSERT_GT(seen.opaque, 1000);
+    EXPECT_TRUE(seen.FullyShown()) << seen.shown << " of " << seen.opaque;
     EXPECT_TRUE(board->IsPaused());
 }
 

@@ -34,6 +34,7 @@ constexpr int kSignalCount = sizeof(kCaughtSignals) / sizeof(kCaughtSignals[0]);
 constexpr size_t kAltStackSize = 256 * 1024;
 constexpr size_t kContinuationStackSize = 4 * 1024 * 1024;
 constexpr size_t kReportSize = 64 * 1024;
+constexpr size_t kLinesSize = 4 * 1024;
 constexpr int kMaxFrames = 64;
 // Long enough for the program's own lines and the crash file; a continuation that has
 // not finished by then is stuck on a lock the faulting code held.
@@ -45,6 +46,7 @@ constexpr int kMaxViewerArguments = 64;
 struct CatcherState
 {
     FaultContinuation continuation = nullptr;
+    FaultLines lines = nullptr;
     bool installed = false;
     struct sigaction previous[kSignalCount] = {};
     std::terminate_handler previousTerminate = nullptr;
@@ -385,6 +387,13 @@ void WriteCrashFile()
     if (file < 0)
         return;
     WriteAll(file, gState.report, std::strlen(gState.report));
+    char lines[kLinesSize];
+    const size_t length = gState.lines ? gState.lines(lines, sizeof(lines)) : 0;
+    if (length > 0)
+    {
+        WriteAll(file, "\r\n", 2);
+        WriteAll(file, lines, length);
+    }
     WriteAll(file, "\r\n", 2);
     close(file);
 }
@@ -625,6 +634,11 @@ void InstallFaultCatcher(FaultContinuation continuation)
         sigaction(kCaughtSignals[i], &action, &gState.previous[i]);
     gState.previousTerminate = std::set_terminate(OnTerminate);
     gState.installed = true;
+}
+
+void SetFaultLines(FaultLines lines)
+{
+    gState.lines = lines;
 }
 
 void UninstallFaultCatcher()

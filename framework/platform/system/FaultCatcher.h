@@ -23,6 +23,7 @@
 // is what addr2line takes for that module.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform
@@ -38,6 +39,9 @@ struct FaultReport
 };
 
 using FaultContinuation = void (*)(const FaultReport& report);
+// Writes the program's own lines of the report into the buffer and gives their length.
+// It runs inside the signal handler, so it may only do what is safe there.
+using FaultLines = size_t (*)(char* buffer, size_t size);
 
 // The file the handler writes in the working folder.
 constexpr const char* kCrashFileName = "crash.txt";
@@ -46,6 +50,11 @@ constexpr const char* kCrashFileName = "crash.txt";
 // none the process ends once the crash file is written. Repeating it only replaces the
 // continuation.
 void InstallFaultCatcher(FaultContinuation continuation);
+// The program's lines that the handler's crash file ends with, after an empty line: the
+// fault may have interrupted the allocator or a lock that the continuation then waits
+// on until the watchdog gives up, and the report keeps them all the same. The
+// continuation writes the file anew with the lines of its own.
+void SetFaultLines(FaultLines lines);
 // Puts back the handling that was in force before.
 void UninstallFaultCatcher();
 bool FaultCatcherInstalled();
