@@ -75,6 +75,7 @@ public:
     std::string Title() const;
     // Puts the client area's top-left pixel at (x, y) on the desktop.
     void Move(int x, int y);
+    // Shows the window, ready to draw: how its frames reach the desktop is chosen first.
     void Show();
     void Hide();
     void Raise();
