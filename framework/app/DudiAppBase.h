@@ -538,7 +538,9 @@ public:
     std::map<std::string, std::wstring> mStringTable;
 
     // Screen and window.
-    int mPreferredX = -1; // windowed position, -1 for centred
+    // Where the framed window's frame has its top-left corner on the desktop (the
+    // window's outer place, as the settings keep it); -1 for centred.
+    int mPreferredX = -1;
     int mPreferredY = -1;
     int mWidth = 640; // logical screen
     int mHeight = 480;
@@ -816,6 +818,9 @@ private:
     void CloseScreenSaver(platform::Window* window);
     // Puts a new framed window where the user had it, inside the desktop's work area.
     void PlaceWindow(platform::Window& window);
+    // Takes the framed main window's place, frame included, from the window itself (a
+    // move may not have reached the queue yet) as the place of the next framed window.
+    void KeepWindowPlace();
     // Shows the display failure with its reason and ends the process.
     [[noreturn]] void FailDisplay(int result, const std::string& error);
     // Neither a window nor full screen can show the game: says so and ends the process.

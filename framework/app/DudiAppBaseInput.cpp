@@ -34,17 +34,6 @@ constexpr uint32_t kTimerGapMs = 500;
 // Mouse moves that screen-saver mode lets pass before it closes.
 constexpr int kSaverMovesAllowed = 3;
 
-// The place of the whole framed window, frame included, as the next start puts it.
-void KeepWindowPlace(DudiAppBase& app, const platform::Window& window)
-{
-    if (!app.mWindowed || window.IsMinimized() || window.IsMaximized())
-        return;
-    const platform::Rect client = window.ClientRect();
-    const platform::Window::Frame frame = app.GetDisplayHost().FrameOf(window);
-    app.mPreferredX = client.x - frame.left;
-    app.mPreferredY = client.y - frame.top;
-}
-
 // The button messages as the widget manager takes them.
 struct Click
 {
@@ -165,13 +154,7 @@ intptr_t DudiAppBase::HandleWindowMessage(platform::Window* window, uint32_t mes
         return 1;
     case Msg::EndSession:
         // Not a request the game may turn down: the session goes, and the program with it.
-        // A move the queue still holds would go with it: the place is read from the
-        // window itself.
-        if (mMainWindow)
-        {
-            mMainWindow->SyncGeometry();
-            KeepWindowPlace(*this, *mMainWindow);
-        }
+        KeepWindowPlace();
         Quit();
         break;
     case Msg::ActivateApp:
@@ -351,7 +334,7 @@ void DudiAppBase::DispatchDeferred(const DeferredMessage& deferred)
         break;
     case Msg::Move:
         if (window && window == mMainWindow)
-            KeepWindowPlace(*this, *window);
+            KeepWindowPlace();
         break;
     case Msg::Size:
     {

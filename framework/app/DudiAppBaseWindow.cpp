@@ -60,6 +60,7 @@ void DudiAppBase::CreateMainWindow()
 {
     if (mMainWindow)
     {
+        KeepWindowPlace();
         platform::Window* old = mMainWindow;
         old->SetUserData(nullptr);
         mMainWindow = nullptr;
@@ -183,6 +184,18 @@ void DudiAppBase::PlaceWindow(platform::Window& window)
         y = work.y + int((work.height - outerHeight) * kGoldenSection);
     }
     window.Move(x + frame.left, y + frame.top);
+}
+
+void DudiAppBase::KeepWindowPlace()
+{
+    if (!mMainWindow || !mCurrentlyWindowed || mMainWindow->IsMinimized() ||
+        mMainWindow->IsMaximized())
+        return;
+    mMainWindow->SyncGeometry();
+    const platform::Rect client = mMainWindow->ClientRect();
+    const platform::Window::Frame frame = GetDisplayHost().FrameOf(*mMainWindow);
+    mPreferredX = client.x - frame.left;
+    mPreferredY = client.y - frame.top;
 }
 
 int DudiAppBase::InitDisplay()

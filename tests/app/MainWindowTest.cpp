@@ -236,6 +236,19 @@ TEST_F(MainWindowTest, AFramedWindowComesBackToTheVeryPlaceItWasLeftIn)
     }
 }
 
+TEST_F(MainWindowTest, AMoveNotYetTakenInIsKeptWhenTheWindowGivesWayToFullScreen)
+{
+    UseWorkArea({0, 0, 1280, 800}, kCaptionFrame);
+    app.Initialize();
+    // The desktop has not told of the user's move yet when Alt+Enter comes.
+    app.mMainWindow->Move(301, 220);
+    AltEnter();
+    EXPECT_EQ(app.mPreferredX, 300);
+    EXPECT_EQ(app.mPreferredY, 200);
+    AltEnter();
+    EXPECT_EQ(app.mMainWindow->ClientRect(), (platform::Rect{301, 220, 640, 480}));
+}
+
 struct FitCase
 {
     const char* name;

@@ -1,7 +1,8 @@
 // The fixture of the tests of framed windows: a desktop with a window manager (openbox)
 // on the test's X server. One connection and one window manager serve the whole test
-// program, since an X server resets when its last client leaves; each test starts once
-// the manager answers requests, with a folder of its own for what it keeps.
+// program, all of its test suites, and go when it ends: an X server resets when its last
+// client leaves, and refuses connections meanwhile. Each test starts once the manager
+// answers requests, with a folder of its own for what it keeps.
 #pragma once
 
 #include "E2eSupport.h"
@@ -16,36 +17,40 @@
 class WindowManagerDesktop : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static XScreen& SharedScreen()
     {
-        sScreen = new XScreen();
-        sWindowManager = new testing_support::ChildProcess(
-            {OPENBOX_PROGRAM}, sWindowManagerOutput.Path() + "openbox.txt");
+        static XScreen shared;
+        return shared;
     }
-    static void TearDownTestSuite()
+    static testing_support::TempFolder& WindowManagerOutput()
     {
-        delete sWindowManager;
-        delete sScreen;
+        static testing_support::TempFolder output;
+        return output;
+    }
+    // Made after the connection, so gone before it.
+    static testing_support::ChildProcess& WindowManager()
+    {
+        SharedScreen();
+        static testing_support::ChildProcess manager({OPENBOX_PROGRAM},
+                                                     WindowManagerOutput().Path() + "openbox.txt");
+        return manager;
     }
 
     void SetUp() override
     {
         ASSERT_TRUE(screen.IsOpen()) << "no X server: run under xvfb-run";
-        ASSERT_TRUE(sWindowManager->Started());
+        ASSERT_TRUE(WindowManager().Started());
         ASSERT_TRUE(e2e::Within10Seconds([&] { return screen.WindowManagerRuns(); }))
-            << sWindowManagerOutput.Read("openbox.txt");
+            << WindowManagerOutput().Read("openbox.txt");
         // Announced is not yet at work: on a busy machine its start goes on for a while,
         // until it tells a window of the test's own what frame it will give it.
         const auto probe = platform::Window::Create("Window manager probe", 16, 16, 0, 0, false);
         ASSERT_NE(probe, nullptr);
         ASSERT_GT(probe->FrameExtents(kAMinuteMs).top, 0)
-            << sWindowManagerOutput.Read("openbox.txt");
+            << WindowManagerOutput().Read("openbox.txt");
     }
 
     static constexpr uint32_t kAMinuteMs = 60000;
-    inline static XScreen* sScreen = nullptr;
-    inline static testing_support::TempFolder sWindowManagerOutput;
-    inline static testing_support::ChildProcess* sWindowManager = nullptr;
-    XScreen& screen = *sScreen;
+    XScreen& screen = SharedScreen();
     testing_support::TempFolder folder;
 };

@@ -1,8 +1,11 @@
-// Framed windows on a desktop with a window manager (openbox on a 1280 x 800 X server
-// under Xvfb). A window knows the frame it will get before it is shown, and appears
-// where it was put. The built program, started as a user who prefers a window would
-// start it, fits its window on the screen with that frame, ends in order with its
-// place saved when the session ends, and comes back to that very place every time.
+// Framed windows on a desktop with a window manager (openbox on a 1600 x 1200 X server
+// under Xvfb), read back from the X server. A window knows the frame it will get before
+// it is shown, and appears where it was put, wherever it draws its first frame. The
+// built program, started as a player starts it (SDL's own choice of renderer, OpenGL),
+// fits its window on the screen with that frame, centred at first, and comes back to
+// the very place it was left: at the next start, after full screen and back, and in the
+// playback of a recorded run; it ends in order with its place saved when the session
+// ends.
 #include "E2eSupport.h"
 #include "WindowManagerDesktop.h"
 #include "XScreen.h"
@@ -17,30 +20,57 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-using e2e::Slurp;
 using e2e::kTenSecondsMs;
+using e2e::Slurp;
 using e2e::Within10Seconds;
 using testing_support::ChildProcess;
 
 // The game's title, text -1 of its text table.
 constexpr const char* kTitle = "Azure Shoal Bazaar";
-const platform::Rect kScreen{0, 0, 1280, 800};
+const platform::Rect kScreen{0, 0, 1600, 1200};
+// The game keeps its window this far inside the work area, which is the whole screen here.
+constexpr int kMargin = 4;
 
 std::string SettingsFile()
 {
     return platform::SettingsRoot("Quillbrook", "Coralia") + "settings.cfg";
 }
 
+void WriteSettings(const std::string& text)
+{
+    std::filesystem::create_directories(platform::SettingsRoot("Quillbrook", "Coralia"));
+    std::ofstream(SettingsFile()) << text;
+}
+
 bool Inside(const platform::Rect& inner, const platform::Rect& outer)
 {
     return inner.x >= outer.x && inner.y >= outer.y && inner.Right() <= outer.Right() &&
            inner.Bottom() <= outer.Bottom();
+}
+
+std::string Describe(const XScreen::FramedWindow& window)
+{
+    std::ostringstream text;
+    text << "client " << window.client.x << "," << window.client.y << " " << window.client.width
+         << "x" << window.client.height << ", frame " << window.outer.x << "," << window.outer.y
+         << " " << window.outer.width << "x" << window.outer.height;
+    return text.str();
+}
+
+// A framed window (not full screen) whose whole frame is centred across the screen and
+// at the golden section down.
+bool Centred(const XScreen::FramedWindow& window)
+{
+    return window.outer.height > window.client.height &&
+           window.outer.x == (kScreen.width - window.outer.width) / 2 &&
+           window.outer.y == int((kScreen.height - window.outer.height) * 0.382);
 }
 
 // A number of the settings file, which keeps them as unsigned 32-bit words.
@@ -61,23 +91,21 @@ protected:
         if (HasFatalFailure())
             return;
         // The user left the game in a window last time.
-        std::filesystem::create_directories(platform::SettingsRoot("Quillbrook", "Coralia"));
-        std::ofstream(SettingsFile()) << "ScreenMode=dword:0\n";
+        WriteSettings("ScreenMode=dword:0\n");
     }
 
-    // Starts the game, notes where its window is, lets the user do something with it,
-    // and ends the session under it.
-    XScreen::FramedWindow RunOnce(int start, const std::function<void(unsigned long)>& use = {})
+    // Starts the game with these arguments, notes where its window first appears, lets
+    // the user do something with it, and ends the session under it.
+    XScreen::FramedWindow RunOnce(int start, const std::function<void(unsigned long)>& use = {},
+                                  const std::vector<std::string>& arguments = {})
     {
         const std::string output = folder.Path() + "game" + std::to_string(start) + ".txt";
-        // SDL's software renderer: its OpenGL one loads and unloads Mesa's driver, whose
-        // allocations the leak checker cannot name.
-        ChildProcess game({GAME_PROGRAM}, output,
-                          {"SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
-                           "SDL_FRAMEBUFFER_ACCELERATION=0"});
+        std::vector<std::string> command{GAME_PROGRAM};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        ChildProcess game(command, output, {"SDL_AUDIODRIVER=dummy"});
         EXPECT_TRUE(game.Started());
         std::vector<XScreen::FramedWindow> shown;
-        EXPECT_TRUE(Within10Seconds(
+        EXPECT_TRUE(e2e::WithinAMinute(
             [&]
             {
                 shown = screen.FramedWindows(kTitle);
@@ -114,27 +142,58 @@ protected:
             }));
     }
 
-    // Alt+Enter as the user presses it in the game's window, which has the focus.
+    // Alt+Enter as the user presses it in the game's window, once that has the focus: a
+    // window made anew may be shown a while before the game gives it the focus.
     void PressAltEnter()
     {
+        ASSERT_TRUE(Within10Seconds(
+            [&]
+            {
+                const std::vector<XScreen::FramedWindow> shown = screen.FramedWindows(kTitle);
+                return shown.size() == 1 && screen.FocusedWindow() == shown.front().id;
+            }));
         ChildProcess xdotool({XDOTOOL_PROGRAM, "key", "--clearmodifiers", "alt+Return"},
                              folder.Path() + "xdotool.txt");
         ASSERT_TRUE(xdotool.Started());
         ASSERT_EQ(xdotool.Wait(10000), 0) << folder.Read("xdotool.txt");
     }
-    // Waits until the game's one window has this client area; whether it came to.
-    bool ShownAt(const platform::Rect& client)
+    // Waits until the game's one window is as wanted; whether it came to be, and what
+    // was seen last.
+    bool ShownSo(const std::function<bool(const XScreen::FramedWindow&)>& wanted,
+                 XScreen::FramedWindow& seen)
     {
         return Within10Seconds(
             [&]
             {
                 const std::vector<XScreen::FramedWindow> shown = screen.FramedWindows(kTitle);
-                return shown.size() == 1 && shown.front().client == client;
+                if (shown.size() != 1)
+                    return false;
+                seen = shown.front();
+                return wanted(seen);
             });
+    }
+    // Waits until the game's one window has this client area; whether it came to.
+    bool ShownAt(const platform::Rect& client)
+    {
+        XScreen::FramedWindow seen;
+        return ShownSo([&](const XScreen::FramedWindow& window) { return window.client == client; },
+                       seen);
     }
 };
 
-TEST_F(WindowPlacement, AWindowKnowsItsFrameBeforeItIsShownAndAppearsWhereItWasPut)
+// When a window draws its first frame: SDL's OpenGL renderer, made then, makes the
+// window anew.
+struct FirstFrameCase
+{
+    const char* name;
+    bool beforeShown;
+};
+
+class FramedWindow : public WindowPlacement, public testing::WithParamInterface<FirstFrameCase>
+{
+};
+
+TEST_P(FramedWindow, KnowsItsFrameBeforeItIsShownAndAppearsWhereItWasPut)
 {
     auto window = platform::Window::Create("Frame probe", 400, 300, 64, 64, false);
     ASSERT_NE(window, nullptr);
@@ -143,19 +202,34 @@ TEST_F(WindowPlacement, AWindowKnowsItsFrameBeforeItIsShownAndAppearsWhereItWasP
     EXPECT_GT(frame.top, 0);
     EXPECT_GE(frame.left, 0);
     window->Move(200, 150);
+    const std::vector<uint32_t> black(400 * 300, 0xFF000000u);
+    if (GetParam().beforeShown)
+        EXPECT_TRUE(window->ShowFrame(black.data(), 400, 300));
     window->Show();
-    std::vector<XScreen::FramedWindow> shown;
-    ASSERT_TRUE(Within10Seconds(
+    if (!GetParam().beforeShown)
+        EXPECT_TRUE(window->ShowFrame(black.data(), 400, 300));
+    const platform::Rect client{200, 150, 400, 300};
+    const platform::Rect outer{200 - frame.left, 150 - frame.top, 400 + frame.left + frame.right,
+                               300 + frame.top + frame.bottom};
+    XScreen::FramedWindow seen;
+    EXPECT_TRUE(Within10Seconds(
         [&]
         {
-            shown = screen.FramedWindows("Frame probe");
-            return shown.size() == 1;
-        }));
-    EXPECT_EQ(shown.front().client, (platform::Rect{200, 150, 400, 300}));
-    EXPECT_EQ(shown.front().outer,
-              (platform::Rect{200 - frame.left, 150 - frame.top, 400 + frame.left + frame.right,
-                              300 + frame.top + frame.bottom}));
+            const std::vector<XScreen::FramedWindow> shown = screen.FramedWindows("Frame probe");
+            if (shown.size() != 1)
+                return false;
+            seen = shown.front();
+            return seen.client == client && seen.outer == outer;
+        }))
+        << Describe(seen);
+    EXPECT_EQ(window->ClientRect(), client);
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstFrames, FramedWindow,
+                         testing::Values(FirstFrameCase{"DrawnBeforeItIsShown", true},
+                                         FirstFrameCase{"DrawnOnceItIsShown", false}),
+                         [](const testing::TestParamInfo<FirstFrameCase>& info)
+                         { return std::string(info.param.name); });
 
 TEST_F(WindowPlacement, TheFramedWindowFitsOnTheScreenAndComesBackWhereItWasLeft)
 {
@@ -165,9 +239,12 @@ TEST_F(WindowPlacement, TheFramedWindowFitsOnTheScreenAndComesBackWhereItWasLeft
     EXPECT_EQ(first.client.height, 768);
     EXPECT_GT(first.outer.height, first.client.height);
     EXPECT_TRUE(Inside(first.client, first.outer));
-    EXPECT_TRUE(Inside(first.outer, kScreen)) << first.outer.x << "," << first.outer.y << " "
-                                              << first.outer.width << "x" << first.outer.height;
-    EXPECT_NE(Slurp(SettingsFile()).find("InProgress=dword:0"), std::string::npos);
+    EXPECT_TRUE(Inside(first.outer, kScreen)) << Describe(first);
+    EXPECT_TRUE(Centred(first)) << Describe(first);
+    const std::string kept = Slurp(SettingsFile());
+    EXPECT_NE(kept.find("InProgress=dword:0"), std::string::npos);
+    EXPECT_EQ(StoredNumber(kept, "PreferredX"), first.outer.x) << kept;
+    EXPECT_EQ(StoredNumber(kept, "PreferredY"), first.outer.y) << kept;
     const XScreen::FramedWindow second = RunOnce(2);
     EXPECT_EQ(second.client, first.client);
     EXPECT_EQ(second.outer, first.outer);
@@ -192,26 +269,126 @@ TEST_F(WindowPlacement, TheFramedWindowFitsOnTheScreenAndComesBackWhereItWasLeft
 TEST_F(WindowPlacement, FullScreenAndBackLeavesTheWindowWhereItWasNowAndAtTheNextStart)
 {
     platform::Rect before{};
-    const XScreen::FramedWindow left = RunOnce(
-        1,
-        [&](unsigned long id)
-        {
-            MoveWindow(id, 131, 6);
-            const std::vector<XScreen::FramedWindow> shown = screen.FramedWindows(kTitle);
-            ASSERT_EQ(shown.size(), 1u);
-            before = shown.front().client;
-            for (int trip = 1; trip <= 4; ++trip)
-            {
-                PressAltEnter();
-                ASSERT_TRUE(ShownAt(kScreen)) << "full screen, trip " << trip;
-                PressAltEnter();
-                ASSERT_TRUE(ShownAt(before)) << "back in the window, trip " << trip;
-            }
-        });
+    const XScreen::FramedWindow left =
+        RunOnce(1,
+                [&](unsigned long id)
+                {
+                    MoveWindow(id, 131, 6);
+                    const std::vector<XScreen::FramedWindow> shown = screen.FramedWindows(kTitle);
+                    ASSERT_EQ(shown.size(), 1u);
+                    before = shown.front().client;
+                    for (int trip = 1; trip <= 4; ++trip)
+                    {
+                        PressAltEnter();
+                        ASSERT_TRUE(ShownAt(kScreen)) << "full screen, trip " << trip;
+                        PressAltEnter();
+                        ASSERT_TRUE(ShownAt(before)) << "back in the window, trip " << trip;
+                    }
+                });
     EXPECT_EQ(left.client, before);
     const XScreen::FramedWindow again = RunOnce(2);
     EXPECT_EQ(again.client, before);
 }
+
+TEST_F(WindowPlacement, AFirstStartInFullScreenGoesToACentredWindowAndKeepsItThere)
+{
+    // A new player: no settings, so the game starts full screen.
+    std::filesystem::remove(SettingsFile());
+    XScreen::FramedWindow windowed;
+    const XScreen::FramedWindow left =
+        RunOnce(1,
+                [&](unsigned long)
+                {
+                    ASSERT_TRUE(ShownAt(kScreen)) << "full screen at the start";
+                    PressAltEnter();
+                    ASSERT_TRUE(ShownSo(Centred, windowed)) << Describe(windowed);
+                    EXPECT_TRUE(Inside(windowed.outer, kScreen)) << Describe(windowed);
+                    for (int trip = 1; trip <= 2; ++trip)
+                    {
+                        PressAltEnter();
+                        ASSERT_TRUE(ShownAt(kScreen)) << "full screen, trip " << trip;
+                        PressAltEnter();
+                        XScreen::FramedWindow back;
+                        ASSERT_TRUE(ShownSo([&](const XScreen::FramedWindow& window)
+                                            { return window.outer == windowed.outer; },
+                                            back))
+                            << "trip " << trip << ": " << Describe(back) << " instead of "
+                            << Describe(windowed);
+                        EXPECT_EQ(back.client, windowed.client) << "trip " << trip;
+                    }
+                });
+    EXPECT_EQ(left.client, windowed.client);
+    // The place kept is the frame's corner on the screen.
+    const std::string settings = Slurp(SettingsFile());
+    EXPECT_EQ(StoredNumber(settings, "ScreenMode"), 0) << settings;
+    EXPECT_EQ(StoredNumber(settings, "PreferredX"), windowed.outer.x) << settings;
+    EXPECT_EQ(StoredNumber(settings, "PreferredY"), windowed.outer.y) << settings;
+    const XScreen::FramedWindow again = RunOnce(2);
+    EXPECT_EQ(again.client, windowed.client) << Describe(again);
+    EXPECT_EQ(again.outer, windowed.outer) << Describe(again);
+}
+
+// A place kept in the settings, and where the window's frame then appears: there, or
+// pushed inside the work area's margin when the place, from an older run or an edited
+// file, would leave part of the frame off the screen.
+struct StoredPlaceCase
+{
+    const char* name;
+    int storedX, storedY;
+    // The frame's corner for a frame of this size.
+    std::function<platform::Point(const platform::Rect& outer)> expected;
+};
+
+class StoredPlace : public WindowPlacement, public testing::WithParamInterface<StoredPlaceCase>
+{
+};
+
+TEST_P(StoredPlace, TheWindowOpensWithItsFrameThereAndInAPlaybackToo)
+{
+    const StoredPlaceCase& test = GetParam();
+    const std::string place = "PreferredX=dword:" + std::to_string(uint32_t(test.storedX)) +
+                              "\nPreferredY=dword:" + std::to_string(uint32_t(test.storedY)) + "\n";
+    WriteSettings("ScreenMode=dword:0\n" + place);
+    const XScreen::FramedWindow windowed = RunOnce(1);
+    const platform::Point expected = test.expected(windowed.outer);
+    EXPECT_EQ(windowed.outer.x, expected.x) << Describe(windowed);
+    EXPECT_EQ(windowed.outer.y, expected.y) << Describe(windowed);
+    EXPECT_TRUE(Inside(windowed.outer, kScreen)) << Describe(windowed);
+
+    // A run recorded full screen plays back in a window, which the player's own
+    // settings place.
+    WriteSettings("ScreenMode=dword:1\n");
+    const XScreen::FramedWindow recorded = RunOnce(2, {}, {"-record"});
+    EXPECT_EQ(recorded.client, kScreen);
+    WriteSettings("ScreenMode=dword:1\n" + place);
+    const XScreen::FramedWindow played = RunOnce(3, {}, {"-play"});
+    EXPECT_EQ(played.client, windowed.client) << Describe(played);
+    EXPECT_EQ(played.outer, windowed.outer) << Describe(played);
+    // The playback leaves the settings as they were.
+    const std::string settings = Slurp(SettingsFile());
+    EXPECT_EQ(StoredNumber(settings, "PreferredX"), test.storedX) << settings;
+    EXPECT_EQ(StoredNumber(settings, "PreferredY"), test.storedY) << settings;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, StoredPlace,
+    testing::Values(
+        StoredPlaceCase{"OnTheScreen", 62, 80,
+                        [](const platform::Rect&) {
+                            return platform::Point{62, 80};
+                        }},
+        // Where a frame's size too much was once kept for a window left in the corner.
+        StoredPlaceCase{"AboveTheMargin", 1, 20,
+                        [](const platform::Rect&) {
+                            return platform::Point{kMargin, 20};
+                        }},
+        StoredPlaceCase{
+            "OffTheScreen", -500, 5000,
+            [](const platform::Rect& outer) {
+                return platform::Point{kMargin, kScreen.height - kMargin - outer.height};
+            }}),
+    [](const testing::TestParamInfo<StoredPlaceCase>& info)
+    { return std::string(info.param.name); });
 
 } // namespace
 

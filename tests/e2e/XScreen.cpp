@@ -156,6 +156,14 @@ std::vector<XScreen::FramedWindow> XScreen::FramedWindows(const std::string& tit
     return found;
 }
 
+unsigned long XScreen::FocusedWindow() const
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(mDisplay, &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
+}
+
 void XScreen::SetScreenSaverTimeout(int seconds)
 {
     XSetScreenSaver(mDisplay, seconds, 0, DontPreferBlanking, AllowExposures);

@@ -40,6 +40,8 @@ public:
         platform::Rect outer;
     };
     std::vector<FramedWindow> FramedWindows(const std::string& title) const;
+    // The window that has the keyboard focus, 0 when none has.
+    unsigned long FocusedWindow() const;
 
     // The X server's own screen saver: its timeout (0 turns it off), starting or ending
     // it at once, and restarting its wait as input does.

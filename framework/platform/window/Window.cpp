@@ -38,7 +38,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
         DebugOutput(std::string("Video cannot start: ") + SDL_GetError() + "\n");
         return nullptr;
     }
-    Uint32 flags = visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    // A window to be shown is shown once it is ready to draw (see Show).
+    Uint32 flags = SDL_WINDOW_HIDDEN;
     if (style == WindowStyle::FullScreen)
     {
         flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -61,10 +62,12 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window(sdlWindow));
-    window->mVisible = visible;
     window->mFullScreen = style == WindowStyle::FullScreen;
-    window->mFocused = IsHeadless() || SDL_GetKeyboardFocus() == sdlWindow;
+    window->mClient = Rect{x, y, width, height};
     window->SyncGeometry();
+    if (visible)
+        window->Show();
+    window->mFocused = IsHeadless() || SDL_GetKeyboardFocus() == sdlWindow;
     return window;
 }
 
@@ -103,11 +106,20 @@ std::string Window::Title() const
 void Window::Move(int x, int y)
 {
     SDL_SetWindowPosition(mWindow, x, y);
+    {
+        std::lock_guard<std::mutex> hold(mStateLock);
+        mClient.x = x;
+        mClient.y = y;
+    }
     SyncGeometry();
 }
 
 void Window::Show()
 {
+    // Made now, while the window is not shown yet, the renderer cannot make the window
+    // jump when it makes it anew. Without a desktop nothing is drawn.
+    if (!IsHeadless())
+        ChoosePath();
     SDL_ShowWindow(mWindow);
     std::lock_guard<std::mutex> hold(mStateLock);
     mVisible = true;
@@ -259,6 +271,14 @@ void Window::SyncGeometry()
     SDL_GetWindowPosition(mWindow, &client.x, &client.y);
     SDL_GetWindowSize(mWindow, &client.width, &client.height);
     std::lock_guard<std::mutex> hold(mStateLock);
+    // Until the window manager has framed a window, SDL reports where the frame's corner
+    // was asked to go, or a place the manager made up when it told the frame: the client
+    // area will appear where it was put.
+    if (!mVisible)
+    {
+        client.x = mClient.x;
+        client.y = mClient.y;
+    }
     mClient = client;
 }
 
@@ -435,9 +455,12 @@ void Window::ChoosePath() const
     mPathChosen = true;
     // A window surface that SDL backs with a renderer of its own draws no cheaper.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const bool madeForOpenGl = (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_OPENGL) != 0;
     SDL_Renderer* renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!renderer)
         renderer = SDL_CreateRenderer(mWindow, -1, 0);
+    if (!madeForOpenGl && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_OPENGL) != 0)
+        PutBackAfterRemaking();
     SDL_RendererInfo info{};
     const std::string name =
         renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "";
@@ -460,6 +483,23 @@ void Window::ChoosePath() const
         return;
     }
     mRenderer = std::make_shared<SdlRenderer>(renderer, nullptr);
+}
+
+void Window::PutBackAfterRemaking() const
+{
+    Rect client;
+    bool fullScreen;
+    {
+        std::lock_guard<std::mutex> hold(mStateLock);
+        client = mClient;
+        fullScreen = mFullScreen;
+    }
+    if (fullScreen)
+        return;
+    // The new window's frame is not the old one's until the window manager says so.
+    mFrameAsked = false;
+    FrameExtents();
+    SDL_SetWindowPosition(mWindow, client.x, client.y);
 }
 
 std::shared_ptr<SdlRenderer> Window::Renderer() const

@@ -75,6 +75,7 @@ public:
     std::string Title() const;
     // Puts the client area's top-left pixel at (x, y) on the desktop.
     void Move(int x, int y);
+    // Shows the window, ready to draw: how its frames reach the desktop is chosen first.
     void Show();
     void Hide();
     void Raise();
@@ -107,7 +108,8 @@ public:
     // The window has the keyboard focus. A run without a desktop gives every new window
     // the focus, as no desktop will.
     bool HasFocus() const;
-    // Reads the place and size again, after the desktop moved or resized the window.
+    // Reads the place and size again, after the desktop moved or resized the window;
+    // a window not shown yet keeps the place it was put in.
     void SyncGeometry();
 
     // Shows an ARGB frame of width x height scaled into the client area, keeping its
@@ -139,6 +141,11 @@ private:
 
     // Makes the renderer, and gives it up for the surface where it draws in software.
     void ChoosePath() const;
+    // SDL's OpenGL renderer makes a window that was not made for OpenGL anew, and the new
+    // one appears where SDL last thought the old one was, which before the window manager
+    // framed it is the frame's corner or a place the manager made up: the framed window
+    // is put back where its client area was.
+    void PutBackAfterRemaking() const;
     bool ShowThroughRenderer(const uint32_t* argb, int width, int height, const Rect& changed);
     bool ShowThroughSurface(const uint32_t* argb, int width, int height, const Rect& changed);
 
