@@ -219,7 +219,9 @@ MessageBoxCloser::MessageBoxCloser(const std::string& caption, const Window* own
     // Without the session's end to wait for there is nothing to watch.
     if (SessionEndDescriptor() < 0 || pipe2(mAnswered, O_CLOEXEC) != 0)
         return;
+    std::future<void> watching = mWatching.get_future();
     mThread = std::thread(&MessageBoxCloser::Watch, this);
+    watching.wait();
 }
 
 MessageBoxCloser::~MessageBoxCloser()
@@ -246,6 +248,7 @@ bool MessageBoxCloser::Finish()
 void MessageBoxCloser::Watch()
 {
     pollfd waits[2] = {{mAnswered[0], POLLIN, 0}, {SessionEndDescriptor(), POLLIN, 0}};
+    mWatching.set_value();
     if (!AwaitReadable(waits, 2, -1) || waits[0].revents != 0)
         return;
     // The box may not be on the screen yet, and a box asked to close takes a moment to go.

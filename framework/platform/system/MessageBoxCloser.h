@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -36,6 +37,10 @@ private:
     // Written once the box has been answered.
     int mAnswered[2] = {-1, -1};
     std::atomic<bool> mClosed{false};
+    // Kept once the watch has begun: SDL gives the box from a copy of the process, and a
+    // copy made while the new thread still set itself up could inherit the allocator
+    // locked by it.
+    std::promise<void> mWatching;
     std::thread mThread;
 };
 
