@@ -59,7 +59,9 @@ TEST(ParticleManager, KeepsAStoppedEmitterUntilItsParticlesAreGone)
         manager.Update(0.01f);
         ++updates;
         if (manager.GetEmitterCount() == 1)
+        {
             EXPECT_EQ(burst->GetLiveCount(), 1) << updates;
+        }
     }
     // Stopped at once with its one particle, which dies at the fifth update.
     EXPECT_EQ(updates, 5);
