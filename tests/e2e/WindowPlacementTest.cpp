@@ -204,10 +204,14 @@ TEST_P(FramedWindow, KnowsItsFrameBeforeItIsShownAndAppearsWhereItWasPut)
     window->Move(200, 150);
     const std::vector<uint32_t> black(400 * 300, 0xFF000000u);
     if (GetParam().beforeShown)
+    {
         EXPECT_TRUE(window->ShowFrame(black.data(), 400, 300));
+    }
     window->Show();
     if (!GetParam().beforeShown)
+    {
         EXPECT_TRUE(window->ShowFrame(black.data(), 400, 300));
+    }
     const platform::Rect client{200, 150, 400, 300};
     const platform::Rect outer{200 - frame.left, 150 - frame.top, 400 + frame.left + frame.right,
                                300 + frame.top + frame.bottom};

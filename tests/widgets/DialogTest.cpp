@@ -110,9 +110,13 @@ TEST_P(DialogModes, MakeTheirButtonsAndAddOnlyThose)
     for (Dudi::Widget* widget : manager.mWidgets)
         EXPECT_NE(widget, nullptr);
     if (dialog->mYesButton)
+    {
         EXPECT_EQ(dialog->mYesButton->mId, Dudi::DialogButtonId::Yes);
+    }
     if (dialog->mNoButton)
+    {
         EXPECT_EQ(dialog->mNoButton->mId, Dudi::DialogButtonId::No);
+    }
     manager.RemoveWidget(dialog);
     EXPECT_TRUE(manager.mWidgets.empty());
 }

@@ -207,6 +207,35 @@ Canvas::~Canvas()
     cairo_surface_destroy(mSurface);
 }
 
+namespace
+{
+
+// Kept free of C++ objects: libpng reports an error by a longjmp out of this frame.
+bool EncodePng(FILE* file, const uint8_t* rows, int width, int height, bool opaque)
+{
+    const size_t rowBytes = size_t(width) * size_t(opaque ? 3 : 4);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, rows + size_t(y) * rowBytes);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
 bool WritePng(cairo_surface_t* surface, const std::string& path, std::string& error)
 {
     cairo_surface_flush(surface);
@@ -254,24 +283,11 @@ bool WritePng(cairo_surface_t* surface, const std::string& path, std::string& er
         error = "cannot create " + path;
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png)))
+    if (!EncodePng(file.get(), rows.data(), width, height, opaque))
     {
-        png_destroy_write_struct(&png, &info);
         error = "cannot encode " + path;
         return false;
     }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
-                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 6);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, rows.data() + size_t(y) * size_t(width) * size_t(channels));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
     if (std::fflush(file.get()) != 0)
     {
         error = "cannot write " + path;

@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, DamagedSettings,
                                          DamagedCase{"NotHex", "Bad=binary:zz", 2},
                                          DamagedCase{"UnknownType", "Bad=text:x", 2},
                                          DamagedCase{"BadTypeNumber", "Bad=hex(x):00", 2},
-                                         DamagedCase{"Garbage", "\x01\x02Bad garbage", 2},
+                                         DamagedCase{"Garbage", "\x01\x02" "Bad garbage", 2},
                                          DamagedCase{"AfterAComment", "; note\n\nBad=dword:", 4}),
                          [](const testing::TestParamInfo<DamagedCase>& info)
                          { return std::string(info.param.name); });
