@@ -236,6 +236,8 @@ protected:
     // The light plates on which the score and oxygen labels stand; they slide with the
     // rest of the HUD.
     void DrawHudPlates(Graphics* g);
+    // The score and oxygen labels on their plates, in the font set already.
+    void DrawHudLabels(Graphics* g);
     void LoadBackground(const std::vector<BackgroundObject>& objects);
     Image* BlurredCopy(const std::string& path, Image* image, float radius);
     // The active profile, null when there is none.

@@ -51,6 +51,11 @@ std::wstring MinutesAndSeconds(float seconds)
     return text;
 }
 
+// The score and oxygen labels: where they start, their baselines and their colour.
+constexpr float kHudLabelX = 40;
+constexpr float kHudLabelBaselines[] = {420, 465};
+const Color kHudLabelColor(0, 23, 165);
+
 // The first cel of a sheet of cels, else the whole picture.
 Rect FirstCel(Image* image)
 {
@@ -515,9 +520,20 @@ void CBaseBoard::DrawHudPlates(Graphics* g)
     const float s = gUIScale;
     // The plate's picture begins 2 units above and to the left of its plate, and the plate
     // 10 units left of the label and 18 above its baseline.
-    for (const float baseline : {420.0f, 465.0f})
-        DrawStretched(g, plate, int((28 - mSlideOffset) * s), int((baseline - 20) * s),
-                      int(float(plate->mWidth) * s), int(float(plate->mHeight) * s));
+    for (const float baseline : kHudLabelBaselines)
+        DrawStretched(g, plate, int((kHudLabelX - 12 - mSlideOffset) * s),
+                      int((baseline - 20) * s), int(float(plate->mWidth) * s),
+                      int(float(plate->mHeight) * s));
+}
+
+void CBaseBoard::DrawHudLabels(Graphics* g)
+{
+    const float s = gUIScale;
+    g->SetColor(kHudLabelColor);
+    g->DrawString(mContext.GetText(1070), int((kHudLabelX - mSlideOffset) * s),
+                  int(kHudLabelBaselines[0] * s));
+    g->DrawString(mContext.GetText(1071), int((kHudLabelX - mSlideOffset) * s),
+                  int(kHudLabelBaselines[1] * s));
 }
 
 void CBaseBoard::MouseMove(int x, int y)

@@ -35,7 +35,6 @@ enum ButtonId
 
 constexpr int kKeyEscape = 27;
 const Color kHudYellow(234, 226, 15);
-const Color kLabelBlue(0, 23, 165);
 
 // The pointer over the button's picture at its own size, edges included.
 bool PointerOnButton(const ButtonWidget* button, int x, int y)
@@ -495,9 +494,7 @@ void CPairBoard::DrawHud(Graphics* g)
     };
     centred(Format("%d/%d", int(mOxygen), mMaxOxygen), 465);
     centred(Format("%d", GetHudScore()), 422);
-    g->SetColor(kLabelBlue);
-    g->DrawString(mContext.GetText(1070), int(40 * s - offset * s), int(420 * s));
-    g->DrawString(mContext.GetText(1071), int(40 * s - offset * s), int(465 * s));
+    DrawHudLabels(g);
     g->SetColor(kHudYellow);
     DrawTimer(g, false);
 }

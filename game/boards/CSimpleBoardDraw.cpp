@@ -27,8 +27,6 @@ namespace
 {
 
 const Color kHudColor(234, 226, 15);
-// The score and oxygen labels stand on the HUD's light plates.
-const Color kLabelColor(0, 23, 165);
 
 std::wstring Format(const wchar_t* format, int first, int second)
 {
@@ -147,9 +145,7 @@ void CSimpleBoard::DrawHud(Graphics* g)
     const std::wstring score = Format(L"%d", GetHudScore(), 0);
     const int scoreWidth = mHudFont != nullptr ? mHudFont->StringWidth(score) : 0;
     g->DrawString(score, centre - scoreWidth / 2, int(422 * s));
-    g->SetColor(kLabelColor);
-    g->DrawString(mContext.GetText(1070), int((40 - offset) * s), int(420 * s));
-    g->DrawString(mContext.GetText(1071), int((40 - offset) * s), int(465 * s));
+    DrawHudLabels(g);
 }
 
 void CSimpleBoard::DrawPlayerGoals(Graphics* g)
