@@ -13,6 +13,8 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 class WindowManagerDesktop : public testing::Test
 {
@@ -48,6 +50,16 @@ protected:
         ASSERT_NE(probe, nullptr);
         ASSERT_GT(probe->FrameExtents(kAMinuteMs).top, 0)
             << WindowManagerOutput().Read("openbox.txt");
+    }
+
+    // Runs xdotool (XDOTOOL_PROGRAM) with the arguments and waits for it.
+    void Xdotool(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> command{XDOTOOL_PROGRAM};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        testing_support::ChildProcess xdotool(command, folder.Path() + "xdotool.txt");
+        ASSERT_TRUE(xdotool.Started());
+        ASSERT_EQ(xdotool.Wait(10000), 0) << folder.Read("xdotool.txt");
     }
 
     static constexpr uint32_t kAMinuteMs = 60000;

@@ -128,11 +128,9 @@ protected:
     // the end of its session reads the window's place from the window itself.
     void MoveWindow(unsigned long id, int x, int y)
     {
-        ChildProcess xdotool({XDOTOOL_PROGRAM, "windowmove", "--sync", std::to_string(id),
-                              std::to_string(x), std::to_string(y)},
-                             folder.Path() + "xdotool.txt");
-        ASSERT_TRUE(xdotool.Started());
-        ASSERT_EQ(xdotool.Wait(10000), 0) << folder.Read("xdotool.txt");
+        Xdotool({"windowmove", "--sync", std::to_string(id), std::to_string(x), std::to_string(y)});
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(Within10Seconds(
             [&]
             {
@@ -152,10 +150,7 @@ protected:
                 const std::vector<XScreen::FramedWindow> shown = screen.FramedWindows(kTitle);
                 return shown.size() == 1 && screen.FocusedWindow() == shown.front().id;
             }));
-        ChildProcess xdotool({XDOTOOL_PROGRAM, "key", "--clearmodifiers", "alt+Return"},
-                             folder.Path() + "xdotool.txt");
-        ASSERT_TRUE(xdotool.Started());
-        ASSERT_EQ(xdotool.Wait(10000), 0) << folder.Read("xdotool.txt");
+        Xdotool({"key", "--clearmodifiers", "alt+Return"});
     }
     // Waits until the game's one window is as wanted; whether it came to be, and what
     // was seen last.

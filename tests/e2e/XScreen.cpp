@@ -53,6 +53,43 @@ bool FindTitled(Display* display, Window window, const std::string& title, Windo
     }
     return false;
 }
+// Every window at or below the window that has the title.
+void CollectTitled(Display* display, Window window, const std::string& title,
+                   std::vector<Window>& found)
+{
+    if (HasTitle(display, window, title))
+        found.push_back(window);
+    for (const Window child : Children(display, window))
+        CollectTitled(display, child, title, found);
+}
+
+const char* MapStateName(int state)
+{
+    switch (state)
+    {
+    case IsViewable:
+        return "viewable";
+    case IsUnviewable:
+        return "unviewable";
+    default:
+        return "unmapped";
+    }
+}
+
+// The window's attributes and where it lies on the screen; false when it has gone.
+bool PlaceOnScreen(Display* display, Window window, XWindowAttributes& attributes,
+                   platform::Rect& place)
+{
+    Window child = 0;
+    if (!XGetWindowAttributes(display, window, &attributes) ||
+        !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &place.x,
+                               &place.y, &child))
+        return false;
+    place.width = attributes.width;
+    place.height = attributes.height;
+    return true;
+}
+
 // Windows come and go while the tree is walked: one that went is skipped, not fatal.
 int IgnoreError(Display*, XErrorEvent*)
 {
@@ -143,13 +180,10 @@ std::vector<XScreen::FramedWindow> XScreen::FramedWindows(const std::string& tit
             !FindTitled(mDisplay, frame, title, client) || client == frame)
             continue;
         XWindowAttributes inside;
-        int x = 0;
-        int y = 0;
-        Window child = 0;
-        if (XGetWindowAttributes(mDisplay, client, &inside) &&
-            XTranslateCoordinates(mDisplay, client, root, 0, 0, &x, &y, &child))
+        platform::Rect place;
+        if (PlaceOnScreen(mDisplay, client, inside, place))
             found.push_back(
-                FramedWindow{client, platform::Rect{x, y, inside.width, inside.height},
+                FramedWindow{client, place,
                              platform::Rect{outer.x, outer.y, outer.width + 2 * outer.border_width,
                                             outer.height + 2 * outer.border_width}});
     }
@@ -162,6 +196,41 @@ unsigned long XScreen::FocusedWindow() const
     int revert = 0;
     XGetInputFocus(mDisplay, &focus, &revert);
     return focus == PointerRoot ? 0 : focus;
+}
+
+std::vector<XScreen::TitledWindow> XScreen::TitledWindows(const std::string& title) const
+{
+    std::vector<TitledWindow> found;
+    XSync(mDisplay, False);
+    const Window root = DefaultRootWindow(mDisplay);
+    for (const Window topLevel : Children(mDisplay, root))
+    {
+        std::vector<Window> titled;
+        CollectTitled(mDisplay, topLevel, title, titled);
+        for (const Window window : titled)
+        {
+            XWindowAttributes attributes;
+            platform::Rect place;
+            if (PlaceOnScreen(mDisplay, window, attributes, place))
+                found.push_back(
+                    TitledWindow{window, MapStateName(attributes.map_state), place, topLevel});
+        }
+    }
+    return found;
+}
+
+XScreen::Pointer XScreen::PointerState() const
+{
+    Pointer pointer;
+    Window root = 0;
+    Window child = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(mDisplay, DefaultRootWindow(mDisplay), &root, &child, &pointer.x, &pointer.y,
+                  &windowX, &windowY, &buttons);
+    pointer.topLevel = child;
+    return pointer;
 }
 
 void XScreen::SetScreenSaverTimeout(int seconds)

@@ -43,6 +43,27 @@ public:
     // The window that has the keyboard focus, 0 when none has.
     unsigned long FocusedWindow() const;
 
+    // Every window of that title, shown or not, as the X server has it: for what a test
+    // keeps when it fails.
+    struct TitledWindow
+    {
+        unsigned long id = 0;
+        // "unmapped", "unviewable" (mapped inside a window that is not) or "viewable".
+        const char* state = "";
+        platform::Rect place; // on the screen
+        // The child of the root window that holds it: itself, or the manager's frame.
+        unsigned long topLevel = 0;
+    };
+    std::vector<TitledWindow> TitledWindows(const std::string& title) const;
+    // Where the pointer is, and the child of the root window under it (0: the desktop).
+    struct Pointer
+    {
+        int x = 0;
+        int y = 0;
+        unsigned long topLevel = 0;
+    };
+    Pointer PointerState() const;
+
     // The X server's own screen saver: its timeout (0 turns it off), starting or ending
     // it at once, and restarting its wait as input does.
     void SetScreenSaverTimeout(int seconds);

@@ -38,6 +38,11 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
         DebugOutput(std::string("Video cannot start: ") + SDL_GetError() + "\n");
         return nullptr;
     }
+    // A click that gives a window the focus reaches the window too. SDL would drop a press
+    // taken in within 10 ms of the focus, and a window manager that focuses on click
+    // passes the press on right behind the focus; a program held up for a moment takes
+    // both in at once as well. A player's click on "Close Now" would go nowhere.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // A window to be shown is shown once it is ready to draw (see Show).
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (style == WindowStyle::FullScreen)
