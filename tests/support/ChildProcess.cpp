@@ -19,9 +19,19 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std:
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // An extra variable takes the place of one of the same name: a program reads the
+    // first it finds.
     std::vector<char*> envp;
     for (char** variable = environ; *variable; ++variable)
-        envp.push_back(*variable);
+    {
+        const std::string inherited(*variable);
+        const std::string name = inherited.substr(0, inherited.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& extra : extraEnvironment)
+            replaced = replaced || extra.compare(0, name.size(), name) == 0;
+        if (!replaced)
+            envp.push_back(*variable);
+    }
     for (const std::string& variable : extraEnvironment)
         envp.push_back(const_cast<char*>(variable.c_str()));
     envp.push_back(nullptr);

@@ -1,5 +1,6 @@
 // Another program run by a test: started with its own arguments and extra environment
-// variables, its standard output and error sent to a file, signalled and awaited.
+// variables (which take the place of inherited ones of the same name), its standard
+// output and error sent to a file, signalled and awaited.
 #pragma once
 
 #include <functional>
