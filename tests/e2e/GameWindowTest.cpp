@@ -3,7 +3,7 @@
 // logical screen) under the game's title, loads the menus behind its loading screen,
 // reaches its main menu (a screenshot of which is kept beside the test), and ends in
 // order with its settings saved when Alt+F4 asks it to close there, or when the session
-// ends while a message box waits for the player.
+// ends while a message box waits for the player; that box fits the screen.
 #include "E2eSupport.h"
 #include "GameProgram.h"
 #include "XScreen.h"
@@ -107,25 +107,37 @@ TEST(GameWindow, ReachesTheMainMenuAndEndsInOrderOnAltF4)
 }
 
 // A damaged profiles file: the start says so in a box, which waits for the player. The
-// session's end closes the box, and the game ends in order all the same.
-TEST(GameWindow, TheSessionsEndClosesAnOpenBoxAndEndsInOrder)
+// box names the file's full path, in a home folder as deep as a player's, and still fits
+// the screen. The session's end closes the box, and the game ends in order all the same.
+TEST(GameWindow, TheDamagedProfilesBoxFitsTheScreenAndTheSessionsEndClosesIt)
 {
     XScreen& screen = SharedScreen();
     ASSERT_TRUE(screen.IsOpen()) << "no X server: run under xvfb-run";
-    const std::string data = platform::AppDataRoot("Quillbrook", "Azure_shoal_bazaar");
+    testing_support::TempFolder folder;
+    const std::string dataHome = folder.Path() + "home/a-player-with-a-long-name/.local/share";
+    const std::string data = dataHome + "/Quillbrook/Azure_shoal_bazaar/";
     std::filesystem::create_directories(data);
     std::ofstream(data + "data.dat", std::ios::binary) << "no profiles at all";
     const std::string settingsFile =
         platform::SettingsRoot("Quillbrook", "Coralia") + "settings.cfg";
     std::filesystem::remove(settingsFile);
 
-    testing_support::TempFolder folder;
     const std::string output = folder.Path() + "output.txt";
-    ChildProcess game({GAME_PROGRAM}, output, e2e::kGameEnvironment);
+    std::vector<std::string> environment = e2e::kGameEnvironment;
+    environment.push_back("XDG_DATA_HOME=" + dataHome);
+    ChildProcess game({GAME_PROGRAM}, output, environment);
     ASSERT_TRUE(game.Started());
     const char* caption = "Player Profiles";
-    ASSERT_TRUE(e2e::WithinAMinute([&] { return screen.ShownWindows(caption).size() == 1; }))
+    std::vector<platform::Rect> box;
+    ASSERT_TRUE(e2e::WithinAMinute(
+        [&]
+        {
+            box = screen.ShownWindows(caption);
+            return box.size() == 1;
+        }))
         << Slurp(output);
+    EXPECT_TRUE(box.front().x >= 0 && box.front().Right() <= kWhole.width)
+        << "box at x " << box.front().x << ", " << box.front().width << " wide";
     game.Terminate();
     EXPECT_EQ(game.Wait(60000), 0) << Slurp(output);
     EXPECT_TRUE(Within10Seconds([&] { return screen.ShownWindows(caption).empty(); }));

@@ -1,5 +1,6 @@
 #include "MessageBoxes.h"
 
+#include "BoxText.h"
 #include "CloseRequest.h"
 #include "DebugOutput.h"
 #include "Headless.h"
@@ -82,7 +83,8 @@ int DesktopMessageBoxes::Show(const std::string& text, const std::string& captio
                  : icon == BoxType::IconWarning ? SDL_MESSAGEBOX_WARNING
                                                 : SDL_MESSAGEBOX_INFORMATION;
     data.title = caption.c_str();
-    data.message = text.c_str();
+    const std::string lines = BreakBoxText(text);
+    data.message = lines.c_str();
     data.numbuttons = set.count;
     data.buttons = buttons;
     int answer = 0;
