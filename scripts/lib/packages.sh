@@ -1,15 +1,22 @@
-# Debian packages that building, playing and testing need, and a check that installs
-# them when running as root (otherwise it names what is missing and stops).
+# Debian packages, and a check that installs them when running as root (otherwise it
+# names what is missing and stops). Building and playing the game need DUDI_PACKAGES;
+# the tests add DUDI_TEST_PACKAGES.
 
 DUDI_PACKAGES=(
     g++ cmake ninja-build pkg-config
     zlib1g-dev libpng-dev libjpeg62-turbo-dev libtinyxml-dev libvorbisidec-dev libogg-dev
     libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
     libmpg123-0 libopenjp2-7
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool libx11-dev libxcb1-dev libxss-dev openbox
+    libx11-dev libxcb1-dev libxss-dev
     libcairo2-dev libvorbis-dev
     libgnutls28-dev
+)
+
+# GoogleTest and GoogleMock, and an X server of the tests' own with a window manager
+# and the tool that clicks and types into it.
+DUDI_TEST_PACKAGES=(
+    libgtest-dev libgmock-dev
+    xvfb xauth xdotool openbox
 )
 
 ensure_packages() {
