@@ -14,9 +14,9 @@ namespace platform
 constexpr size_t kBoxLineCharacters = 72;
 
 // The UTF-8 text with each line broken at spaces into lines of at most that many
-// characters. A word longer than a line (a path) breaks after its slashes, and a piece
-// still too long where it must. Line breaks already in the text and every character but
-// the spaces a break replaces are kept.
+// characters: a break takes the place of a space. A word longer than a line (a path)
+// breaks after its slashes, and a piece still too long where it must. Every word and
+// the line breaks already in the text are kept.
 std::string BreakBoxText(const std::string& text, size_t lineCharacters = kBoxLineCharacters);
 
 } // namespace platform
