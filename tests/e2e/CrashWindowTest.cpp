@@ -14,7 +14,6 @@
 #include "WindowManagerDesktop.h"
 #include "XScreen.h"
 
-#include "platform/files/Folders.h"
 #include "platform/window/Window.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateFolders.h"
@@ -41,7 +40,6 @@ using testing_support::ChildProcess;
 
 constexpr const char* kCrashTitle = "Fatal Error!";
 const platform::Rect kScreen{0, 0, 1280, 1024};
-constexpr int kAMinuteMs = 60000;
 
 // The processes the program started (its report viewer).
 std::vector<int> ChildrenOf(int pid)
@@ -83,11 +81,6 @@ std::string Text(const platform::Rect& rect)
            std::to_string(rect.width) + "x" + std::to_string(rect.height);
 }
 
-std::string SettingsFile()
-{
-    return platform::SettingsRoot("Quillbrook", "Coralia") + "settings.cfg";
-}
-
 // One run of the game up to its report's window.
 struct Fault
 {
@@ -108,12 +101,9 @@ protected:
     {
         mName = name;
         std::filesystem::remove(kCrashFile);
-        std::filesystem::remove(SettingsFile());
+        std::filesystem::remove(e2e::GameSettingsFile());
         if (windowed)
-        {
-            std::filesystem::create_directories(platform::SettingsRoot("Quillbrook", "Coralia"));
-            std::ofstream(SettingsFile()) << "ScreenMode=dword:0\n";
-        }
+            e2e::WriteGameSettings("ScreenMode=dword:0\n");
         fault.output = folder.Path() + name + ".txt";
         fault.game =
             std::make_unique<ChildProcess>(std::vector<std::string>{GAME_PROGRAM}, fault.output,
@@ -158,14 +148,9 @@ protected:
     {
         mElsewhere = platform::Window::Create("Elsewhere", 200, 100, 1000, 800, true);
         ASSERT_NE(mElsewhere, nullptr);
-        std::vector<XScreen::FramedWindow> shown;
-        ASSERT_TRUE(Within10Seconds(
-            [&]
-            {
-                shown = screen.FramedWindows("Elsewhere");
-                return shown.size() == 1;
-            }));
-        Activate(shown.front().id, fault);
+        const unsigned long elsewhere = ShownFramedWindow("Elsewhere");
+        ASSERT_NE(elsewhere, 0u) << Evidence(fault);
+        Activate(elsewhere, fault);
     }
 
     // Activates the window as a pager or a task bar would, and waits until it has the
@@ -197,7 +182,7 @@ protected:
     // then ends the viewer.
     void ExpectEndedByTheSignal(Fault& fault)
     {
-        const int exitCode = fault.game->Wait(kAMinuteMs);
+        const int exitCode = fault.game->Wait(int(kAMinuteMs));
         if (exitCode != 128 + SIGSEGV)
         {
             ADD_FAILURE() << "exit code " << exitCode << ", not " << 128 + SIGSEGV << "\n"

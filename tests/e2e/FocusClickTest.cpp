@@ -23,18 +23,6 @@ namespace Msg = platform::WindowMessage;
 class FocusClick : public WindowManagerDesktop
 {
 protected:
-    unsigned long Shown(const std::string& title)
-    {
-        std::vector<XScreen::FramedWindow> shown;
-        EXPECT_TRUE(e2e::Within10Seconds(
-            [&]
-            {
-                shown = screen.FramedWindows(title);
-                return shown.size() == 1;
-            }));
-        return shown.empty() ? 0 : shown.front().id;
-    }
-
     // Takes in every message that waits; which of them were the window's left-button
     // messages.
     void TakeMessages(const platform::Window& window, std::vector<uint32_t>& buttons)
@@ -57,8 +45,8 @@ TEST_F(FocusClick, AClickThatGivesAWindowTheFocusReachesIt)
     const auto other = platform::Window::Create("Other", 300, 200, 600, 100, true);
     ASSERT_NE(clicked, nullptr);
     ASSERT_NE(other, nullptr);
-    const unsigned long clickedId = Shown("Clicked");
-    const unsigned long otherId = Shown("Other");
+    const unsigned long clickedId = ShownFramedWindow("Clicked");
+    const unsigned long otherId = ShownFramedWindow("Other");
     ASSERT_NE(clickedId, 0u);
     ASSERT_NE(otherId, 0u);
     Xdotool({"windowactivate", std::to_string(otherId)});

@@ -1,10 +1,13 @@
-// What the tests that start the built game share: how it is started, and keeping what
-// the screen showed as a picture.
+// What the tests that start the built game share: how it is started, its settings file,
+// and keeping what the screen showed as a picture.
 #pragma once
 
+#include "platform/files/Folders.h"
 #include "resources/ImageLib.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -19,6 +22,19 @@ inline const std::vector<std::string> kGameEnvironment = {
 
 // The game's title, text -1 of its text table.
 constexpr const char* kGameTitle = "Azure Shoal Bazaar";
+
+// The game's settings file in the test's private folders.
+inline std::string GameSettingsFile()
+{
+    return platform::SettingsRoot("Quillbrook", "Coralia") + "settings.cfg";
+}
+
+// Gives the game these settings (lines of the file) at its next start.
+inline void WriteGameSettings(const std::string& text)
+{
+    std::filesystem::create_directories(platform::SettingsRoot("Quillbrook", "Coralia"));
+    std::ofstream(GameSettingsFile()) << text;
+}
 
 // Writes 0xRRGGBB pixels, row after row, as an opaque PNG picture.
 inline void KeepScreenshot(const std::vector<uint32_t>& pixels, int width, int height,

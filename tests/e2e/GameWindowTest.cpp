@@ -8,7 +8,6 @@
 #include "GameProgram.h"
 #include "XScreen.h"
 
-#include "platform/files/Folders.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateFolders.h"
 #include "support/TempFolder.h"
@@ -100,8 +99,7 @@ TEST(GameWindow, ReachesTheMainMenuAndEndsInOrderOnAltF4)
 
     const std::string log = Slurp(output);
     EXPECT_NE(log.find("Display is           1024 x  768 [ 4: 3]"), std::string::npos) << log;
-    const std::string settings =
-        Slurp(platform::SettingsRoot("Quillbrook", "Coralia") + "settings.cfg");
+    const std::string settings = Slurp(e2e::GameSettingsFile());
     EXPECT_NE(settings.find("InProgress=dword:0"), std::string::npos) << settings;
     EXPECT_NE(settings.find("ScreenMode=dword:1"), std::string::npos) << settings;
 }
@@ -118,9 +116,7 @@ TEST(GameWindow, TheDamagedProfilesBoxFitsTheScreenAndTheSessionsEndClosesIt)
     const std::string data = dataHome + "/Quillbrook/Azure_shoal_bazaar/";
     std::filesystem::create_directories(data);
     std::ofstream(data + "data.dat", std::ios::binary) << "no profiles at all";
-    const std::string settingsFile =
-        platform::SettingsRoot("Quillbrook", "Coralia") + "settings.cfg";
-    std::filesystem::remove(settingsFile);
+    std::filesystem::remove(e2e::GameSettingsFile());
 
     const std::string output = folder.Path() + "output.txt";
     std::vector<std::string> environment = e2e::kGameEnvironment;
@@ -141,7 +137,7 @@ TEST(GameWindow, TheDamagedProfilesBoxFitsTheScreenAndTheSessionsEndClosesIt)
     game.Terminate();
     EXPECT_EQ(game.Wait(60000), 0) << Slurp(output);
     EXPECT_TRUE(Within10Seconds([&] { return screen.ShownWindows(caption).empty(); }));
-    const std::string settings = Slurp(settingsFile);
+    const std::string settings = Slurp(e2e::GameSettingsFile());
     EXPECT_NE(settings.find("InProgress=dword:0"), std::string::npos) << settings;
 }
 

@@ -2,9 +2,9 @@
 // loop presenting frames, ends in order with its settings saved when its session ends, and
 // refuses options it does not know.
 #include "E2eSupport.h"
+#include "GameProgram.h"
 
 #include "core/PakFormat.h"
-#include "platform/files/Folders.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedWorkingFolder.h"
 #include "support/TempFolder.h"
@@ -21,11 +21,6 @@ namespace
 {
 
 using e2e::Slurp;
-
-std::string SettingsFile()
-{
-    return platform::SettingsRoot("Quillbrook", "Coralia") + "settings.cfg";
-}
 
 // Waits until the text appears in the file, for at most ten seconds.
 bool WaitForText(const std::string& path, const std::string& text)
@@ -47,14 +42,14 @@ TEST(HeadlessRun, StartsRunsAndEndsInOrderWhenTheSessionEnds)
                                        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(game.Started());
     // Start-up marks the run as in progress once it has read the settings.
-    ASSERT_TRUE(WaitForText(SettingsFile(), "InProgress=dword:1"));
+    ASSERT_TRUE(WaitForText(e2e::GameSettingsFile(), "InProgress=dword:1"));
     ASSERT_TRUE(e2e::MainMenuReached(output)) << Slurp(output);
     // Long enough for the once-a-second present of a screen where nothing changes.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     game.Terminate();
     EXPECT_EQ(game.Wait(10000), 0);
 
-    const std::string settings = Slurp(SettingsFile());
+    const std::string settings = Slurp(e2e::GameSettingsFile());
     EXPECT_NE(settings.find("InProgress=dword:0"), std::string::npos) << settings;
     // A first start, without profiles, plays at 0.8.
     EXPECT_NE(settings.find("MusicVolume=dword:80"), std::string::npos) << settings;

@@ -52,6 +52,21 @@ protected:
             << WindowManagerOutput().Read("openbox.txt");
     }
 
+    // The X window of the one framed window of that title, once it is shown (within ten
+    // seconds); 0 when it is not.
+    unsigned long ShownFramedWindow(const std::string& title)
+    {
+        std::vector<XScreen::FramedWindow> shown;
+        if (!e2e::Within10Seconds(
+                [&]
+                {
+                    shown = screen.FramedWindows(title);
+                    return shown.size() == 1;
+                }))
+            return 0;
+        return shown.front().id;
+    }
+
     // Runs xdotool (XDOTOOL_PROGRAM) with the arguments and waits for it.
     void Xdotool(const std::vector<std::string>& arguments)
     {

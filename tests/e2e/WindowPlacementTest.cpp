@@ -7,10 +7,10 @@
 // playback of a recorded run; it ends in order with its place saved when the session
 // ends.
 #include "E2eSupport.h"
+#include "GameProgram.h"
 #include "WindowManagerDesktop.h"
 #include "XScreen.h"
 
-#include "platform/files/Folders.h"
 #include "platform/window/Window.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateFolders.h"
@@ -37,17 +37,6 @@ constexpr const char* kTitle = "Azure Shoal Bazaar";
 const platform::Rect kScreen{0, 0, 1600, 1200};
 // The game keeps its window this far inside the work area, which is the whole screen here.
 constexpr int kMargin = 4;
-
-std::string SettingsFile()
-{
-    return platform::SettingsRoot("Quillbrook", "Coralia") + "settings.cfg";
-}
-
-void WriteSettings(const std::string& text)
-{
-    std::filesystem::create_directories(platform::SettingsRoot("Quillbrook", "Coralia"));
-    std::ofstream(SettingsFile()) << text;
-}
 
 bool Inside(const platform::Rect& inner, const platform::Rect& outer)
 {
@@ -91,7 +80,7 @@ protected:
         if (HasFatalFailure())
             return;
         // The user left the game in a window last time.
-        WriteSettings("ScreenMode=dword:0\n");
+        e2e::WriteGameSettings("ScreenMode=dword:0\n");
     }
 
     // Starts the game with these arguments, notes where its window first appears, lets
@@ -240,7 +229,7 @@ TEST_F(WindowPlacement, TheFramedWindowFitsOnTheScreenAndComesBackWhereItWasLeft
     EXPECT_TRUE(Inside(first.client, first.outer));
     EXPECT_TRUE(Inside(first.outer, kScreen)) << Describe(first);
     EXPECT_TRUE(Centred(first)) << Describe(first);
-    const std::string kept = Slurp(SettingsFile());
+    const std::string kept = Slurp(e2e::GameSettingsFile());
     EXPECT_NE(kept.find("InProgress=dword:0"), std::string::npos);
     EXPECT_EQ(StoredNumber(kept, "PreferredX"), first.outer.x) << kept;
     EXPECT_EQ(StoredNumber(kept, "PreferredY"), first.outer.y) << kept;
@@ -254,7 +243,7 @@ TEST_F(WindowPlacement, TheFramedWindowFitsOnTheScreenAndComesBackWhereItWasLeft
         RunOnce(3, [&](unsigned long id) { MoveWindow(id, 200, 5); });
     EXPECT_EQ(moved.outer.x, 200);
     EXPECT_EQ(moved.outer.y, 5);
-    const std::string settings = Slurp(SettingsFile());
+    const std::string settings = Slurp(e2e::GameSettingsFile());
     EXPECT_EQ(StoredNumber(settings, "PreferredX"), 200) << settings;
     EXPECT_EQ(StoredNumber(settings, "PreferredY"), 5) << settings;
     for (int start = 4; start <= 5; ++start)
@@ -292,7 +281,7 @@ TEST_F(WindowPlacement, FullScreenAndBackLeavesTheWindowWhereItWasNowAndAtTheNex
 TEST_F(WindowPlacement, AFirstStartInFullScreenGoesToACentredWindowAndKeepsItThere)
 {
     // A new player: no settings, so the game starts full screen.
-    std::filesystem::remove(SettingsFile());
+    std::filesystem::remove(e2e::GameSettingsFile());
     XScreen::FramedWindow windowed;
     const XScreen::FramedWindow left =
         RunOnce(1,
@@ -318,7 +307,7 @@ TEST_F(WindowPlacement, AFirstStartInFullScreenGoesToACentredWindowAndKeepsItThe
                 });
     EXPECT_EQ(left.client, windowed.client);
     // The place kept is the frame's corner on the screen.
-    const std::string settings = Slurp(SettingsFile());
+    const std::string settings = Slurp(e2e::GameSettingsFile());
     EXPECT_EQ(StoredNumber(settings, "ScreenMode"), 0) << settings;
     EXPECT_EQ(StoredNumber(settings, "PreferredX"), windowed.outer.x) << settings;
     EXPECT_EQ(StoredNumber(settings, "PreferredY"), windowed.outer.y) << settings;
@@ -347,7 +336,7 @@ TEST_P(StoredPlace, TheWindowOpensWithItsFrameThereAndInAPlaybackToo)
     const StoredPlaceCase& test = GetParam();
     const std::string place = "PreferredX=dword:" + std::to_string(uint32_t(test.storedX)) +
                               "\nPreferredY=dword:" + std::to_string(uint32_t(test.storedY)) + "\n";
-    WriteSettings("ScreenMode=dword:0\n" + place);
+    e2e::WriteGameSettings("ScreenMode=dword:0\n" + place);
     const XScreen::FramedWindow windowed = RunOnce(1);
     const platform::Point expected = test.expected(windowed.outer);
     EXPECT_EQ(windowed.outer.x, expected.x) << Describe(windowed);
@@ -356,15 +345,15 @@ TEST_P(StoredPlace, TheWindowOpensWithItsFrameThereAndInAPlaybackToo)
 
     // A run recorded full screen plays back in a window, which the player's own
     // settings place.
-    WriteSettings("ScreenMode=dword:1\n");
+    e2e::WriteGameSettings("ScreenMode=dword:1\n");
     const XScreen::FramedWindow recorded = RunOnce(2, {}, {"-record"});
     EXPECT_EQ(recorded.client, kScreen);
-    WriteSettings("ScreenMode=dword:1\n" + place);
+    e2e::WriteGameSettings("ScreenMode=dword:1\n" + place);
     const XScreen::FramedWindow played = RunOnce(3, {}, {"-play"});
     EXPECT_EQ(played.client, windowed.client) << Describe(played);
     EXPECT_EQ(played.outer, windowed.outer) << Describe(played);
     // The playback leaves the settings as they were.
-    const std::string settings = Slurp(SettingsFile());
+    const std::string settings = Slurp(e2e::GameSettingsFile());
     EXPECT_EQ(StoredNumber(settings, "PreferredX"), test.storedX) << settings;
     EXPECT_EQ(StoredNumber(settings, "PreferredY"), test.storedY) << settings;
 }
