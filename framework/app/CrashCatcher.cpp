@@ -339,26 +339,31 @@ void WriteCrashFile(const std::string& report)
 
 void ShowCrashWindow(const std::string& report, const std::string& title)
 {
-    if (platform::IsHeadless())
+    if (!platform::IsHeadless())
     {
-        platform::DebugOutput(std::string(kWindowTitle) + " " + title + "\r\n" + kTopText + "\r\n" +
-                              report + "\r\n");
-        return;
+        // From here on the user decides how long the report stays.
+        platform::StopFaultWatchdog();
+        // An upload needs the application's own fields: without them it cannot be sent.
+        CrashReportPanel panel(WithoutCarriageReturns(report), CanSendReport(),
+                               State().fromApplication);
+        CrashWindowContent content;
+        content.add = [&](WidgetManager& manager) { panel.AddTo(manager); };
+        content.remove = [&](WidgetManager& manager) { panel.RemoveFrom(manager); };
+        content.step = [&] { return panel.mChoice == CrashReportPanel::Choice::Waiting; };
+        content.close = [&] { panel.mChoice = CrashReportPanel::Choice::Close; };
+        if (RunCrashWindow(kWindowTitle,
+                           Rect(64, 64, CrashReportPanel::kWidth, CrashReportPanel::kHeight),
+                           content))
+        {
+            if (panel.mChoice == CrashReportPanel::Choice::Send)
+                ShowSubmitInfoWindow();
+            return;
+        }
     }
-    // From here on the user decides how long the report stays.
-    platform::StopFaultWatchdog();
-    // An upload needs the application's own fields: without them it cannot be sent.
-    CrashReportPanel panel(WithoutCarriageReturns(report), CanSendReport(),
-                           State().fromApplication);
-    CrashWindowContent content;
-    content.add = [&](WidgetManager& manager) { panel.AddTo(manager); };
-    content.remove = [&](WidgetManager& manager) { panel.RemoveFrom(manager); };
-    content.step = [&] { return panel.mChoice == CrashReportPanel::Choice::Waiting; };
-    content.close = [&] { panel.mChoice = CrashReportPanel::Choice::Close; };
-    if (RunCrashWindow(kWindowTitle,
-                       Rect(64, 64, CrashReportPanel::kWidth, CrashReportPanel::kHeight), content) &&
-        panel.mChoice == CrashReportPanel::Choice::Send)
-        ShowSubmitInfoWindow();
+    // No window to wait on, whether on purpose or for want of a display: the report goes
+    // to the log and the program ends with its crash file.
+    platform::DebugOutput(std::string(kWindowTitle) + " " + title + "\r\n" + kTopText + "\r\n" +
+                          report + "\r\n");
 }
 
 void SetReportServer(const std::string& server)

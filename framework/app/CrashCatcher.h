@@ -51,7 +51,8 @@ void HandleException(const std::string& report, const std::string& title);
 std::string UndecorateSymbols(const std::string& report);
 // "crash.txt" in the working folder, created anew: the report and one more line break.
 void WriteCrashFile(const std::string& report);
-// Shows the report and waits for the user (logs it on a run without a desktop).
+// Shows the report and waits for the user; logs it when no window can show it (a headless
+// run, or no display to reach).
 void ShowCrashWindow(const std::string& report, const std::string& title);
 
 // The report server: "https://host[:port]"; empty (the default) offers no upload.

@@ -472,7 +472,8 @@ public:
     // A key-down before the widgets see it (while debug keys are on, and every one during
     // demo playback); true when it was used and must not reach them.
     virtual bool HandleDebugKey(int key);
-    // The screen as "imageN.png" in the "_screenshots" folder of the application data.
+    // The screen as "imageN.png" in the "_screenshots" folder of the application data;
+    // nothing without that folder (HasAppDataFolder), as for the report below.
     void SaveScreenshot();
     // "_dump/imagelist.html" in the application data: every image in memory, largest
     // first, with a picture and a thumbnail of each.

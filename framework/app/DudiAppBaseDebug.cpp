@@ -259,7 +259,7 @@ int DudiAppBase::NextScreenshotNumber(const std::string& folder)
 
 void DudiAppBase::SaveScreenshot()
 {
-    if (!mDisplay || !mDisplay->mDrawSurface)
+    if (!mDisplay || !mDisplay->mDrawSurface || !HasAppDataFolder())
         return;
     const std::string folder = GetAppDataFolder() + "_screenshots/";
     MkDir(folder);
@@ -281,6 +281,8 @@ void DudiAppBase::SaveScreenshot()
 
 void DudiAppBase::WriteImageReport()
 {
+    if (!HasAppDataFolder())
+        return;
     const std::string folder = GetAppDataFolder() + "_dump/";
     Deltree(folder);
     for (int attempt = 0; attempt < kDumpRetries && !FileExists(folder); ++attempt)

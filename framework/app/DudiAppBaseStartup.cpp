@@ -73,7 +73,11 @@ void DudiAppBase::Initialize()
     OnInitStart();
     LoadRegistrySettings();
 
-    SetAppDataFolder(platform::AppDataRoot(mCompanyName, mProductName));
+    const std::string appData = platform::AppDataRoot(mCompanyName, mProductName);
+    if (appData.empty())
+        SetNoAppDataFolder();
+    else
+        SetAppDataFolder(appData);
     mDemoFileName = InAppDataFolder(mDemoFileName);
 
     if (!mCommandLineParsed)

@@ -14,6 +14,7 @@
 #include "platform/system/MessageBoxes.h"
 #include "platform/system/Utf.h"
 #include "platform/video/DisplayHost.h"
+#include "platform/video/VideoStart.h"
 #include "platform/window/MessageSource.h"
 #include "platform/window/WinCodes.h"
 #include "platform/window/Window.h"
@@ -95,7 +96,11 @@ void DudiAppBase::CreateMainWindow()
         mCurrentlyWindowed = true;
     }
     if (!window)
-        FailDisplay(RESULT_DD_CREATE_FAIL, "the main window cannot be opened");
+    {
+        const std::string noDisplay = platform::VideoFailure();
+        FailDisplay(RESULT_DD_CREATE_FAIL,
+                    noDisplay.empty() ? "the main window cannot be opened" : noDisplay);
+    }
     mMainWindow = window.release();
     MainWindowProc(mMainWindow, platform::WindowMessage::Create, 0, 0);
     mMainWindow->SetUserData(this);

@@ -13,6 +13,12 @@ std::string& Folder()
     static std::string folder;
     return folder;
 }
+
+bool& Nowhere()
+{
+    static bool nowhere = false;
+    return nowhere;
+}
 } // namespace
 
 std::string GetAppDataFolder()
@@ -23,6 +29,18 @@ std::string GetAppDataFolder()
 void SetAppDataFolder(const std::string& folder)
 {
     Folder() = AddTrailingSlash(folder);
+    Nowhere() = false;
+}
+
+void SetNoAppDataFolder()
+{
+    Folder().clear();
+    Nowhere() = true;
+}
+
+bool HasAppDataFolder()
+{
+    return !Nowhere();
 }
 
 } // namespace Dudi

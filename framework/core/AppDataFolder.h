@@ -13,4 +13,9 @@ std::string GetAppDataFolder();
 // Stores the folder, appending a backslash unless it is empty or ends in a separator.
 void SetAppDataFolder(const std::string& folder);
 
+// For a user with no home: the folder is empty and HasAppDataFolder false until a
+// folder is set again. Nothing is then kept: no profiles, caches or screenshots.
+void SetNoAppDataFolder();
+bool HasAppDataFolder();
+
 } // namespace Dudi

@@ -89,9 +89,10 @@ private:
 };
 
 // Where the decoded copy of the sound named name is cached: the application-data
-// folder, "cached\", the name and ".wav". Empty, so nothing is cached, for a name of two
-// characters or fewer, one that starts at a root ('\', '/' or a drive) or one with a
-// ".." component: the cache never reaches outside its folder.
+// folder, "cached\", the name and ".wav". Empty, so nothing is cached, when there is no
+// application-data folder (HasAppDataFolder), and for a name of two characters or fewer,
+// one that starts at a root ('\', '/' or a drive) or one with a ".." component: the cache
+// never reaches outside its folder.
 std::string SoundCachePath(const std::string& name);
 
 } // namespace Dudi

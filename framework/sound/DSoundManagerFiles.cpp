@@ -132,6 +132,8 @@ private:
 
 std::string SoundCachePath(const std::string& name)
 {
+    if (!HasAppDataFolder())
+        return "";
     if (name.size() <= 2 || name[0] == '\\' || name[0] == '/' || name[1] == ':')
         return "";
     size_t start = 0;

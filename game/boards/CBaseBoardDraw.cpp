@@ -118,7 +118,7 @@ Image* CBaseBoard::BlurredCopy(const std::string& path, Image* image, float radi
         return nullptr;
     BlurImage(copy, source, int(radius));
     mContext.StoreImage(folder + name, copy);
-    if (!name.empty())
+    if (!name.empty() && HasAppDataFolder())
     {
         MkDir(folder);
         // A failed write only costs the next start another blur.

@@ -217,12 +217,15 @@ void WriteValue(std::string& bytes, const std::wstring& value)
 
 void CUserManager::Load()
 {
+    // Without a folder to keep them in, every run starts with no profiles.
+    const bool kept = HasAppDataFolder();
     const std::string path = ProfilesPath();
-    platform::RemoveLeftoverTemporaries(path);
+    if (kept)
+        platform::RemoveLeftoverTemporaries(path);
     WideTextFile file;
-    if (!file.Open(path, WideTextFile::Form::Utf16))
+    if (!kept || !file.Open(path, WideTextFile::Form::Utf16))
     {
-        if (FileExists(path))
+        if (kept && FileExists(path))
             KeepDamagedFile(path, "it cannot be opened");
         if (mApp)
         {
@@ -374,6 +377,9 @@ std::string CUserManager::Write() const
 
 bool CUserManager::Save()
 {
+    // The player was told at start-up that nothing is kept.
+    if (!HasAppDataFolder())
+        return false;
     const std::string path = ProfilesPath();
     if (MoveDamagedFileAside(path) && platform::ReplaceFile(path, Write()))
     {

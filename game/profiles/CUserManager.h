@@ -29,7 +29,8 @@ public:
     // the profiles it holds; the application's volumes are left as they are. A file that
     // could not be read whole is moved aside, never written over, and the player is
     // told where it is; what could be read is saved in its place. Temporary files of
-    // saves cut short are removed.
+    // saves cut short are removed. Without an application-data folder (HasAppDataFolder)
+    // nothing is read and nothing is saved: the profiles live in memory only.
     void Load();
     // False, with a line in the debug output, when the file could not be replaced; the
     // change then lives in memory only. The first failure after a success is shown to

@@ -12,11 +12,12 @@ DUDI_PACKAGES=(
     libgnutls28-dev
 )
 
-# GoogleTest and GoogleMock, and an X server of the tests' own with a window manager
-# and the tool that clicks and types into it.
+# GoogleTest and GoogleMock, an X server of the tests' own with a window manager and the
+# tool that clicks and types into it, and nss_wrapper for a user account of a test's own.
 DUDI_TEST_PACKAGES=(
     libgtest-dev libgmock-dev
     xvfb xauth xdotool openbox
+    libnss-wrapper
 )
 
 ensure_packages() {

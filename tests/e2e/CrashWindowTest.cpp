@@ -41,22 +41,6 @@ using testing_support::ChildProcess;
 constexpr const char* kCrashTitle = "Fatal Error!";
 const platform::Rect kScreen{0, 0, 1280, 1024};
 
-// The processes the program started (its report viewer).
-std::vector<int> ChildrenOf(int pid)
-{
-    std::vector<int> children;
-    std::error_code gone;
-    for (const auto& task :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", gone))
-    {
-        std::ifstream list(task.path() / "children");
-        int child = 0;
-        while (list >> child)
-            children.push_back(child);
-    }
-    return children;
-}
-
 // The process's state as the kernel has it (R running, S sleeping, T stopped, Z ended
 // but not awaited), and what it waits in.
 std::string ProcessState(int pid)
@@ -127,7 +111,7 @@ protected:
             }))
             << Slurp(fault.output) << Evidence(fault);
         fault.shown = shown.front();
-        fault.viewers = ChildrenOf(fault.game->Pid());
+        fault.viewers = e2e::ChildrenOf(fault.game->Pid());
         std::ostringstream seen;
         seen << "report window viewable: client " << Text(fault.shown.client) << ", frame "
              << Text(fault.shown.outer);

@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace e2e
 {
@@ -20,6 +22,22 @@ inline std::string Slurp(const std::string& path)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// The processes that the program started and that still run (its report viewer).
+inline std::vector<int> ChildrenOf(int pid)
+{
+    std::vector<int> children;
+    std::error_code gone;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", gone))
+    {
+        std::ifstream list(task.path() / "children");
+        int child = 0;
+        while (list >> child)
+            children.push_back(child);
+    }
+    return children;
 }
 
 constexpr uint32_t kTenSecondsMs = 10000;

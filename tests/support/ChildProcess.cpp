@@ -13,7 +13,8 @@ namespace testing_support
 {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::string& outputFile,
-                           const std::vector<std::string>& extraEnvironment)
+                           const std::vector<std::string>& extraEnvironment,
+                           const std::string& errorFile)
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
@@ -28,19 +29,26 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std:
         const std::string name = inherited.substr(0, inherited.find('=') + 1);
         bool replaced = false;
         for (const std::string& extra : extraEnvironment)
-            replaced = replaced || extra.compare(0, name.size(), name) == 0;
+            replaced = replaced || extra.compare(0, name.size(), name) == 0 || extra + "=" == name;
         if (!replaced)
             envp.push_back(*variable);
     }
     for (const std::string& variable : extraEnvironment)
-        envp.push_back(const_cast<char*>(variable.c_str()));
+    {
+        if (variable.find('=') != std::string::npos)
+            envp.push_back(const_cast<char*>(variable.c_str()));
+    }
     envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (errorFile.empty())
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0)
         mPid = pid;

@@ -1,6 +1,7 @@
 // Another program run by a test: started with its own arguments and extra environment
-// variables (which take the place of inherited ones of the same name), its standard
-// output and error sent to a file, signalled and awaited.
+// variables (which take the place of inherited ones of the same name; a bare name
+// removes the inherited variable), its standard output and error sent to a file (or
+// error to a file of its own), signalled and awaited.
 #pragma once
 
 #include <functional>
@@ -14,7 +15,8 @@ class ChildProcess
 {
 public:
     ChildProcess(const std::vector<std::string>& arguments, const std::string& outputFile,
-                 const std::vector<std::string>& extraEnvironment = {});
+                 const std::vector<std::string>& extraEnvironment = {},
+                 const std::string& errorFile = "");
     // Runs body in a copy of this process (a fork without a new program, so it starts at
     // once), its standard output and error sent to outputFile. The copy ends with body's
     // result without running the exit handlers of this process.

@@ -1,12 +1,17 @@
 #include "Folders.h"
 
 #include "FileOpen.h"
+#include "platform/system/DebugOutput.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
+#include <pwd.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform
 {
@@ -20,13 +25,80 @@ std::string WithSlash(std::string path)
     return path;
 }
 
+// A folder that any user may write to: another user could make our folders in it first
+// and own them.
+bool WritableByAll(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWOTH) != 0;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The home folder of the account of the real user; empty when the account has none.
+std::string AccountHome()
+{
+    const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? size_t(suggested) : 16384);
+    passwd entry;
+    passwd* found = nullptr;
+    while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    return found && found->pw_dir ? found->pw_dir : "";
+}
+
+// Says once per reason why nothing is kept; the program goes on without saving.
+void TellNoHome(const std::string& reason)
+{
+    static std::mutex lock;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> hold(lock);
+    if (told.insert(reason).second)
+        DebugOutput("Settings and progress are not saved: " + reason + "\n");
+}
+
+// HOME, else the home of the user's account as other desktop programs take it; empty,
+// and said once, when there is none or it is open to every user.
+std::string HomeFolder()
+{
+    const char* variable = std::getenv("HOME");
+    std::string home = variable ? variable : "";
+    if (home.empty())
+    {
+        home = AccountHome();
+        if (home.empty() || home[0] != '/' || !IsFolder(home))
+        {
+            TellNoHome("HOME is not set, and the user's account names no home folder");
+            return "";
+        }
+    }
+    if (WritableByAll(home))
+    {
+        TellNoHome("the home folder \"" + home + "\" can be written by every user");
+        return "";
+    }
+    return home;
+}
+
+// The XDG variable's folder when it names an absolute one that is not open to every user,
+// else the home's default; empty when there is no home.
 std::string XdgFolder(const char* variable, const char* homeFallback)
 {
     const char* value = std::getenv(variable);
-    if (value && value[0] == '/')
+    if (value && value[0] == '/' && !WritableByAll(value))
         return WithSlash(value);
-    const char* home = std::getenv("HOME");
-    return WithSlash(std::string(home && *home ? home : "/tmp") + "/" + homeFallback);
+    const std::string home = HomeFolder();
+    return home.empty() ? "" : WithSlash(home + "/" + homeFallback);
+}
+
+std::string UserRoot(const std::string& base, const std::string& company,
+                     const std::string& product)
+{
+    return base.empty() ? "" : base + company + "/" + product + "/";
 }
 } // namespace
 
@@ -47,12 +119,12 @@ std::string ExecutableFolder()
 
 std::string AppDataRoot(const std::string& company, const std::string& product)
 {
-    return XdgFolder("XDG_DATA_HOME", ".local/share") + company + "/" + product + "/";
+    return UserRoot(XdgFolder("XDG_DATA_HOME", ".local/share"), company, product);
 }
 
 std::string SettingsRoot(const std::string& company, const std::string& product)
 {
-    return XdgFolder("XDG_CONFIG_HOME", ".config") + company + "/" + product + "/";
+    return UserRoot(XdgFolder("XDG_CONFIG_HOME", ".config"), company, product);
 }
 
 std::string RuntimeFolder()

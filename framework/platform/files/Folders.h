@@ -13,11 +13,14 @@ std::string ExecutablePath();
 std::string ExecutableFolder();
 
 // Per-user data: $XDG_DATA_HOME (default ~/.local/share) / company / product, ending
-// in '/'. Saves, caches, screenshots and demos go here.
+// in '/'. Saves, caches, screenshots and demos go here. The home is $HOME, else the home
+// of the user's account; a folder that every user can write to is never used. Empty when
+// the user has no home: nothing is then saved, and the log says so once.
 std::string AppDataRoot(const std::string& company, const std::string& product);
 
 // Per-user settings: $XDG_CONFIG_HOME (default ~/.config) / company / product, ending
-// in '/'. The settings store keeps its file here.
+// in '/', found as AppDataRoot finds its folder; empty when the user has no home. The
+// settings store keeps its file here.
 std::string SettingsRoot(const std::string& company, const std::string& product);
 
 // Private per-session folder for sockets and lock files: $XDG_RUNTIME_DIR, else the

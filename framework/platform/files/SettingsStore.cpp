@@ -304,11 +304,15 @@ SettingsStore::SettingsStore(const std::string& applicationKey)
     const std::vector<std::string> parts = SplitParts(applicationKey, true);
     if (parts.empty())
         return;
-    mPath = SettingsRoot(parts[0], JoinParts(parts, 1, '/'));
+    std::string root = SettingsRoot(parts[0], JoinParts(parts, 1, '/'));
+    // Without a home the settings live only as long as the program.
+    mInMemory = root.empty();
+    if (mInMemory)
+        return;
     // A key of one part has no product folder: drop the second slash of "company//".
     if (parts.size() == 1)
-        mPath.pop_back();
-    mPath += "settings.cfg";
+        root.pop_back();
+    mPath = root + "settings.cfg";
 }
 
 SettingsStore::~SettingsStore()
@@ -352,7 +356,7 @@ SettingsStore::Keys& SettingsStore::Contents() const
 
 bool SettingsStore::Flush()
 {
-    if (!mChanged)
+    if (!mChanged || mInMemory)
         return true;
     std::string text = "; Settings. Each line: name=type:value, type dword (number), sz (text),\n"
                        "; binary or hex(type) (hexadecimal bytes); %XX in names and text is one\n"
@@ -409,7 +413,7 @@ bool SettingsStore::Read(const std::string& subKey, const std::string& name,
 bool SettingsStore::Write(const std::string& subKey, const std::string& name,
                           const SettingsValue& value)
 {
-    if (mPath.empty())
+    if (mPath.empty() && !mInMemory)
         return false;
     Values& values = Contents()[CanonicalSubKey(subKey)];
     const auto found = values.find(name);

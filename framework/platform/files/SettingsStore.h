@@ -26,7 +26,8 @@ public:
     // separate; deeper keys nest further folders): its file is "settings.cfg" in
     // SettingsRoot(company, product). Empty, "." and ".." parts are dropped so that the
     // file stays below the settings root; a key with no part left has no file, and
-    // every operation on it fails.
+    // every operation on it fails. When the user has no home (SettingsRoot is empty),
+    // the values live in memory only, for as long as the store.
     explicit SettingsStore(const std::string& applicationKey);
     // Writes the changes still waiting.
     ~SettingsStore();
@@ -66,6 +67,8 @@ private:
     Keys& Contents() const;
 
     std::string mPath;
+    // No file for want of a home: values are kept, never written.
+    bool mInMemory = false;
     mutable bool mLoaded = false;
     mutable Keys mKeys;
     // Something changed since the file was last written.

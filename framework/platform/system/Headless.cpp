@@ -1,8 +1,6 @@
 #include "Headless.h"
 
 #include <SDL.h>
-#include <cstdlib>
-#include <cstring>
 
 namespace platform
 {
@@ -13,16 +11,17 @@ void UseHeadlessDrivers()
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
 }
 
+std::string NamedVideoDriver()
+{
+    // SDL answers with the variable of the same name unless a hint overrides it.
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return driver ? driver : "";
+}
+
 bool IsHeadless()
 {
-    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (!driver)
-        driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
-        return true;
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return !(x11 && *x11) && !(wayland && *wayland);
+    const std::string driver = NamedVideoDriver();
+    return driver == "dummy" || driver == "offscreen";
 }
 
 } // namespace platform

@@ -3,6 +3,8 @@
 // keeps its frames in memory and sound is mixed into nothing.
 #pragma once
 
+#include <string>
+
 namespace platform
 {
 
@@ -10,7 +12,12 @@ namespace platform
 // window or audio device is opened.
 void UseHeadlessDrivers();
 
-// True when the dummy video driver is selected or there is no display to open.
+// The video driver that this process or its environment names (SDL_VIDEODRIVER, as an
+// SDL hint or a variable); empty when none is named.
+std::string NamedVideoDriver();
+
+// True when the video driver named is one that shows nothing: "dummy" or "offscreen".
+// Only a run that asks for it is headless; a run with no display to reach is not.
 bool IsHeadless();
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "DebugOutput.h"
 #include "Headless.h"
 #include "MessageBoxCloser.h"
+#include "platform/video/VideoStart.h"
 #include "platform/window/WinCodes.h"
 #include "platform/window/Window.h"
 
@@ -65,6 +66,13 @@ int DesktopMessageBoxes::Show(const std::string& text, const std::string& captio
     if (SessionEnded())
     {
         DebugOutput("Message box not shown as the session ends: " + caption + ": " + text + "\n");
+        return EscapeAnswer(set);
+    }
+    // With no display to show it on, the box is told on standard error, where a player
+    // who started the program from a terminal reads it.
+    if (!VideoFailure().empty())
+    {
+        DebugOutput(caption + ": " + text + "\n");
         return EscapeAnswer(set);
     }
     SDL_MessageBoxButtonData buttons[3];

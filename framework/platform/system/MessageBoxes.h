@@ -28,6 +28,8 @@ public:
     }
 };
 
+// SDL's boxes; with no display reached (see VideoStart.h) the box is written to standard
+// error instead and answered as Escape would.
 class DesktopMessageBoxes : public MessageBoxes
 {
 public:

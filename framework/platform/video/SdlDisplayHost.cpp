@@ -2,8 +2,8 @@
 
 #include "FrameChanges.h"
 #include "Surface.h"
+#include "VideoStart.h"
 #include "platform/system/Clock.h"
-#include "platform/system/DebugOutput.h"
 #include "platform/window/Window.h"
 
 #include <SDL.h>
@@ -49,17 +49,15 @@ DesktopInfo ReadDesktop()
 
 SdlDisplayHost::SdlDisplayHost() : mPrimaryThread(std::this_thread::get_id())
 {
-    mVideoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (!mVideoStarted)
-        DebugOutput(std::string("Video cannot start: ") + SDL_GetError() + "\n");
-    else
+    mVideoStarted = StartVideo();
+    if (mVideoStarted)
         mDesktop = ReadDesktop();
 }
 
 SdlDisplayHost::~SdlDisplayHost()
 {
     if (mVideoStarted)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        StopVideo();
 }
 
 bool SdlDisplayHost::HasDisplay() const

@@ -5,6 +5,7 @@
 #include "platform/system/Headless.h"
 #include "platform/video/GlStrings.h"
 #include "platform/video/SdlRenderer.h"
+#include "platform/video/VideoStart.h"
 
 #include <SDL.h>
 
@@ -33,11 +34,8 @@ bool IsEmpty(const Window::Frame& frame)
 std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height, int x,
                                        int y, bool visible, WindowStyle style)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    {
-        DebugOutput(std::string("Video cannot start: ") + SDL_GetError() + "\n");
+    if (!StartVideo())
         return nullptr;
-    }
     // A click that gives a window the focus reaches the window too. SDL would drop a press
     // taken in within 10 ms of the focus, and a window manager that focuses on click
     // passes the press on right behind the focus; a program held up for a moment takes
@@ -63,7 +61,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     if (!sdlWindow)
     {
         DebugOutput(std::string("Window cannot open: ") + SDL_GetError() + "\n");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        StopVideo();
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window(sdlWindow));
@@ -89,7 +87,7 @@ Window::~Window()
     if (mRenderer)
         mRenderer->Destroy();
     SDL_DestroyWindow(mWindow);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    StopVideo();
 }
 
 Window* Window::FromId(uint32_t id)

@@ -58,7 +58,8 @@ public:
 
     // A window whose client area of width x height has its top-left pixel at (x, y) on
     // the desktop (a full-screen window covers the desktop instead); null when no window
-    // can be opened. The title is UTF-8.
+    // can be opened, and VideoFailure() then says why when no display could be reached.
+    // The title is UTF-8.
     static std::unique_ptr<Window> Create(const std::string& title, int width, int height, int x,
                                           int y, bool visible,
                                           WindowStyle style = WindowStyle::Framed);

@@ -9,6 +9,7 @@
 #include "platform/system/MessageBoxes.h"
 #include "platform/system/Utf.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScopedWorkingFolder.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
@@ -533,6 +534,28 @@ TEST_F(Profiles, WithoutAFileTheVolumesAre08AndNoFileIsMade)
     EXPECT_EQ(mApp.GetEffectsLevel(), double(0.8f));
     EXPECT_FALSE(FileExists());
     EXPECT_EQ(mLog, "");
+}
+
+TEST_F(Profiles, WithoutAHomeNothingIsReadOrWrittenAndThePlayerPlaysOn)
+{
+    // Relative names would land in the working folder: the game's own.
+    testing_support::ScopedWorkingFolder inside(mFolder.Path());
+    mFolder.Write("data.dat", Utf16Le(kTwoProfiles));
+    SetNoAppDataFolder();
+    CUserManager manager(&mApp);
+    manager.Load();
+    EXPECT_EQ(manager.GetUserCount(), 0);
+    EXPECT_EQ(mApp.GetMusicLevel(), double(0.8f));
+
+    manager.AddUser(L"A");
+    EXPECT_EQ(manager.GetActiveUserName(), L"A");
+    EXPECT_FALSE(manager.Save());
+    EXPECT_EQ(mFolder.Read("data.dat"), Utf16Le(kTwoProfiles));
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder.Path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"data.dat"});
+    EXPECT_EQ(mBoxes.History().size(), 0u);
 }
 
 TEST_F(Profiles, WithoutAnActiveProfileNothingChanges)

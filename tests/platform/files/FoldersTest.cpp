@@ -1,4 +1,5 @@
 #include "platform/files/Folders.h"
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
 #include <cstdlib>
@@ -8,33 +9,7 @@
 namespace
 {
 
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : mName(name)
-    {
-        const char* old = std::getenv(name);
-        mHad = old != nullptr;
-        if (old)
-            mOld = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (mHad)
-            setenv(mName, mOld.c_str(), 1);
-        else
-            unsetenv(mName);
-    }
-
-private:
-    const char* mName;
-    bool mHad;
-    std::string mOld;
-};
+using testing_support::ScopedEnv;
 
 TEST(Folders, UserRootsFollowXdgThenHome)
 {
@@ -50,6 +25,28 @@ TEST(Folders, UserRootsFollowXdgThenHome)
     ScopedEnv config("XDG_CONFIG_HOME", "relative");
     EXPECT_EQ(platform::AppDataRoot("C", "P"), "/home/u/.local/share/C/P/");
     EXPECT_EQ(platform::SettingsRoot("C", "P"), "/home/u/.config/C/P/");
+}
+
+TEST(Folders, AFolderEveryUserCanWriteToIsNeverUsed)
+{
+    testing_support::TempFolder folder;
+    const std::string open = folder.Path() + "open";
+    const std::string own = folder.Path() + "own";
+    for (const auto& [path, mode] : {std::pair{open, 01777}, std::pair{own, 0700}})
+    {
+        ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(path.c_str(), mode_t(mode)), 0);
+    }
+    // An open XDG folder falls back to the home's default, as a relative one does...
+    ScopedEnv home("HOME", own.c_str());
+    ScopedEnv data("XDG_DATA_HOME", open.c_str());
+    ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(platform::AppDataRoot("C", "P"), own + "/.local/share/C/P/");
+    EXPECT_EQ(platform::SettingsRoot("C", "P"), own + "/.config/C/P/");
+    // ...and an open home leaves no folder at all: nothing is kept.
+    ScopedEnv openHome("HOME", open.c_str());
+    EXPECT_EQ(platform::AppDataRoot("C", "P"), "");
+    EXPECT_EQ(platform::SettingsRoot("C", "P"), "");
 }
 
 TEST(Folders, ExecutableFolderHoldsTheTestProgram)

@@ -2,6 +2,8 @@
 #include "platform/files/Folders.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/window/WinCodes.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 #include <csignal>
 #include <filesystem>
@@ -153,6 +155,29 @@ TEST_F(SettingsStoreTest, KeysMapToFoldersBelowTheSettingsRoot)
     EXPECT_FALSE(none.Write("", "x", Value(RegType::Sz, "x")));
     SettingsValue read;
     EXPECT_FALSE(none.Read("", "x", read));
+}
+
+TEST_F(SettingsStoreTest, WithoutAHomeValuesLiveInMemoryAndNothingIsWritten)
+{
+    testing_support::TempFolder folder;
+    const std::string open = folder.Path() + "open";
+    ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(open.c_str(), 01777), 0);
+    testing_support::ScopedEnv home("HOME", open.c_str());
+    testing_support::ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+
+    SettingsStore store(kKey);
+    EXPECT_EQ(store.FilePath(), "");
+    EXPECT_TRUE(store.Write("Sub", "Name", Value(RegType::Sz, "Marlin")));
+    SettingsValue read;
+    ASSERT_TRUE(store.Read("Sub", "Name", read));
+    EXPECT_EQ(read.bytes, "Marlin");
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(std::filesystem::is_empty(open));
+    EXPECT_NE(mDebugLines.find("Settings and progress are not saved: the home folder \"" + open +
+                               "\" can be written by every user"),
+              std::string::npos)
+        << mDebugLines;
 }
 
 TEST_F(SettingsStoreTest, HandEditedFilesAreRead)

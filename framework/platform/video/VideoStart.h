@@ -1,0 +1,24 @@
+// Starting SDL's video on a display that someone can see. A run without a window asks for
+// one by naming a driver that shows nothing (see Headless.h); every other run needs a
+// desktop's display. SDL, left to itself, falls back on its offscreen driver when no
+// desktop answers, and the program would then run where no one sees it: here that is a
+// display that cannot be reached, told with what was tried.
+#pragma once
+
+#include <string>
+
+namespace platform
+{
+
+// Starts SDL's video subsystem; SDL counts the starts. False when no display can be
+// reached, with VideoFailure() saying why.
+bool StartVideo();
+
+// Ends one StartVideo that succeeded.
+void StopVideo();
+
+// Why the last StartVideo failed, naming the displays tried ("the X display \":5\"
+// (DISPLAY) does not answer..."); empty when it succeeded or none was tried.
+std::string VideoFailure();
+
+} // namespace platform
