@@ -1,0 +1,2 @@
+// Compiled only to make the precompiled GoogleTest and GoogleMock headers that every
+// test source reuses.
