@@ -15,10 +15,8 @@
 namespace e2e
 {
 
-// SDL's software renderer: its OpenGL one loads and unloads Mesa's driver, whose
-// allocations the leak checker cannot name.
-inline const std::vector<std::string> kGameEnvironment = {
-    "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"};
+// The renderer a player gets (OpenGL on the desktop); no sound device.
+inline const std::vector<std::string> kGameEnvironment = {"SDL_AUDIODRIVER=dummy"};
 
 // The game's title, text -1 of its text table.
 constexpr const char* kGameTitle = "Azure Shoal Bazaar";

@@ -164,11 +164,7 @@ TEST(HelpBubbleScreen, TheTutorialsFirstBubbleStandsOverTheBoard)
 int main(int argc, char** argv)
 {
     testing_support::UsePrivateFolders();
-    // The software renderer: the OpenGL one loads Mesa's driver, whose allocations the
-    // leak checker cannot name.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

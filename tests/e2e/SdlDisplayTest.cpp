@@ -449,13 +449,8 @@ TEST_F(SdlDisplay, TheDisplayFlipsItsScreenImageOntoTheWholeScreen)
 
 } // namespace
 
-// SDL's default OpenGL path loads and unloads Mesa's driver with every window, and the
-// leak checker cannot name what an unloaded library allocated; SDL's software renderer
-// draws the same frames through the same calls of ours without it.
 int main(int argc, char** argv)
 {
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
