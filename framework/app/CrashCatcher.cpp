@@ -26,7 +26,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <thread>
 #include <unistd.h>
 
 namespace Dudi
@@ -50,6 +49,9 @@ struct CrashState
     std::string userText;
     std::string demoFile;
     bool attachDemo = false;
+    // The report goes to the clipboard once its window shows: a fault of the
+    // application's, outside the playback of a demo.
+    bool copyReport = false;
     std::string reportServer;
     // What the upload takes from the application: only with one can it be sent.
     bool fromApplication = false;
@@ -150,6 +152,8 @@ std::string CompleteReport(const std::string& report, const std::string& title)
     }
     state.errorText = text;
     WriteCrashFile(text);
+    // Before the demo is let go, which ends its playback.
+    state.copyReport = app && !app->mPlayingDemo;
     if (app)
     {
         TakeApplicationFields(*app);
@@ -172,14 +176,17 @@ constexpr const char* kProductArgument = "-product";
 constexpr const char* kVersionArgument = "-version";
 constexpr const char* kDemoArgument = "-demo";
 constexpr const char* kFieldArgument = "-field";
+constexpr const char* kClipboardArgument = "-clipboard";
 
 void PassToViewer()
 {
     const CrashState& state = State();
+    const std::string copy = state.copyReport ? "1" : "0";
     const std::pair<const char*, const std::string*> pairs[] = {
         {kServerArgument, &state.reportServer},
         {kProductArgument, &state.product},
-        {kVersionArgument, &state.version}};
+        {kVersionArgument, &state.version},
+        {kClipboardArgument, &copy}};
     for (const auto& pair : pairs)
     {
         platform::AddFaultViewerArgument(pair.first);
@@ -217,6 +224,8 @@ bool TakeViewerArguments(const std::vector<std::string>& arguments, size_t first
             state.product = value;
         else if (name == kVersionArgument)
             state.version = value;
+        else if (name == kClipboardArgument)
+            state.copyReport = value == "1";
         else if (name == kDemoArgument)
         {
             state.demoFile = value;
@@ -271,9 +280,10 @@ void RunViewerIfAsked()
     state.errorTitle = arguments[3];
     state.errorText = report;
     if (!TakeViewerArguments(arguments, 4))
+    {
         state.fromApplication = false;
-    if (!platform::IsHeadless())
-        platform::SetClipboardText(platform::Utf16ToUtf8(StringToWString(report)));
+        state.copyReport = false;
+    }
     ShowCrashWindow(report, state.errorTitle);
     _exit(0);
 }
@@ -293,11 +303,7 @@ void UnhandledExceptionFilter(const platform::FaultReport& fault)
 
 void HandleException(const std::string& report, const std::string& title)
 {
-    DudiAppBase* app = gDudiAppBase;
     const std::string text = CompleteReport(report, title);
-    // The desktop is only ever spoken to from the primary thread.
-    if (app && std::this_thread::get_id() == app->mPrimaryThreadId)
-        app->CopyTextToClipboard(text);
     ShowCrashWindow(text, title);
 }
 
@@ -351,6 +357,13 @@ void ShowCrashWindow(const std::string& report, const std::string& title)
         content.remove = [&](WidgetManager& manager) { panel.RemoveFrom(manager); };
         content.step = [&] { return panel.mChoice == CrashReportPanel::Choice::Waiting; };
         content.close = [&] { panel.mChoice = CrashReportPanel::Choice::Close; };
+        // The clipboard's text is served by a window of the program's own, and only
+        // while the program runs: the report's window is that window.
+        content.shown = [&]
+        {
+            if (State().copyReport)
+                platform::SetClipboardText(platform::Utf16ToUtf8(StringToWString(report)));
+        };
         if (RunCrashWindow(kWindowTitle,
                            Rect(64, 64, CrashReportPanel::kWidth, CrashReportPanel::kHeight),
                            content))
@@ -484,6 +497,11 @@ const std::string& GetDemoFile()
 bool IsDemoAttached()
 {
     return State().attachDemo;
+}
+
+bool IsReportForClipboard()
+{
+    return State().copyReport;
 }
 
 } // namespace CrashCatcher

@@ -3,11 +3,11 @@
 // the report gets readable function names and the application's own lines and goes
 // into "crash.txt", and a demo being recorded is saved and attached. While an
 // application exists the faulting process then hands the report to a fresh copy of the
-// program (the report viewer), which puts it on the clipboard and shows the "Fatal
-// Error!" window on a desktop connection of its own: the faulting process's connection
-// and allocator may be held by the code that faulted. Without an application the
-// faulting thread shows the window itself. On a run without a desktop the report is
-// logged instead. The report can be posted as a multipart form
+// program (the report viewer), which shows the "Fatal Error!" window on a desktop
+// connection of its own, with the report on the clipboard while the window shows: the
+// faulting process's connection and allocator may be held by the code that faulted.
+// Without an application the faulting thread shows the window itself. On a run without
+// a desktop the report is logged instead. The report can be posted as a multipart form
 // only to an https report server that the program names, over TLS with a certificate
 // trusted for it; the server is empty by default, so nothing is sent.
 #pragma once
@@ -70,6 +70,9 @@ const std::string& GetErrorTitle();
 const std::string& GetErrorText();
 const std::string& GetDemoFile();
 bool IsDemoAttached();
+// Whether its window puts it on the clipboard: not without the application, nor while
+// a demo plays back.
+bool IsReportForClipboard();
 
 } // namespace CrashCatcher
 

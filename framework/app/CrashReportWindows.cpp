@@ -349,6 +349,8 @@ bool RunCrashWindow(const std::string& title, const Rect& place, const CrashWind
     content.add(manager);
     window->Raise();
     window->Focus();
+    if (content.shown)
+        content.shown();
 
     platform::Clock& clock = platform::GetClock();
     while (content.step())

@@ -177,6 +177,8 @@ struct CrashWindowContent
     std::function<bool()> step;
     // The window's close box.
     std::function<void()> close;
+    // Once, when the window has opened; may be empty.
+    std::function<void()> shown;
 };
 
 // Shows the content in a window of its own with the title, its client area at (x, y) on

@@ -11,6 +11,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/video/DisplayHost.h"
+#include "platform/video/DisplayLoss.h"
 #include "platform/window/Cursors.h"
 #include "platform/window/MessageSource.h"
 #include "platform/window/Window.h"
@@ -80,6 +81,8 @@ DudiAppBase::~DudiAppBase()
     AskAboutHardware3D();
     // After the settings that quitting saved, so that the recording holds them too.
     SaveDemo();
+    // Everything the end keeps is kept: a display lost from here on only ends the process.
+    platform::SetDisplayLossHandler(nullptr);
     // The loading work may still use the images, the display and the managers.
     AwaitLoader();
 

@@ -131,6 +131,10 @@ public:
     virtual void OnRunDone() {}
     // Orderly shutdown; from another thread it only asks the primary thread to quit.
     virtual void Quit();
+    // The desktop's display is gone (its X server ended, as it does first at a logout):
+    // keeps what the end of a session keeps without a word to the display, whose window
+    // place is then the one its last move told. Nothing is shown or asked any more.
+    void EndWithoutDisplay();
     virtual void ReadCommandLine();
     virtual void SplitCommandLine(const std::string& arguments);
     virtual void ApplyCommandLineOption(const std::string& name, const std::string& value);
@@ -822,6 +826,8 @@ private:
     // Takes the framed main window's place, frame included, from the window itself (a
     // move may not have reached the queue yet) as the place of the next framed window.
     void KeepWindowPlace();
+    // The user's own volumes back in place of a played demo's, for the settings to keep.
+    void RestoreUserVolumes();
     // Shows the display failure with its reason and ends the process.
     [[noreturn]] void FailDisplay(int result, const std::string& error);
     // Neither a window nor full screen can show the game: says so and ends the process.

@@ -22,6 +22,7 @@
 #include "platform/system/FaultCatcher.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/video/DisplayDevice.h"
+#include "platform/video/DisplayLoss.h"
 #include "platform/window/WinCodes.h"
 #include "resources/ImageLib.h"
 #include "sound/MusicInterface.h"
@@ -57,6 +58,12 @@ std::string InAppDataFolder(const std::string& name)
     return IsRelativeName(name) ? GetAppDataFolder() + name : name;
 }
 
+void EndApplicationWithoutDisplay()
+{
+    if (gDudiAppBase)
+        gDudiAppBase->EndWithoutDisplay();
+}
+
 int DecimalValue(const std::string& text)
 {
     return int(std::strtol(text.c_str(), nullptr, 10));
@@ -70,6 +77,7 @@ void DudiAppBase::Initialize()
     if (mShutdown)
         return;
     platform::WatchCloseSignals();
+    platform::SetDisplayLossHandler(&EndApplicationWithoutDisplay);
     OnInitStart();
     LoadRegistrySettings();
 
@@ -328,11 +336,7 @@ void DudiAppBase::Quit()
     mLeaveNestedLoops = true;
     mShutdown = true;
     OnQuitStart();
-    if (mPlayingDemo)
-    {
-        SetMusicLevel(mSavedMusicVolume);
-        SetEffectsLevel(mSavedSfxVolume);
-    }
+    RestoreUserVolumes();
     AwaitCursorThread();
     if (mMusicInterface)
         mMusicInterface->StopAllMusic();
@@ -342,6 +346,23 @@ void DudiAppBase::Quit()
     if (mRegistryLoaded)
         SaveRegistrySettings();
     ImageLib::FreeJ2KCodec();
+}
+
+void DudiAppBase::EndWithoutDisplay()
+{
+    mShutdown = true;
+    RestoreUserVolumes();
+    if (mRegistryLoaded)
+        SaveRegistrySettings();
+    SaveDemo();
+}
+
+void DudiAppBase::RestoreUserVolumes()
+{
+    if (!mPlayingDemo)
+        return;
+    SetMusicLevel(mSavedMusicVolume);
+    SetEffectsLevel(mSavedSfxVolume);
 }
 
 void DudiAppBase::QuitProcess(int exitCode)

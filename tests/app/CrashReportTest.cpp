@@ -1,7 +1,10 @@
 // Faults on purpose in a program of their own: each leaves "crash.txt" naming the
 // fault, the faulting function and the registers, ends the program with 128 plus the
 // signal's number, never hangs and, without a desktop, logs the report instead of
-// showing a window.
+// showing a window. The report's window puts it on the clipboard only for a fault of the
+// application's that comes outside the playback of a demo.
+#include "app/CrashCatcher.h"
+#include "app/DudiAppBase.h"
 #include "core/Buffer.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedWorkingFolder.h"
@@ -9,6 +12,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,5 +181,44 @@ TEST(CrashReport, SavesTheDemoBeingRecordedWithAClosingPadding)
         EXPECT_EQ(file.ReadNumBits(5, false), command[1]);
     }
 }
+
+struct ClipboardCase
+{
+    const char* name;
+    bool application;
+    bool playingDemo;
+    bool copied;
+};
+
+class CrashReportClipboard : public testing::TestWithParam<ClipboardCase>
+{
+};
+
+TEST_P(CrashReportClipboard, TakesTheReportOnlyFromTheApplicationOutsideAPlayback)
+{
+    testing_support::TempFolder folder;
+    testing_support::ScopedWorkingFolder inside(folder.Path());
+    std::unique_ptr<Dudi::DudiAppBase> app;
+    if (GetParam().application)
+    {
+        app = std::make_unique<Dudi::DudiAppBase>();
+        app->mPlayingDemo = GetParam().playingDemo;
+    }
+    Dudi::CrashCatcher::HandleException("Exception: Access Violation (signal SIGSEGV)\r\n",
+                                        "Exception at 0002:00001234");
+    EXPECT_EQ(Dudi::CrashCatcher::IsReportForClipboard(), GetParam().copied);
+    // Letting go of the demo ends its playback, which must not make the report go.
+    if (app)
+    {
+        EXPECT_FALSE(app->mPlayingDemo);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrashReportClipboard,
+    testing::Values(ClipboardCase{"WithoutTheApplication", false, false, false},
+                    ClipboardCase{"FromTheApplication", true, false, true},
+                    ClipboardCase{"DuringAPlayback", true, true, false}),
+    [](const testing::TestParamInfo<ClipboardCase>& info) { return std::string(info.param.name); });
 
 } // namespace

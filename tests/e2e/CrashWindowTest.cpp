@@ -2,7 +2,8 @@
 // 1280 x 1024 X server under Xvfb), with the renderer a player gets. A fault at any
 // moment of a run, full screen or in a window, however busy the program is with its own
 // desktop connection, leaves the whole report (with the game's own lines) and shows it in
-// a "Fatal Error!" window that fits the screen and stays where it first appears. One
+// a "Fatal Error!" window that fits the screen and stays where it first appears, with the
+// report on the clipboard meanwhile. One
 // press and release on its "Close Now" ends the program with 128 plus the signal's
 // number: also when that click is what gives the window the focus, and when the focus
 // and the click reach a viewer too busy to take them in at once.
@@ -187,6 +188,21 @@ protected:
             EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
     }
 
+    // While the report's window shows, the desktop's clipboard holds the report: the
+    // crash file but for its last line break.
+    void ExpectTheReportOnTheClipboard()
+    {
+        const std::string report = Slurp(kCrashFile);
+        std::string copied;
+        EXPECT_TRUE(Within10Seconds(
+            [&]
+            {
+                copied = screen.ClipboardText();
+                return !copied.empty();
+            }));
+        EXPECT_EQ(copied + "\r\n", report);
+    }
+
     void Note(const std::string& line)
     {
         const auto now = std::chrono::steady_clock::now();
@@ -246,6 +262,7 @@ TEST_F(CrashWindow, TenFaultsAtRandomMomentsEachLeaveTheWholeReportInAWindowThat
         EXPECT_TRUE(Inside(fault.shown.outer, kScreen)) << Text(fault.shown.outer);
         EXPECT_TRUE(Inside(fault.shown.client, kScreen)) << Text(fault.shown.client);
         ExpectTheWholeReport();
+        ExpectTheReportOnTheClipboard();
         ExpectStillWhereFirstSeen(fault);
         PressCloseNow(fault);
         ExpectEndedByTheSignal(fault);

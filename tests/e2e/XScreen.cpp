@@ -3,6 +3,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/scrnsaver.h>
+#include <chrono>
+#include <climits>
+#include <thread>
 
 namespace
 {
@@ -98,6 +102,11 @@ int IgnoreError(Display*, XErrorEvent*)
 } // namespace
 
 XScreen::XScreen() : mDisplay(XOpenDisplay(nullptr))
+{
+    XSetErrorHandler(IgnoreError);
+}
+
+XScreen::XScreen(const std::string& display) : mDisplay(XOpenDisplay(display.c_str()))
 {
     XSetErrorHandler(IgnoreError);
 }
@@ -249,4 +258,66 @@ void XScreen::ResetScreenSaver()
 {
     XResetScreenSaver(mDisplay);
     XSync(mDisplay, False);
+}
+
+namespace
+{
+XScreenSaverInfo SaverInfo(Display* display)
+{
+    XScreenSaverInfo info = {};
+    XScreenSaverInfo* answer = XScreenSaverAllocInfo();
+    if (answer && XScreenSaverQueryInfo(display, DefaultRootWindow(display), answer))
+        info = *answer;
+    XFree(answer);
+    return info;
+}
+} // namespace
+
+bool XScreen::ScreenSaverRuns() const
+{
+    return SaverInfo(mDisplay).state == ScreenSaverOn;
+}
+
+unsigned long XScreen::IdleMs() const
+{
+    return SaverInfo(mDisplay).idle;
+}
+
+std::string XScreen::ClipboardText() const
+{
+    const Atom clipboard = XInternAtom(mDisplay, "CLIPBOARD", False);
+    if (XGetSelectionOwner(mDisplay, clipboard) == None)
+        return "";
+    const Atom utf8 = XInternAtom(mDisplay, "UTF8_STRING", False);
+    const Atom into = XInternAtom(mDisplay, "XSCREEN_CLIPBOARD", False);
+    const Window asker =
+        XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(mDisplay, clipboard, utf8, into, asker, CurrentTime);
+    XFlush(mDisplay);
+    // The owner answers in its own time: every 20 ms for at most five seconds.
+    XEvent answer;
+    bool answered = false;
+    for (int check = 0; check < 250 && !answered; ++check)
+    {
+        answered = XCheckTypedWindowEvent(mDisplay, asker, SelectionNotify, &answer);
+        if (!answered)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::string text;
+    if (answered && answer.xselection.property != None)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(mDisplay, asker, into, 0, LONG_MAX / 4, True, AnyPropertyType,
+                               &type, &format, &count, &after, &data) == Success &&
+            data && format == 8)
+            text.assign(reinterpret_cast<const char*>(data), count);
+        if (data)
+            XFree(data);
+    }
+    XDestroyWindow(mDisplay, asker);
+    return text;
 }

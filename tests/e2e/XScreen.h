@@ -15,6 +15,8 @@ class XScreen
 public:
     // Opens the display named by $DISPLAY.
     XScreen();
+    // Opens the display of that name (":5").
+    explicit XScreen(const std::string& display);
     ~XScreen();
     XScreen(const XScreen&) = delete;
     XScreen& operator=(const XScreen&) = delete;
@@ -69,6 +71,14 @@ public:
     void SetScreenSaverTimeout(int seconds);
     void ForceScreenSaver(bool on);
     void ResetScreenSaver();
+    // What the screen-saver extension tells: whether the screen saver runs, and the time
+    // since the last input in milliseconds.
+    bool ScreenSaverRuns() const;
+    unsigned long IdleMs() const;
+
+    // The clipboard's text as its owner gives it (UTF-8); empty when nobody owns the
+    // clipboard or its owner gives nothing within five seconds.
+    std::string ClipboardText() const;
 
 private:
     _XDisplay* mDisplay;

@@ -3,6 +3,8 @@
 #include "Clock.h"
 #include "Headless.h"
 
+#include "platform/video/VideoStart.h"
+
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
@@ -93,10 +95,20 @@ void DesktopIdleMonitor::AllowScreenSaver(bool allowed)
     // with it the idle time) every half minute while it does.
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || bool(SDL_IsScreenSaverEnabled()) == allowed)
         return;
-    if (allowed)
-        SDL_EnableScreenSaver();
-    else
+    if (!allowed)
+    {
         SDL_DisableScreenSaver();
+        return;
+    }
+    SDL_EnableScreenSaver();
+    // Where no desktop service took SDL's hold over D-Bus, SDL held the X server's own
+    // screen saver off through its connection, and its enabling leaves that hold in place.
+    // The server counts each connection's holds, and a lift with none is nothing to it.
+    if (Display* display = VideoXConnection())
+    {
+        XScreenSaverSuspend(display, False);
+        XFlush(display);
+    }
 }
 
 IdleMonitor& GetIdleMonitor()

@@ -1,8 +1,11 @@
 #include "VideoStart.h"
 
+#include "DisplayLoss.h"
+
 #include "platform/system/Headless.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -14,6 +17,8 @@ namespace
 {
 std::mutex gFailureLock;
 std::string gFailure;
+// Primary thread only, as everything of SDL's video.
+Display* gXConnection = nullptr;
 
 // SDL's drivers that draw nowhere: a run that did not ask for one of them must not
 // land on it.
@@ -95,6 +100,8 @@ bool StartVideo()
         return Fail("SDL's video driver \"" + driver +
                     "\" shows nothing; SDL_VIDEODRIVER=dummy runs without a window on purpose");
     }
+    if (!headless)
+        WatchDisplayConnections();
     std::lock_guard<std::mutex> hold(gFailureLock);
     gFailure.clear();
     return true;
@@ -103,6 +110,23 @@ bool StartVideo()
 void StopVideo()
 {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        gXConnection = nullptr;
+}
+
+Display* VideoXConnection()
+{
+    return gXConnection;
+}
+
+void NoteVideoWindow(SDL_Window* window)
+{
+    if (gXConnection)
+        return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        gXConnection = info.info.x11.display;
 }
 
 std::string VideoFailure()

@@ -7,6 +7,9 @@
 
 #include <string>
 
+struct SDL_Window;
+struct _XDisplay;
+
 namespace platform
 {
 
@@ -16,6 +19,12 @@ bool StartVideo();
 
 // Ends one StartVideo that succeeded.
 void StopVideo();
+
+// The connection to the X server that SDL's video speaks through, known once it has made
+// a window (NoteVideoWindow) and until its video ends; null before, without a window, and
+// on a desktop of another kind.
+_XDisplay* VideoXConnection();
+void NoteVideoWindow(SDL_Window* window);
 
 // Why the last StartVideo failed, naming the displays tried ("the X display \":5\"
 // (DISPLAY) does not answer..."); empty when it succeeded or none was tried.

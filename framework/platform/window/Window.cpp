@@ -64,6 +64,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
         StopVideo();
         return nullptr;
     }
+    NoteVideoWindow(sdlWindow);
     std::unique_ptr<Window> window(new Window(sdlWindow));
     window->mFullScreen = style == WindowStyle::FullScreen;
     window->mClient = Rect{x, y, width, height};
