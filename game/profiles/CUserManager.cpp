@@ -112,7 +112,9 @@ public:
         if (!sawUsersInfo)
             add("it holds no list of profiles");
         if (mSkippedLines > 0)
-            add(std::to_string(mSkippedLines) + " lines not understood were skipped");
+            add(std::to_string(mSkippedLines) +
+                (mSkippedLines == 1 ? " line not understood was skipped"
+                                    : " lines not understood were skipped"));
         if (mBlockStarted)
             add("a profile cut off by the end of the file was dropped");
         if (oddByte)

@@ -251,7 +251,8 @@ TEST_F(GameData, BothManifestsLoadCompletelyThroughTheResourceManagerAndHandOutE
 {
     platform::HeadlessMessageBoxes boxes;
     platform::SetMessageBoxes(&boxes);
-    Dudi::SetAppDataFolder(testing_support::TempFolder().Path());
+    const testing_support::TempFolder appData;
+    Dudi::SetAppDataFolder(appData.Path());
     {
         Dudi::DudiAppBase app;
         app.mSoundManager = app.CreateSoundManager();
@@ -285,7 +286,8 @@ TEST_F(GameData, BothManifestsLoadCompletelyThroughTheResourceManagerAndHandOutE
 
 TEST_F(GameData, EveryDeclaredPictureLoadsWithWholeCelsAndEverySoundLoads)
 {
-    Dudi::SetAppDataFolder(testing_support::TempFolder().Path());
+    const testing_support::TempFolder appData;
+    Dudi::SetAppDataFolder(appData.Path());
     auto device = std::make_shared<platform::SoundDevice>();
     Dudi::DSoundManager sounds(device, nullptr);
     int slot = 0;

@@ -37,6 +37,11 @@ void UsePrivateFolders()
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         setenv(variable, path.c_str(), 1);
     }
+    // A death test's copy of the program runs the test again and ends through exit() or a
+    // signal without destroying the test's folders, and after a signal without removing
+    // its own root: made in this root, they go with it. The root itself is the temporary
+    // folder, not one below it, to leave room for socket paths in the folders made there.
+    setenv("TMPDIR", gRoot.c_str(), 1);
     std::atexit(RemoveRoot);
 }
 

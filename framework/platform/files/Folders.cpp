@@ -39,6 +39,14 @@ bool IsFolder(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A folder itself, not a link to one, that the user owns and no one else may open.
+bool IsPrivateFolder(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
 // The home folder of the account of the real user; empty when the account has none.
 std::string AccountHome()
 {
@@ -133,7 +141,12 @@ std::string RuntimeFolder()
     if (value && value[0] == '/')
         return WithSlash(value);
     const char* tmp = std::getenv("TMPDIR");
-    return WithSlash(tmp && tmp[0] == '/' ? tmp : "/tmp");
+    const std::string folder =
+        WithSlash(tmp && tmp[0] == '/' ? tmp : "/tmp") + "dudi-runtime-" + std::to_string(getuid());
+    // Every user can make names in the temporary folder: another user may have made this
+    // one first, or put a link there, to hold our lock or read our socket.
+    mkdir(folder.c_str(), 0700);
+    return IsPrivateFolder(folder) ? folder + "/" : "";
 }
 
 bool MakeFolders(const std::string& path)

@@ -23,8 +23,11 @@ std::string AppDataRoot(const std::string& company, const std::string& product);
 // settings store keeps its file here.
 std::string SettingsRoot(const std::string& company, const std::string& product);
 
-// Private per-session folder for sockets and lock files: $XDG_RUNTIME_DIR, else the
-// temporary folder. Ends in '/'.
+// Private per-session folder for sockets and lock files, ending in '/': $XDG_RUNTIME_DIR,
+// else dudi-runtime-<uid> in the temporary folder ($TMPDIR when absolute, else /tmp),
+// made with mode 0700 when missing. That one is used only when it is a folder, not a link,
+// that the user owns and no one else may open; otherwise the result is empty, and there is
+// no private folder to be had.
 std::string RuntimeFolder();
 
 // Creates the folder and every missing parent with mode 0700; true when it exists after.

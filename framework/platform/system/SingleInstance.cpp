@@ -36,10 +36,17 @@ bool MakeAddress(const std::string& path, sockaddr_un& address)
 {
     std::memset(&address, 0, sizeof(address));
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof(address.sun_path))
+    // An empty path would name the abstract socket that anyone may bind.
+    if (path.empty() || path.size() >= sizeof(address.sun_path))
         return false;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     return true;
+}
+
+// The file's path in the runtime folder; empty when there is no such folder.
+std::string InFolder(const std::string& folder, const std::string& name)
+{
+    return folder.empty() ? "" : folder + name;
 }
 
 constexpr int kNotifyAttempts = 50;
@@ -47,8 +54,9 @@ constexpr long kNotifyRetryNs = 20L * 1000 * 1000;
 } // namespace
 
 SingleInstance::SingleInstance(const std::string& lockName, const std::string& channelName)
-    : mLockPath(RuntimeFolder() + SafeFileName(lockName) + ".lock"),
-      mChannelPath(RuntimeFolder() + SafeFileName(channelName) + ".sock")
+    : mFolder(RuntimeFolder()),
+      mLockPath(InFolder(mFolder, SafeFileName(lockName) + ".lock")),
+      mChannelPath(InFolder(mFolder, SafeFileName(channelName) + ".sock"))
 {
 }
 
@@ -67,7 +75,11 @@ bool SingleInstance::Acquire()
 {
     if (mLockFd >= 0)
         return true;
-    MakeFolders(RuntimeFolder());
+    // Any lock outside a folder of the user's own could be held by another user to keep
+    // the program from starting: better to run unchecked.
+    if (mFolder.empty())
+        return true;
+    MakeFolders(mFolder);
     const int fd = open(mLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return true; // no lock can be had here: better to run than to refuse

@@ -1,6 +1,7 @@
 // One running copy of a program per user: the first copy holds a lock file in the
 // user's runtime folder and listens on a local socket beside it; a later copy finds the
 // lock taken and sends the first one a notification (two numbers) through the socket.
+// Without a private runtime folder (see RuntimeFolder()) every copy runs.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,8 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // True when this process now holds the lock (no other copy runs); the first copy
-    // then receives notifications. False when another process holds it.
+    // then receives notifications. False when another process holds it. True, holding
+    // nothing, when there is no runtime folder: the paths are then empty.
     bool Acquire();
 
     // Sends a notification to the copy that holds the lock, retrying for about a second
@@ -35,6 +37,7 @@ public:
     const std::string& ChannelPath() const { return mChannelPath; }
 
 private:
+    std::string mFolder;
     std::string mLockPath;
     std::string mChannelPath;
     int mLockFd = -1;

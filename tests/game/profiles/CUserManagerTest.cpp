@@ -351,6 +351,16 @@ TEST_F(Profiles, DamageIsReportedWithWhatCouldBeRead)
               std::string::npos)
         << mLog;
 
+    // One line is counted as one.
+    mLog.clear();
+    WriteFile(Utf16Le(u"active user\nA\nusers info\nname\nA\n???\nuser end\n"));
+    CUserManager oneLine(&mApp);
+    oneLine.Load();
+    EXPECT_EQ(oneLine.GetUserCount(), 1);
+    EXPECT_NE(mLog.find("data.dat is damaged: 1 line not understood was skipped; "),
+              std::string::npos)
+        << mLog;
+
     // Text in another encoding holds no profile list.
     mLog.clear();
     WriteFile("users info\nname\nA\nuser end\n");
