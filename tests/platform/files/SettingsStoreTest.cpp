@@ -359,7 +359,9 @@ TEST_F(SettingsStoreTest, ASaveCutShortByACrashLeavesTheOldFileWhole)
     const std::string before = Slurp(path);
 
     // The process dies while the new contents are half written: any file grown past
-    // the size limit kills its writer.
+    // the size limit kills its writer. A copy of this process, not a fresh run of the
+    // program, which would save into private folders of its own.
+    GTEST_FLAG_SET(death_test_style, "fast");
     auto crashWhileSaving = []
     {
         SettingsStore store(kKey);
@@ -373,7 +375,14 @@ TEST_F(SettingsStoreTest, ASaveCutShortByACrashLeavesTheOldFileWhole)
         std::exit(0);
     };
     EXPECT_EXIT(crashWhileSaving(), testing::KilledBySignal(SIGXFSZ), "");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
 
+    // The save was cut short beside the file: its temporary file is left there.
+    bool cutShort = false;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(path).parent_path()))
+        cutShort |= entry.path().string().rfind(path + ".dudi-tmp-", 0) == 0;
+    EXPECT_TRUE(cutShort);
     EXPECT_EQ(Slurp(path), before);
     SettingsStore store(kKey);
     SettingsValue read;
