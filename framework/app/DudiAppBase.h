@@ -15,6 +15,7 @@
 #include "core/Rect.h"
 #include "graphics/SharedImage.h"
 #include "platform/files/SettingsStore.h"
+#include "resources/ImageLib.h"
 #include "resources/ResourceHost.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/DialogHost.h"
@@ -540,6 +541,9 @@ public:
     std::string mRegistryKey; // "Company\Product"; empty: no settings storage
     std::string mStartFolder; // the executable's folder, without a final separator
     std::string mProductVersion;
+    // The picture file of the program's data that the main window carries as its icon;
+    // empty for none.
+    std::string mIconFile;
     std::map<std::string, std::wstring> mStringTable;
 
     // Screen and window.
@@ -828,6 +832,8 @@ private:
     void KeepWindowPlace();
     // The user's own volumes back in place of a played demo's, for the settings to keep.
     void RestoreUserVolumes();
+    // Gives the main window the picture of mIconFile, read once for every window to come.
+    void GiveMainWindowIcon();
     // Shows the display failure with its reason and ends the process.
     [[noreturn]] void FailDisplay(int result, const std::string& error);
     // Neither a window nor full screen can show the game: says so and ends the process.
@@ -861,6 +867,10 @@ private:
     // The display's 3-D capability test has a new verdict that the stored "Is3D" must
     // not overrule.
     bool mNew3DVerdict = false;
+
+    // The main window's icon; null when mIconFile names none or it cannot be read.
+    std::unique_ptr<ImageLib::Image> mIcon;
+    bool mIconRead = false;
 
     // Screen-saver mode: where the mouse was, how often it has moved since, and whether
     // the saver is closing.

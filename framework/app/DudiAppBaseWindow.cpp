@@ -1,7 +1,8 @@
 // The main and hidden windows: the main window is made framed or full screen as the
-// requested mode says, placed where the user last had it, and the display is set up
-// for it; what the display's set-up reports is answered by switching the mode, turning
-// 3-D off or a fatal message. Switching the screen mode or 3-D makes the window anew.
+// requested mode says, placed where the user last had it, given the application's icon,
+// and the display is set up for it; what the display's set-up reports is answered by
+// switching the mode, turning 3-D off or a fatal message. Switching the screen mode or
+// 3-D makes the window anew.
 #include "DudiAppBase.h"
 
 #include "core/StringHelpers.h"
@@ -11,6 +12,7 @@
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "platform/system/Clock.h"
+#include "platform/system/DebugOutput.h"
 #include "platform/system/MessageBoxes.h"
 #include "platform/system/Utf.h"
 #include "platform/video/DisplayHost.h"
@@ -18,6 +20,7 @@
 #include "platform/window/MessageSource.h"
 #include "platform/window/WinCodes.h"
 #include "platform/window/Window.h"
+#include "resources/ImageLib.h"
 #include "sound/SoundManager.h"
 #include "widgets/WidgetManager.h"
 
@@ -102,6 +105,7 @@ void DudiAppBase::CreateMainWindow()
                     noDisplay.empty() ? "the main window cannot be opened" : noDisplay);
     }
     mMainWindow = window.release();
+    GiveMainWindowIcon();
     MainWindowProc(mMainWindow, platform::WindowMessage::Create, 0, 0);
     mMainWindow->SetUserData(this);
 
@@ -164,6 +168,21 @@ void DudiAppBase::CreateMainWindow()
     mWidgetManager->MarkAllDirty();
     if (mMessageSource)
         mMessageSource->SetTimer(*mMainWindow, kUpdateTimerId, uint32_t(mUpdatePeriod));
+}
+
+void DudiAppBase::GiveMainWindowIcon()
+{
+    if (!mIconRead && !mIconFile.empty())
+    {
+        mIcon = ImageLib::GetImage(mIconFile, false);
+        // Without its icon the window shows the desktop's own.
+        if (!mIcon)
+            platform::DebugOutput("The icon " + mIconFile +
+                                  " cannot be read: the window goes without it\n");
+    }
+    mIconRead = true;
+    if (mIcon)
+        mMainWindow->SetIcon(mIcon->GetBits(), mIcon->GetWidth(), mIcon->GetHeight());
 }
 
 void DudiAppBase::PlaceWindow(platform::Window& window)

@@ -101,6 +101,7 @@ GameApp::GameApp()
     mProductName = "Azure_shoal_bazaar";
     mCompanyName = "Quillbrook";
     mProductVersion = "1.0";
+    mIconFile = "images/icon.png";
     mTitle.clear();
     mRegistryKey = "Quillbrook\\Coralia";
     mWidth = int(gUIScale * 1024);

@@ -1,7 +1,8 @@
 // The main window and the screen modes without a desktop: where a framed window goes in
 // the work area and where it comes back to, how the display is set up for it and how
 // each failure of that set-up (from desktops that refuse a mode, a colour depth, video
-// memory or 3-D) is answered, the 3-D switch, and the "ScreenMode" setting.
+// memory or 3-D) is answered, the 3-D switch, the "ScreenMode" setting, and an icon
+// that cannot be read.
 #include "ChangeableDesktop.h"
 #include "DesktopEvents.h"
 #include "support/WindowTestApp.h"
@@ -9,9 +10,13 @@
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "graphics/DisplayTestSupport.h"
+#include "platform/system/DebugOutput.h"
 #include "platform/system/MessageBoxes.h"
 #include "platform/window/WinCodes.h"
+#include "resources/ImageLib.h"
+#include "support/TempFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -701,6 +706,53 @@ TEST_F(MainWindowTest, InputLeftForAReplacedWindowNoLongerNamesIt)
     app.Settle();
     EXPECT_FALSE(app.mMainWindow->HasCapture());
 }
+
+// The icon the application names for its main window, and how many lines say that it
+// cannot be read, over a start and a window made anew.
+struct IconCase
+{
+    const char* name;
+    // In a folder that holds only the picture "icon.png"; empty for none named.
+    const char* file;
+    size_t lines;
+};
+
+class MainWindowIcon : public MainWindowTest, public testing::WithParamInterface<IconCase>
+{
+};
+
+TEST_P(MainWindowIcon, AnIconThatCannotBeReadIsSaidOnceAndEveryWindowOpensAllTheSame)
+{
+    testing_support::TempFolder folder;
+    Dudi::ImageLib::Image picture;
+    ASSERT_TRUE(picture.Create(16, 16));
+    std::fill(picture.mBits, picture.mBits + 16 * 16, 0x80FF6F61u);
+    ASSERT_TRUE(Dudi::ImageLib::WritePNGImage(folder.Path() + "icon.png", picture));
+    const std::string file = GetParam().file;
+    if (!file.empty())
+        app.mIconFile = folder.Path() + file;
+    std::vector<std::string> lines;
+    platform::SetDebugSink(
+        [&lines](const std::string& line)
+        {
+            if (line.find("icon") != std::string::npos)
+                lines.push_back(line);
+        });
+    app.Initialize();
+    const uint32_t first = app.Window();
+    app.ChangeScreenMode();
+    platform::SetDebugSink(nullptr);
+    EXPECT_NE(app.Window(), first);
+    ASSERT_EQ(lines.size(), GetParam().lines);
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find(app.mIconFile), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MainWindowIcon,
+                         testing::Values(IconCase{"Readable", "icon.png", 0},
+                                         IconCase{"Missing", "missing.png", 1},
+                                         IconCase{"NoneNamed", "", 0}),
+                         displaytest::CaseName());
 
 TEST_F(MainWindowTest, TheWindowTimerTicksEveryUpdatePeriod)
 {

@@ -200,7 +200,8 @@ const std::vector<std::string> kImagePaths = {"images/hud/oxygen",
                                               "images/cells/help_marker",
                                               "images/predmet/sunduk_01",
                                               "images/predmet/sunduk_02",
-                                              "images/predmet/sunduk_03"};
+                                              "images/predmet/sunduk_03",
+                                              "images/icon.png"};
 
 const std::vector<int> kTextIds = {
     -1,   3,    19,   20,   25,   1000, 1001, 1003, 1004, 1005, 1006, 1010, 1011, 1014,

@@ -1,13 +1,15 @@
 // The built program on an X server (run under Xvfb), as a user would start it: it opens
 // its window over the whole 1024 x 768 screen (too small for a framed window of the
-// logical screen) under the game's title, loads the menus behind its loading screen,
-// reaches its main menu (a screenshot of which is kept beside the test), and ends in
-// order with its settings saved when Alt+F4 asks it to close there, or when the session
-// ends while a message box waits for the player; that box fits the screen.
+// logical screen) under the game's title and with the game's icon, loads the menus behind
+// its loading screen, reaches its main menu (a screenshot of which is kept beside the
+// test), and ends in order with its settings saved when Alt+F4 asks it to close there, or
+// when the session ends while a message box waits for the player; that box fits the
+// screen.
 #include "E2eSupport.h"
 #include "GameProgram.h"
 #include "XScreen.h"
 
+#include "resources/ImageLib.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateFolders.h"
 #include "support/TempFolder.h"
@@ -102,6 +104,41 @@ TEST(GameWindow, ReachesTheMainMenuAndEndsInOrderOnAltF4)
     const std::string settings = Slurp(e2e::GameSettingsFile());
     EXPECT_NE(settings.find("InProgress=dword:0"), std::string::npos) << settings;
     EXPECT_NE(settings.find("ScreenMode=dword:1"), std::string::npos) << settings;
+}
+
+// The window gives the desktop the game's own icon to show with it: the very picture
+// that the data build drew.
+TEST(GameWindow, CarriesThePictureOfTheGamesIcon)
+{
+    XScreen& screen = SharedScreen();
+    ASSERT_TRUE(screen.IsOpen()) << "no X server: run under xvfb-run";
+    const std::string picturePath =
+        std::filesystem::path(GAME_PROGRAM).parent_path().string() + "/images/icon.png";
+    const auto picture = Dudi::ImageLib::GetImage(picturePath, false);
+    ASSERT_TRUE(picture) << picturePath;
+
+    testing_support::TempFolder folder;
+    const std::string output = folder.Path() + "output.txt";
+    ChildProcess game({GAME_PROGRAM}, output, e2e::kGameEnvironment);
+    ASSERT_TRUE(game.Started());
+    XScreen::Icon icon;
+    ASSERT_TRUE(e2e::WithinAMinute(
+        [&]
+        {
+            icon = screen.WindowIcon(kGameTitle);
+            return !icon.argb.empty();
+        }))
+        << "the window gives no icon\n"
+        << Slurp(output);
+    ASSERT_EQ(icon.width, picture->GetWidth());
+    ASSERT_EQ(icon.height, picture->GetHeight());
+    const uint32_t* drawn = picture->GetBits();
+    const auto differ = std::mismatch(icon.argb.begin(), icon.argb.end(), drawn);
+    EXPECT_TRUE(differ.first == icon.argb.end())
+        << "pixel " << (differ.first - icon.argb.begin()) << " is " << std::hex << *differ.first
+        << " where the picture has " << *differ.second;
+    game.Terminate();
+    EXPECT_EQ(game.Wait(60000), 0) << Slurp(output);
 }
 
 // A damaged profiles file: the start says so in a box, which waits for the player. The

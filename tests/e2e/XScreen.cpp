@@ -94,6 +94,30 @@ bool PlaceOnScreen(Display* display, Window window, XWindowAttributes& attribute
     return true;
 }
 
+// The window's property as the 32-bit items Xlib hands over in longs, when it has one
+// of that type; empty otherwise.
+std::vector<unsigned long> LongsProperty(Display* display, Window window, const char* name,
+                                         Atom type, long maxItems)
+{
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, maxItems, False,
+                           type, &actualType, &format, &count, &after, &data) != Success ||
+        !data)
+        return items;
+    if (actualType == type && format == 32)
+    {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        items.assign(longs, longs + count);
+    }
+    XFree(data);
+    return items;
+}
+
 // Windows come and go while the tree is walked: one that went is skipped, not fatal.
 int IgnoreError(Display*, XErrorEvent*)
 {
@@ -162,18 +186,9 @@ void XScreen::PaintDesktop(uint32_t rgb)
 
 bool XScreen::WindowManagerRuns() const
 {
-    const Atom check = XInternAtom(mDisplay, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(mDisplay, DefaultRootWindow(mDisplay), check, 0, 1, False, XA_WINDOW,
-                           &type, &format, &count, &after, &data) != Success)
-        return false;
-    if (data)
-        XFree(data);
-    return type == XA_WINDOW && count == 1;
+    return LongsProperty(mDisplay, DefaultRootWindow(mDisplay), "_NET_SUPPORTING_WM_CHECK",
+                         XA_WINDOW, 1)
+               .size() == 1;
 }
 
 std::vector<XScreen::FramedWindow> XScreen::FramedWindows(const std::string& title) const
@@ -197,6 +212,32 @@ std::vector<XScreen::FramedWindow> XScreen::FramedWindows(const std::string& tit
                                             outer.height + 2 * outer.border_width}});
     }
     return found;
+}
+
+XScreen::Icon XScreen::WindowIcon(const std::string& title) const
+{
+    XSync(mDisplay, False);
+    Window window = 0;
+    for (const Window topLevel : Children(mDisplay, DefaultRootWindow(mDisplay)))
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(mDisplay, topLevel, &attributes) &&
+            attributes.map_state == IsViewable && FindTitled(mDisplay, topLevel, title, window))
+            break;
+    }
+    Icon icon;
+    if (!window)
+        return icon;
+    // The width, the height, then the pixels; more pictures may follow.
+    const std::vector<unsigned long> items =
+        LongsProperty(mDisplay, window, "_NET_WM_ICON", XA_CARDINAL, 1 << 20);
+    if (items.size() < 2 || items.size() - 2 < items[0] * items[1])
+        return icon;
+    icon.width = int(items[0]);
+    icon.height = int(items[1]);
+    for (unsigned long i = 0; i < items[0] * items[1]; ++i)
+        icon.argb.push_back(uint32_t(items[2 + i]));
+    return icon;
 }
 
 unsigned long XScreen::FocusedWindow() const

@@ -42,6 +42,16 @@ public:
         platform::Rect outer;
     };
     std::vector<FramedWindow> FramedWindows(const std::string& title) const;
+    // The icon that the shown window of that title gives the desktop (its _NET_WM_ICON):
+    // the first picture's size and pixels 0xAARRGGBB, row after row; all empty when the
+    // window gives none, or no such window is shown.
+    struct Icon
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> argb;
+    };
+    Icon WindowIcon(const std::string& title) const;
     // The window that has the keyboard focus, 0 when none has.
     unsigned long FocusedWindow() const;
 

@@ -166,5 +166,7 @@ void PaintCellOverlay(cairo_t* cr, int size, const std::string& kind);
 void PaintLetter(cairo_t* cr, int w, int h, const std::string& letter, Rgb colour);
 void PaintTitle(cairo_t* cr, int w, int h, const std::string& line1, const std::string& line2);
 void PaintStudioLogo(cairo_t* cr, int w, int h);
+// The game's icon, size x size, for the desktop to show with its window.
+void PaintAppIcon(cairo_t* cr, int size);
 
 } // namespace datagen

@@ -138,12 +138,7 @@ void PaintAwning(cairo_t* cr, int width)
         SetColour(cr, Palette::kStripe);
         cairo_fill(cr);
     }
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 36);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.3);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0.2);
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
+    ClothLight(cr, 0, 0, 0, 36, 0.3, 0.2);
     cairo_restore(cr);
     RoundedRect(cr, 20, 2, w, 20, 6);
     SetColour(cr, Shade(Palette::kCoral, -0.45));

@@ -45,15 +45,8 @@ void Rays(cairo_t* cr, int width, int height, Random& random)
         cairo_line_to(r, x + w * 1.8 + slant, height * 0.85);
         cairo_line_to(r, x + slant, height * 0.85);
         cairo_close_path(r);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, height * 0.85);
-        const double a = random.Uniform(0.05, 0.13);
-        cairo_pattern_add_color_stop_rgba(p, 0, Palette::kLight.r, Palette::kLight.g,
-                                          Palette::kLight.b, a);
-        cairo_pattern_add_color_stop_rgba(p, 1, Palette::kLight.r, Palette::kLight.g,
-                                          Palette::kLight.b, 0);
-        cairo_set_source(r, p);
+        FadingGradient(r, 0, 0, 0, height * 0.85, Palette::kLight, random.Uniform(0.05, 0.13));
         cairo_fill(r);
-        cairo_pattern_destroy(p);
     }
     BlurSurface(rays.surface(), 14);
     cairo_save(cr);
@@ -140,14 +133,8 @@ void Sand(cairo_t* cr, int width, int height, double top, uint32_t seed)
         cairo_fill(cr);
     }
     // The floor darkens towards the back and fades into the water at its edge.
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, top - 30, 0, top + 60);
-    cairo_pattern_add_color_stop_rgba(p, 0, Palette::kWaterLower.r, Palette::kWaterLower.g,
-                                      Palette::kWaterLower.b, 0.55);
-    cairo_pattern_add_color_stop_rgba(p, 1, Palette::kWaterLower.r, Palette::kWaterLower.g,
-                                      Palette::kWaterLower.b, 0);
-    cairo_set_source(cr, p);
+    FadingGradient(cr, 0, top - 30, 0, top + 60, Palette::kWaterLower, 0.55);
     cairo_paint(cr);
-    cairo_pattern_destroy(p);
     cairo_restore(cr);
 }
 
@@ -282,12 +269,7 @@ void Awning(cairo_t* cr, double x, double y, double w, double h, Rgb colour)
         cairo_fill(cr);
     }
     // Light from the top left over the cloth.
-    cairo_pattern_t* p = cairo_pattern_create_linear(x, y, x + w, y + h);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.25);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0.15);
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
+    ClothLight(cr, x, y, x + w, y + h, 0.25, 0.15);
     cairo_restore(cr);
     shape(cr);
     Outline(cr, colour, 2);

@@ -60,6 +60,26 @@ void VerticalGradient(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, do
     cairo_pattern_destroy(pattern);
 }
 
+void FadingGradient(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb colour,
+                    double alpha)
+{
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(x0, y0, x1, y1);
+    cairo_pattern_add_color_stop_rgba(pattern, 0, colour.r, colour.g, colour.b, alpha);
+    cairo_pattern_add_color_stop_rgba(pattern, 1, colour.r, colour.g, colour.b, 0);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+}
+
+void ClothLight(cairo_t* cr, double x0, double y0, double x1, double y1, double light, double shade)
+{
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(x0, y0, x1, y1);
+    cairo_pattern_add_color_stop_rgba(pattern, 0, 1, 1, 1, light);
+    cairo_pattern_add_color_stop_rgba(pattern, 1, 0, 0, 0, shade);
+    cairo_set_source(cr, pattern);
+    cairo_paint(cr);
+    cairo_pattern_destroy(pattern);
+}
+
 void Glint(cairo_t* cr, double cx, double cy, double radius, double strength)
 {
     cairo_save(cr);

@@ -64,6 +64,14 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
 void Outline(cairo_t* cr, Rgb fill, double width = 2.0);
 // A vertical gradient from top to bottom colour over y0..y1, set as the source.
 void VerticalGradient(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha = 1.0);
+// A linear gradient from (x0, y0) to (x1, y1) of the colour, from alpha to clear, set as
+// the source.
+void FadingGradient(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb colour,
+                    double alpha);
+// Light falling on cloth, painted over the clip: white at light alpha at (x0, y0) turning
+// into black at shade alpha at (x1, y1).
+void ClothLight(cairo_t* cr, double x0, double y0, double x1, double y1, double light,
+                double shade);
 // A highlight from the light in the top left: a soft white glint over the path's
 // upper-left part. The path is kept.
 void Glint(cairo_t* cr, double cx, double cy, double radius, double strength = 0.55);

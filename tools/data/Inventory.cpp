@@ -478,6 +478,9 @@ void Objects(Builder& b)
     b.Add("", "IMAGES/LOGOS/LOGO1", Group::None, 400, 300, Sheet::Interface, PaintStudioLogo);
     b.Add("", "IMAGES/LOGOS/menu_logo", Group::None, 420, 150, Sheet::Interface,
           [](cairo_t* cr, int w, int h) { PaintTitle(cr, w, h, "Azure Shoal", "Bazaar"); });
+    // The desktop shows it with the game's window, shrunk to the size it wants.
+    b.Add("", "images/icon", Group::None, 64, 64, Sheet::Interface,
+          [](cairo_t* cr, int w, int) { PaintAppIcon(cr, w); });
 }
 
 // The actors of the comic strips, each one still picture: the comics move them whole.

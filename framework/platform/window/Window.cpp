@@ -107,6 +107,20 @@ std::string Window::Title() const
     return SDL_GetWindowTitle(mWindow);
 }
 
+void Window::SetIcon(const uint32_t* argb, int width, int height)
+{
+    // The surface only lends SDL the pixels, which it copies into its own icon.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(argb), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon)
+    {
+        DebugOutput(std::string("The window's icon cannot be set: ") + SDL_GetError() + "\n");
+        return;
+    }
+    SDL_SetWindowIcon(mWindow, icon);
+    SDL_FreeSurface(icon);
+}
+
 void Window::Move(int x, int y)
 {
     SDL_SetWindowPosition(mWindow, x, y);

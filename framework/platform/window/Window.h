@@ -74,6 +74,10 @@ public:
 
     void SetTitle(const std::string& title);
     std::string Title() const;
+    // The picture the desktop shows for the window (in its frame, task bar and window
+    // switcher): width x height pixels 0xAARRGGBB, rows from the top, copied at once.
+    // A run without a desktop keeps it unseen.
+    void SetIcon(const uint32_t* argb, int width, int height);
     // Puts the client area's top-left pixel at (x, y) on the desktop.
     void Move(int x, int y);
     // Shows the window, ready to draw: how its frames reach the desktop is chosen first.
