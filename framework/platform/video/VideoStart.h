@@ -2,7 +2,8 @@
 // one by naming a driver that shows nothing (see Headless.h); every other run needs a
 // desktop's display. SDL, left to itself, falls back on its offscreen driver when no
 // desktop answers, and the program would then run where no one sees it: here that is a
-// display that cannot be reached, told with what was tried.
+// display that cannot be reached, told with what was tried. A display reached is watched
+// from then on for its X server ending under the program (see DisplayLoss.h).
 #pragma once
 
 #include <string>
